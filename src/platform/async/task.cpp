@@ -1,0 +1,28 @@
+#include "platform/async/task.h"
+
+#include "platform/base/log.h"
+
+namespace Platform {
+namespace detail {
+
+std::exception_ptr MakeTaskCanceled() {
+  return std::make_exception_ptr(TaskCanceledException(kTaskCanceledMessage));
+}
+
+void LogTaskFailure(const std::exception_ptr& error, std::string_view context) {
+  Log::Exception(error, context.empty() ? std::string_view("unobserved task failure") : context);
+}
+
+void ThrowMainThreadBlock() {
+  throw InvalidOperationException(
+      "Blocking the main thread on a pending task would stall the frame loop; await it or pump "
+      "frames instead.");
+}
+
+}  // namespace detail
+
+void FireAndForget::promise_type::unhandled_exception() noexcept {
+  detail::LogTaskFailure(std::current_exception(), "fire-and-forget handler failed");
+}
+
+}  // namespace Platform

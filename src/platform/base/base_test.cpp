@@ -1,0 +1,185 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/clock.h"
+#include "platform/base/errors.h"
+#include "platform/base/event.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
+#include "testing/log_capture.h"
+#include "testing/temp_dir.h"
+
+namespace Platform {
+namespace {
+
+TEST(Text, Utf16LengthAndPrefixNeverSplitASurrogatePair) {
+  const std::string text = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80z";  // a é 中 😀 z
+  EXPECT_EQ(Text::Utf16Length(text), 6u);
+  EXPECT_EQ(Text::Utf16Prefix(text, 3), "a\xC3\xA9\xE4\xB8\xAD");
+  EXPECT_EQ(Text::Utf16Prefix(text, 4), "a\xC3\xA9\xE4\xB8\xAD");  // 😀 needs two units
+  EXPECT_EQ(Text::Utf16Prefix(text, 5), "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
+  EXPECT_EQ(Text::Utf16Prefix(text, 100), text);
+  // Broken sequences count a unit per byte and are never merged with what follows.
+  EXPECT_EQ(Text::Utf16Length("\xF0\x9F" "a"), 3u);
+  EXPECT_EQ(Text::Utf16Length("\xED\xA0\x80"), 3u);  // an encoded surrogate is not valid UTF-8
+}
+
+TEST(Text, FormatIndexedAndSplit) {
+  EXPECT_EQ(Text::FormatIndexed("Create Agent {0} : {1}", {"A", "A_0"}), "Create Agent A : A_0");
+  EXPECT_EQ(Text::FormatIndexed("{1}{x}{5}", {"a", "b"}), "b{x}{5}");
+  EXPECT_EQ(Text::Split("a;;b", ";"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(Text::Trim("  x y \n"), "x y");
+}
+
+TEST(Errors, InnerChainAndDescription) {
+  auto inner = std::make_exception_ptr(SocketException("refused", 111));
+  auto outer = std::make_exception_ptr(HttpRequestException("send failed", inner));
+  const auto* socket = FindInChain<SocketException>(outer);
+  ASSERT_NE(socket, nullptr);
+  EXPECT_EQ(socket->ErrorCode(), 111);
+  EXPECT_EQ(FindInChain<TimeoutException>(outer), nullptr);
+  EXPECT_EQ(DescribeException(outer),
+            "HttpRequestException: send failed ---> SocketException: refused");
+  EXPECT_STREQ(TaskCanceledException().TypeName(), "TaskCanceledException");
+  EXPECT_NE(dynamic_cast<const OperationCanceledException*>(&static_cast<const Exception&>(TaskCanceledException())), nullptr);
+}
+
+TEST(Event, HandlersAddedAndRemovedWhileRaisingFromManyThreads) {
+  Event<int> event;
+  std::atomic<int> sum{0};
+  auto first = event.Add([&](int v) { sum += v; });
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 1000; ++i) {
+        auto token = event.Add([](int) {});
+        event.Raise(1);
+        event.Remove(token);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(sum.load(), 4000);
+  EXPECT_EQ(event.Count(), 1u);
+  EXPECT_TRUE(event.Remove(first));
+  EXPECT_FALSE(event.Remove(first));
+  {
+    auto sub = event.Subscribe([&](int v) { sum += v; });
+    event.Raise(5);
+  }
+  event.Raise(5);
+  EXPECT_EQ(sum.load(), 4005);
+}
+
+TEST(Event, HandlerMayRemoveItselfDuringRaise) {
+  Event<> event;
+  int calls = 0;
+  Event<>::Token token = 0;
+  token = event.Add([&] {
+    ++calls;
+    event.Remove(token);
+  });
+  event.Raise();
+  event.Raise();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Log, ListenersSeeLinesButNotTheirOwnLogging) {
+  Testing::LogCapture capture;
+  int calls = 0;
+  auto sub = Log::Subscribe([&](const std::string&, const std::string&, LogType) {
+    ++calls;
+    Log::Info("from inside a listener");
+  });
+  Log::Warning("[MT] hello");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(capture.Count(LogType::Warning, "[MT] hello"), 1u);
+  EXPECT_FALSE(capture.Contains("from inside a listener"));
+  Log::Exception(std::make_exception_ptr(InvalidOperationException("boom")), "ctx");
+  EXPECT_EQ(capture.Count(LogType::Exception, "ctx: InvalidOperationException: boom"), 1u);
+}
+
+TEST(ManualClock, AdvancesMonotonicAndWallClockAndNotifies) {
+  ManualClock clock(1000);
+  int notified = 0;
+  auto sub = clock.OnAdvanced([&] { ++notified; });
+  clock.AdvanceMillis(1500);
+  EXPECT_EQ(clock.MonotonicNanos(), 1500000000);
+  EXPECT_EQ(clock.UtcMicros(), 1000 + 1500000);
+  clock.SetUtcMicros(5);
+  EXPECT_EQ(clock.MonotonicNanos(), 1500000000);
+  EXPECT_EQ(notified, 2);
+}
+
+TEST(Files, IsWithinComparesWholeComponents) {
+  struct Case {
+    const char* path;
+    const char* root;
+    bool within;
+  } cases[] = {
+      {"/data/app/a.json", "/data/app", true},
+      {"/data/app", "/data/app/", true},
+      {"/data/app/../app/x", "/data/app", true},
+      {"/data/app/../other/x", "/data/app", false},
+      {"/data/app2/x", "/data/app", false},
+      {"/data/app/./sub//x", "/data/app", true},
+      {"", "/data/app", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Files::IsWithin(c.path, c.root), c.within) << c.path;
+}
+
+TEST(Files, WriteAtomicReplacesWithModeAndLeavesNoTemporaries) {
+  Testing::TempDir dir;
+  std::string path = dir / "sub/settings.json";
+  Files::WriteAtomic(path, "one", 0600);
+  Files::WriteAtomic(path, "two", 0600);
+  EXPECT_EQ(Files::ReadAll(path), "two");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  size_t entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir / "sub")) (void)e, ++entries;
+  EXPECT_EQ(entries, 1u);
+  EXPECT_THROW(Files::ReadAll(dir / "missing"), FileNotFoundException);
+  Files::WriteAtomic(dir / "plain", "x");
+  EXPECT_THROW(Files::WriteAtomic(dir / "plain/child", "x"), IOException);
+}
+
+// A writer killed at random points while replacing the file never leaves a torn file: the file
+// holds one complete version or the other.
+TEST(Files, WriteAtomicSurvivesAKilledWriter) {
+  Testing::TempDir dir;
+  std::string path = dir / "state.bin";
+  const std::string a(1 << 20, 'a');
+  const std::string b(1 << 20, 'b');
+  Files::WriteAtomic(path, a);
+  for (int round = 0; round < 12; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        for (int i = 0;; ++i) Files::WriteAtomic(path, i % 2 ? a : b);
+      } catch (...) {
+      }
+      ::_exit(1);  // never run the test's teardown in the child
+    }
+    ::usleep(2000 + round * 1500);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::string content = Files::ReadAll(path);
+    EXPECT_TRUE(content == a || content == b) << "torn file of " << content.size() << " bytes";
+  }
+}
+
+}  // namespace
+}  // namespace Platform

@@ -1,0 +1,35 @@
+// Text helpers shared by the layers. Lengths that the system counts "in characters" are UTF-16
+// code units of the UTF-8 text, as the original platform counted them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Text {
+
+// UTF-16 code units of a UTF-8 text: 1 per code point below U+10000, 2 above. A byte that is
+// not part of a well-formed sequence counts as one unit (it would decode to U+FFFD).
+size_t Utf16Length(std::string_view utf8);
+
+// The longest prefix of utf8 that is at most max_units UTF-16 units long; never splits a code
+// point, so never a surrogate pair.
+std::string_view Utf16Prefix(std::string_view utf8, size_t max_units);
+
+std::string ToLowerAscii(std::string_view text);
+std::string ToUpperAscii(std::string_view text);
+bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
+
+// Removes leading and trailing ASCII white space (space, tab, CR, LF, VT, FF).
+std::string_view Trim(std::string_view text);
+
+// Splits on every occurrence of separator; empty parts are kept.
+std::vector<std::string> Split(std::string_view text, std::string_view separator);
+std::string Join(const std::vector<std::string>& parts, std::string_view separator);
+
+// Replaces every {0}, {1}, ... with the argument of that index, the way the original's
+// composite log lines were formed.
+std::string FormatIndexed(std::string_view pattern, const std::vector<std::string>& args);
+
+}  // namespace Platform::Text

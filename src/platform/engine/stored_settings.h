@@ -1,0 +1,33 @@
+// The engine's stored settings: small typed values by key (integer, float, text), kept in
+// memory and written to "stored_settings.json" under the persistent data path by Save (and at
+// quit). The file is replaced atomically and is readable by the owner only (0600). A value
+// read with the wrong type answers the default. Safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+class StoredSettings {
+ public:
+  static int32_t GetInt(std::string_view key, int32_t default_value = 0);
+  static float GetFloat(std::string_view key, float default_value = 0);
+  static std::string GetString(std::string_view key, std::string_view default_value = {});
+  static void SetInt(std::string_view key, int32_t value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+
+  // Writes every value to the file; logs and keeps the old file when that fails.
+  static void Save();
+  static std::string FilePath();
+  // Forgets the values in memory; the next access reads the file at the current persistent
+  // path again (tests, and a changed persistent path).
+  static void Reload();
+};
+
+}  // namespace Platform
