@@ -14,6 +14,7 @@
 #include "platform/base/event.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/base/settings.h"
 #include "platform/base/text.h"
 #include "testing/log_capture.h"
 #include "testing/temp_dir.h"
@@ -179,6 +180,23 @@ TEST(Files, WriteAtomicSurvivesAKilledWriter) {
     std::string content = Files::ReadAll(path);
     EXPECT_TRUE(content == a || content == b) << "torn file of " << content.size() << " bytes";
   }
+}
+
+}  // namespace
+}  // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST(Settings, OverridesWinOverBuiltInValuesUntilCleared) {
+  Settings::Define("test.key", "built-in");
+  Settings::Define("test.key", "second definition is ignored");
+  EXPECT_EQ(Settings::Get("test.key"), "built-in");
+  Settings::Override("test.key", "from the app");
+  EXPECT_EQ(Settings::Get("test.key"), "from the app");
+  Settings::ClearAllOverrides();
+  EXPECT_EQ(Settings::Get("test.key"), "built-in");
+  EXPECT_THROW(Settings::Get("nobody.defined.this"), KeyNotFoundException);
 }
 
 }  // namespace
