@@ -1,0 +1,71 @@
+// Throughput of the main-thread dispatcher: producers post actions, the main thread drains
+// them once per engine frame.
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "agent_hub/korvane_main_thread_dispatcher.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "testing/test_engine.h"
+
+namespace {
+
+using Halvern::KorvaneMainThreadDispatcher;
+
+struct Setup {
+  Setup() {
+    Platform::Log::SetConsoleOutput(false);
+    engine = std::make_unique<Platform::Testing::TestEngine>();
+    Platform::SceneObject::Create("AgentHub")->AddComponent<KorvaneMainThreadDispatcher>();
+    Platform::Engine::RunFrame();
+  }
+  std::unique_ptr<Platform::Testing::TestEngine> engine;
+};
+
+// One producer (the main thread itself), a frame every `batch` actions.
+void BM_PostThenDrain(benchmark::State& state) {
+  Setup setup;
+  const int64_t batch = state.range(0);
+  int64_t counter = 0;
+  for (auto _ : state) {
+    for (int64_t i = 0; i < batch; ++i) KorvaneMainThreadDispatcher::ExecuteUpdate([&counter] { ++counter; });
+    Platform::Engine::RunFrame();
+  }
+  benchmark::DoNotOptimize(counter);
+  state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_PostThenDrain)->Arg(1)->Arg(100)->Arg(10000);
+
+// Eight producer threads post 10 000 actions each while the main thread runs frames.
+void BM_EightProducers(benchmark::State& state) {
+  Setup setup;
+  constexpr int kThreads = 8, kEach = 10000;
+  for (auto _ : state) {
+    std::atomic<int64_t> ran{0};
+    std::vector<std::thread> producers;
+    for (int t = 0; t < kThreads; ++t)
+      producers.emplace_back([&ran] {
+        for (int i = 0; i < kEach; ++i)
+          KorvaneMainThreadDispatcher::ExecuteUpdate([&ran] { ran.fetch_add(1, std::memory_order_relaxed); });
+      });
+    while (ran.load(std::memory_order_relaxed) < int64_t(kThreads) * kEach) Platform::Engine::RunFrame();
+    for (auto& p : producers) p.join();
+  }
+  state.SetItemsProcessed(state.iterations() * kThreads * kEach);
+}
+BENCHMARK(BM_EightProducers)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A frame with nothing queued: the dispatcher reads one flag.
+void BM_IdleFrame(benchmark::State& state) {
+  Setup setup;
+  for (auto _ : state) Platform::Engine::RunFrame();
+}
+BENCHMARK(BM_IdleFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
