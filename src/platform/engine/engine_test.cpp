@@ -51,8 +51,8 @@ class EngineTest : public ::testing::Test {
   void TearDown() override { journal = nullptr; }
   std::vector<std::string> Take() { return std::exchange(log_, {}); }
 
+  std::vector<std::string> log_;  // outlives the engine: routines stopped at teardown still write
   TestEngine engine_;
-  std::vector<std::string> log_;
 };
 
 TEST_F(EngineTest, ComponentStepsRunInLifecycleOrder) {
