@@ -1,0 +1,87 @@
+#include <time.h>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/date_time.h"
+#include "platform/base/errors.h"
+
+namespace Platform {
+namespace {
+
+// POSIX zone texts need no zone files: UTC+8 all year, and a zone with summer time.
+void SetZone(const char* tz) {
+  setenv("TZ", tz, 1);
+  tzset();
+}
+
+TEST(DateTime, CalendarFieldsAndArithmetic) {
+  DateTime d(2024, 2, 29, 23, 59, 58, 250);
+  EXPECT_EQ(d.Year(), 2024);
+  EXPECT_EQ(d.Month(), 2);
+  EXPECT_EQ(d.Day(), 29);
+  EXPECT_EQ(d.Millisecond(), 250);
+  EXPECT_EQ(d.DayOfWeek(), DayOfWeek::Thursday);
+  DateTime next = d.AddSeconds(2);
+  EXPECT_EQ(next.Month(), 3);
+  EXPECT_EQ(next.Day(), 1);
+  EXPECT_EQ((next - d).TotalMillisecondsWhole(), 2000);
+  EXPECT_EQ(DateTime(1970, 1, 1).Ticks(), DateTime::kUnixEpochTicks);
+  EXPECT_EQ(DateTime::FromUnixSeconds(-1).Year(), 1969);
+  EXPECT_EQ(DateTime::FromUnixSeconds(-1).ToUnixSeconds(), -1);
+  EXPECT_THROW(DateTime(2023, 2, 29), ArgumentOutOfRangeException);
+  EXPECT_THROW(DateTime(9999, 12, 31).AddDays(1), ArgumentOutOfRangeException);
+  // Components of a negative span are negative, truncated toward zero.
+  TimeSpan minus = -TimeSpan::FromParts(1, 2, 3, 4);
+  EXPECT_EQ(minus.Days(), -1);
+  EXPECT_EQ(minus.Hours(), -2);
+  EXPECT_EQ(minus.Seconds(), -4);
+  EXPECT_EQ(minus.Duration(), TimeSpan::FromParts(1, 2, 3, 4));
+}
+
+TEST(DateTime, LocalZoneConversions) {
+  SetZone("CST-8");
+  DateTime local = ToLocal(DateTime::FromUnixSeconds(0));
+  EXPECT_EQ(local.Hour(), 8);
+  EXPECT_EQ(local.OffsetMinutes(), 480);
+  EXPECT_EQ(local.ToUnixSeconds(), 0);
+  EXPECT_EQ(LocalReadingToUtcTicks(DateTime(1970, 1, 1, 8)), DateTime::kUnixEpochTicks);
+  // Summer time: the offset is the one in force at that instant.
+  SetZone("CET-1CEST,M3.5.0,M10.5.0/3");
+  EXPECT_EQ(ToLocal(DateTime(2024, 7, 1, 12)).OffsetMinutes(), 120);
+  EXPECT_EQ(ToLocal(DateTime(2024, 1, 1, 12)).OffsetMinutes(), 60);
+  EXPECT_EQ(DateTime::FromTicks(LocalReadingToUtcTicks(DateTime(2024, 7, 1, 14))).Hour(), 12);
+  SetZone("UTC0");
+}
+
+TEST(DateTime, Iso8601) {
+  struct Case {
+    const char* text;
+    const char* written;  // null: not a date-time
+  };
+  const Case cases[] = {
+      {"2024-03-05T07:08:09+08:00", "2024-03-05T07:08:09+08:00"},
+      {"2024-03-05T07:08:09.1234567891-05:30", "2024-03-05T07:08:09.1234567-05:30"},
+      {"2024-03-05T07:08Z", "2024-03-05T07:08:00+00:00"},
+      {"2024-03-05T07:08:09", "2024-03-05T07:08:09+00:00"},
+      {"2024-02-30T00:00:00Z", nullptr},
+      {"2024-03-05", nullptr},
+      {"2024-03-05T07:08:09+8", nullptr},
+      {"2024-03-05T07:08:09.Z", nullptr},
+      {"2024-03-05T07:08:09+08:00 ", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto parsed = DateTime::ParseIso8601(c.text);
+    if (!c.written) {
+      EXPECT_FALSE(parsed) << c.text;
+    } else {
+      ASSERT_TRUE(parsed) << c.text;
+      EXPECT_EQ(parsed->ToIso8601(), c.written);
+    }
+  }
+  EXPECT_EQ(DateTime::ParseIso8601("2024-03-05T07:08:09+08:00")->ToUnixSeconds(), 1709593689);
+}
+
+}  // namespace
+}  // namespace Platform
