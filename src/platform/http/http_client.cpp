@@ -1,0 +1,314 @@
+#include "platform/http/http_client.h"
+
+#include <atomic>
+#include <map>
+
+#include "platform/async/thread_pool.h"
+#include "platform/base/errors.h"
+#include "platform/base/text.h"
+#include "platform/http/transfer_loop.h"
+#include "platform/http/uri.h"
+
+namespace Platform::Http {
+namespace {
+
+std::atomic<uint64_t> g_next_transfer{1};
+
+std::mutex& HostsMutex() {
+  static auto* mu = new std::mutex;
+  return *mu;
+}
+std::map<std::string, std::string>& Hosts() {
+  static auto* hosts = new std::map<std::string, std::string>;
+  return *hosts;
+}
+
+template <typename T>
+Task<T> Failed(std::exception_ptr error) {
+  return Task<T>::FromException(std::move(error));
+}
+
+// The request's failure from a connect hook's fault.
+std::exception_ptr ConnectFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const OperationCanceledException&) {
+    return error;
+  } catch (const HttpRequestException&) {
+    return error;
+  } catch (const std::exception& e) {
+    return std::make_exception_ptr(HttpRequestException(e.what(), error));
+  } catch (...) {
+    return std::make_exception_ptr(HttpRequestException("The connection could not be made.", error));
+  }
+}
+
+}  // namespace
+
+// ---- DefaultRequestHeaders ----
+
+DefaultRequestHeaders::DefaultRequestHeaders() : headers_(std::make_shared<const HttpHeaders>()) {}
+
+template <typename F>
+void DefaultRequestHeaders::Update(F&& change) {
+  std::lock_guard lock(mu_);
+  auto next = std::make_shared<HttpHeaders>(*headers_);
+  change(*next);
+  headers_ = std::move(next);
+}
+
+void DefaultRequestHeaders::Add(std::string_view name, std::string_view value) {
+  ValidateHeaderName(name);
+  ValidateHeaderValue(name, value);
+  Update([&](HttpHeaders& h) { h.Add(name, value); });
+}
+
+void DefaultRequestHeaders::Set(std::string_view name, std::string_view value) {
+  ValidateHeaderName(name);
+  ValidateHeaderValue(name, value);
+  Update([&](HttpHeaders& h) { h.Set(name, value); });
+}
+
+bool DefaultRequestHeaders::Remove(std::string_view name) {
+  bool removed = false;
+  Update([&](HttpHeaders& h) { removed = h.Remove(name); });
+  return removed;
+}
+
+void DefaultRequestHeaders::Clear() {
+  std::lock_guard lock(mu_);
+  headers_ = std::make_shared<const HttpHeaders>();
+}
+
+bool DefaultRequestHeaders::Contains(std::string_view name) const { return Snapshot()->Contains(name); }
+
+std::vector<std::string> DefaultRequestHeaders::Values(std::string_view name) const {
+  auto snapshot = Snapshot();
+  const auto* values = snapshot->Find(name);
+  return values ? *values : std::vector<std::string>{};
+}
+
+std::shared_ptr<const HttpHeaders> DefaultRequestHeaders::Snapshot() const {
+  std::lock_guard lock(mu_);
+  return headers_;
+}
+
+// ---- HostOverrides ----
+
+void HostOverrides::Set(std::string host, std::string address) {
+  std::lock_guard lock(HostsMutex());
+  Hosts()[Text::ToLowerAscii(host)] = std::move(address);
+}
+
+void HostOverrides::Remove(const std::string& host) {
+  std::lock_guard lock(HostsMutex());
+  Hosts().erase(Text::ToLowerAscii(host));
+}
+
+void HostOverrides::Clear() {
+  std::lock_guard lock(HostsMutex());
+  Hosts().clear();
+}
+
+std::optional<std::string> HostOverrides::Find(const std::string& host) {
+  std::lock_guard lock(HostsMutex());
+  auto& hosts = Hosts();
+  if (hosts.empty()) return std::nullopt;
+  auto it = hosts.find(Text::ToLowerAscii(host));
+  if (it == hosts.end()) return std::nullopt;
+  return it->second;
+}
+
+// ---- HttpClient ----
+
+HttpClient::HttpClient(HttpClientOptions options)
+    : options_(std::move(options)), loop_(std::make_shared<detail::TransferLoop>()) {}
+
+HttpClient::~HttpClient() { loop_->Stop(); }
+
+void HttpClient::SetBaseAddress(std::string base) {
+  if (!base.empty()) {
+    auto uri = ParseAbsoluteUri(base);
+    if (!uri || (uri->scheme != "http" && uri->scheme != "https"))
+      throw ArgumentException("The base address must be an absolute http or https URL.", "base");
+  }
+  std::lock_guard lock(mu_);
+  base_address_ = std::move(base);
+}
+
+std::string HttpClient::BaseAddress() const {
+  std::lock_guard lock(mu_);
+  return base_address_;
+}
+
+void HttpClient::SetTimeout(std::chrono::milliseconds timeout) {
+  if (timeout.count() <= 0)
+    throw ArgumentOutOfRangeException("The time limit must be positive.", "timeout");
+  std::lock_guard lock(mu_);
+  timeout_ = timeout;
+}
+
+std::chrono::milliseconds HttpClient::Timeout() const {
+  std::lock_guard lock(mu_);
+  return timeout_;
+}
+
+Task<HttpResponse> HttpClient::GetAsync(std::string url, CancellationToken cancellation) {
+  HttpRequest request;
+  request.url = std::move(url);
+  request.cancellation = std::move(cancellation);
+  return SendAsync(std::move(request));
+}
+
+Task<HttpResponse> HttpClient::PostAsync(std::string url, std::string body, std::string content_type,
+                                         CancellationToken cancellation) {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = std::move(url);
+  request.body = std::move(body);
+  if (!content_type.empty()) request.headers.Set("Content-Type", content_type);
+  request.cancellation = std::move(cancellation);
+  return SendAsync(std::move(request));
+}
+
+Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
+  const auto started = std::chrono::steady_clock::now();
+  if (request.cancellation.IsCancellationRequested()) return Task<HttpResponse>::FromCanceled();
+
+  std::string base;
+  std::chrono::milliseconds client_limit;
+  {
+    std::lock_guard lock(mu_);
+    base = base_address_;
+    client_limit = timeout_;
+  }
+  std::string url = request.url;
+  if (!HasScheme(url)) {
+    if (base.empty()) {
+      return Failed<HttpResponse>(std::make_exception_ptr(InvalidOperationException(
+          "An invalid request URI was provided. Either the request URI must be an absolute URI or "
+          "BaseAddress must be set.")));
+    }
+    url = ResolveReference(base, url).value_or(url);
+  }
+  auto uri = ParseAbsoluteUri(url);
+  if (!uri || (uri->scheme != "http" && uri->scheme != "https")) {
+    return Failed<HttpResponse>(std::make_exception_ptr(
+        InvalidOperationException("The request URI '" + url + "' is not an absolute http or https URL.")));
+  }
+  std::string method = Text::ToUpperAscii(request.method.empty() ? "GET" : request.method);
+  try {
+    ValidateHeaderName(method);
+  } catch (...) {
+    return Failed<HttpResponse>(std::current_exception());
+  }
+
+  auto t = std::make_shared<detail::Transfer>();
+  t->id = g_next_transfer.fetch_add(1);
+  t->method = method;
+  t->url = url;
+  t->host = uri->host;
+  t->port = uri->port;
+  t->body = std::move(request.body);
+  t->decode = options_.automatic_decompression;
+  t->proxy = options_.proxy;
+  t->max_body = options_.max_response_body;
+
+  // Headers: the request's own, then the defaults it does not override.
+  auto defaults = default_headers_.Snapshot();
+  auto add_lines = [&](const HttpHeaders& headers, const HttpHeaders* skip) {
+    for (const auto& entry : headers.Entries()) {
+      if (skip && skip->Contains(entry.name)) continue;
+      if (entry.values.empty()) continue;
+      // Values of one name travel as one line, as the platform client sent them.
+      t->header_lines.push_back(entry.name + ": " + Text::Join(entry.values, ", "));
+    }
+  };
+  add_lines(request.headers, nullptr);
+  add_lines(*defaults, &request.headers);
+  auto has = [&](std::string_view name) {
+    return request.headers.Contains(name) || defaults->Contains(name);
+  };
+  // Headers libcurl would add on its own and the platform client never sent.
+  t->header_lines.push_back("Expect:");
+  if (!has("Accept")) t->header_lines.push_back("Accept:");
+  if (!has("Content-Type")) t->header_lines.push_back("Content-Type:");
+  if (options_.automatic_decompression && !has("Accept-Encoding"))
+    t->header_lines.push_back("Accept-Encoding: gzip, deflate");
+
+  t->client_limit = client_limit;
+  t->call_limit = request.timeout;
+  auto limit = client_limit;
+  if (request.timeout && request.timeout->count() > 0 && *request.timeout <= client_limit) {
+    limit = *request.timeout;
+    t->call_limit_binds = true;
+  }
+  if (limit != kInfiniteTimeout) t->deadline = started + limit;
+
+  t->tls.host = uri->host;
+  t->tls.url = url;
+  t->tls.outcome = std::make_shared<detail::TlsOutcome>();
+  switch (options_.tls) {
+    case TlsValidation::Platform:
+      t->tls.source = detail::HookSource::None;
+      break;
+    case TlsValidation::Hook:
+      t->tls.source = detail::HookSource::Fixed;
+      if (options_.validation)
+        t->tls.callback = std::make_shared<const CertificateValidationCallback>(options_.validation);
+      break;
+    case TlsValidation::ProcessWide:
+      t->tls.source = detail::HookSource::ProcessWide;
+      break;
+  }
+
+  Task<HttpResponse> result(t->completion);
+  std::weak_ptr<detail::TransferLoop> weak_loop = loop_;
+  std::weak_ptr<detail::Transfer> weak_transfer = t;
+  const uint64_t id = t->id;
+  t->registration = request.cancellation.Register([weak_loop, weak_transfer, id] {
+    if (auto transfer = weak_transfer.lock()) transfer->cancel_requested.store(true);
+    if (auto loop = weak_loop.lock()) loop->Cancel(id);
+  });
+
+  if (!options_.connect) {
+    loop_->Start(std::move(t));
+    return result;
+  }
+
+  Task<ConnectTarget> target;
+  try {
+    target = options_.connect(ConnectContext{uri->host, uri->port}, request.cancellation);
+  } catch (...) {
+    target = Task<ConnectTarget>::FromException(std::current_exception());
+  }
+  target.OnCompleted([target, t, weak_loop]() mutable {
+    auto fail = [&](std::exception_ptr error) {
+      ThreadPool::Shared().Post([t, error] {
+        t->registration.Dispose();
+        bool canceled = false;
+        try {
+          std::rethrow_exception(error);
+        } catch (const OperationCanceledException&) {
+          canceled = true;
+        } catch (...) {
+        }
+        canceled ? t->completion->TryCancel(error) : t->completion->TryFault(error);
+      });
+    };
+    if (!target.IsCompletedSuccessfully()) {
+      fail(ConnectFailure(target.Exception()));
+      return;
+    }
+    const ConnectTarget& where = target.Result();
+    t->connect_address = where.address;
+    t->configure_socket = where.configure_socket;
+    if (auto loop = weak_loop.lock())
+      loop->Start(std::move(t));
+    else
+      fail(std::make_exception_ptr(TaskCanceledException("The HTTP client was disposed.")));
+  });
+  return result;
+}
+
+}  // namespace Platform::Http

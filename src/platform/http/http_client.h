@@ -1,0 +1,185 @@
+// The platform HTTP client every service call rides on, over libcurl.
+//
+//   HttpClient client({.tls = TlsValidation::Hook, .validation = MyHook});
+//   client.SetBaseAddress("https://api.example.com/");
+//   client.SetTimeout(std::chrono::seconds(10));
+//   client.DefaultHeaders().Set("x-game-id", "42");
+//   HttpRequest request{.method = "POST", .url = "Role/Upgrade", .body = R"({"level":2})"};
+//   request.headers.Set("Content-Type", "application/json");
+//   HttpResponse reply = co_await client.SendAsync(std::move(request));
+//
+// What it guarantees:
+// - Transfers run on the client's own transfer thread (one libcurl multi handle, so requests
+//   share one connection cache and reuse keep-alive connections); results are delivered on
+//   the thread pool, never on the main thread or the transfer thread. Any status is a
+//   response, not an error.
+// - Default headers are read as a snapshot when a request starts; setters may run on any
+//   thread at any time. A request's own header of the same name wins over a default one.
+// - Two time limits that end a request differently: the client-wide Timeout() ends it as a
+//   cancelled task (TaskCanceledException with an inner TimeoutException), a request's own
+//   `timeout` ends it with TimeoutException. The request's cancellation token cancels it
+//   (TaskCanceledException). Limits run on real time: a transfer waits on a real network, and a
+//   test's manual clock racing ahead of it would cut off requests that are still on their way.
+// - gzip and deflate replies are decoded here; the decoded coding is then removed from
+//   Content-Encoding (the header goes when nothing is left) and Content-Length is dropped, so no
+//   caller decodes twice.
+// - Failures are the shared exception kinds: HttpRequestException with an inner
+//   AuthenticationException (TLS, certificate refused), SocketException (name lookup, connect)
+//   or IOException (the connection broke); cancellation and time-outs as above.
+// - Peer and host-name verification are always on; hooks only add to them (certificate.h).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/task.h"
+#include "platform/http/certificate.h"
+#include "platform/http/http_headers.h"
+
+namespace Platform::Http {
+
+inline constexpr std::chrono::milliseconds kInfiniteTimeout = std::chrono::milliseconds::max();
+// The platform's default client-wide limit.
+inline constexpr std::chrono::milliseconds kDefaultClientTimeout = std::chrono::seconds(100);
+
+struct HttpRequest {
+  std::string method = "GET";
+  // Absolute, or a reference resolved against the client's base address.
+  std::string url{};
+  // Request headers and content headers (Content-Type, Content-Encoding) alike.
+  HttpHeaders headers{};
+  std::string body{};
+  // This request's own limit; it ends the request with TimeoutException.
+  std::optional<std::chrono::milliseconds> timeout{};
+  CancellationToken cancellation{};
+};
+
+struct HttpResponse {
+  int status = 0;
+  std::string reason{};
+  // Reply headers, names as received; after decoding, see above.
+  HttpHeaders headers{};
+  std::string body{};
+  // The URL the request was sent to (after redirects).
+  std::string url{};
+
+  bool IsSuccessStatusCode() const { return status >= 200 && status <= 299; }
+};
+
+// Where a new connection of a request goes: the host name and port of its URL.
+struct ConnectContext {
+  std::string host{};
+  int port = 0;
+};
+
+// How to connect: to address (an IP literal; the URL, the TLS server name and the certificate
+// check keep the host name), or, when address is empty, to whatever the system resolver finds.
+struct ConnectTarget {
+  std::string address{};
+  // Runs on each new socket of the request before it connects (buffer sizes, options).
+  std::function<void(int socket)> configure_socket{};
+};
+
+// Asked before each request is sent. A fault fails the request: OperationCanceledException as
+// a cancellation, HttpRequestException as it is, anything else wrapped in HttpRequestException.
+using ConnectCallback =
+    std::function<Task<ConnectTarget>(const ConnectContext& context, CancellationToken cancellation)>;
+
+enum class TlsValidation {
+  Platform,     // chain and host name checked against the trust store, nothing more
+  Hook,         // the same, then HttpClientOptions::validation decides
+  ProcessWide,  // the same, then ServerCertificateValidation's global hook decides, when set
+};
+
+// The handler: fixed when the client is made.
+struct HttpClientOptions {
+  // Ask for and decode gzip and deflate.
+  bool automatic_decompression = true;
+  // Proxy URL ("http://proxy:3128"); nullopt: the system's (environment) settings.
+  std::optional<std::string> proxy{};
+  ConnectCallback connect{};
+  TlsValidation tls = TlsValidation::Platform;
+  CertificateValidationCallback validation{};
+  // Largest reply body kept in memory; a larger one fails the request.
+  size_t max_response_body = 256u << 20;
+};
+
+// The client's default headers. Thread-safe; a request takes the set as it is when it starts.
+class DefaultRequestHeaders {
+ public:
+  DefaultRequestHeaders();
+  // ArgumentException for an invalid name or a value with CR, LF or NUL (see http_headers.h).
+  void Add(std::string_view name, std::string_view value);
+  void Set(std::string_view name, std::string_view value);
+  bool Remove(std::string_view name);
+  void Clear();
+  bool Contains(std::string_view name) const;
+  std::vector<std::string> Values(std::string_view name) const;
+  std::shared_ptr<const HttpHeaders> Snapshot() const;
+
+ private:
+  template <typename F>
+  void Update(F&& change);
+  mutable std::mutex mu_;
+  std::shared_ptr<const HttpHeaders> headers_;
+};
+
+namespace detail {
+class TransferLoop;
+}
+
+class HttpClient {
+ public:
+  explicit HttpClient(HttpClientOptions options = {});
+  // Requests still running fail as cancelled.
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Base for relative request URLs; empty: requests must be absolute. ArgumentException for a
+  // text that is not an absolute http(s) URL.
+  void SetBaseAddress(std::string base);
+  std::string BaseAddress() const;
+
+  // Client-wide limit (kDefaultClientTimeout until set; kInfiniteTimeout for none).
+  // ArgumentOutOfRangeException for a limit of zero or less.
+  void SetTimeout(std::chrono::milliseconds timeout);
+  std::chrono::milliseconds Timeout() const;
+
+  DefaultRequestHeaders& DefaultHeaders() { return default_headers_; }
+  const HttpClientOptions& Options() const { return options_; }
+
+  // Sends the request; see above for what the task ends with. A request that cannot be sent
+  // at all (relative URL without a base, not http(s)) fails the task with
+  // InvalidOperationException.
+  Task<HttpResponse> SendAsync(HttpRequest request);
+  Task<HttpResponse> GetAsync(std::string url, CancellationToken cancellation = {});
+  Task<HttpResponse> PostAsync(std::string url, std::string body, std::string content_type,
+                               CancellationToken cancellation = {});
+
+ private:
+  HttpClientOptions options_;
+  DefaultRequestHeaders default_headers_;
+  mutable std::mutex mu_;
+  std::string base_address_;
+  std::chrono::milliseconds timeout_ = kDefaultClientTimeout;
+  std::shared_ptr<detail::TransferLoop> loop_;
+};
+
+// Process-wide host-name mappings, like a hosts file: connections to host go to address
+// (same port) while the URL, the TLS server name and the certificate check keep the name.
+// Consulted when a connect hook gives no address. Tests map their host names onto loopback.
+class HostOverrides {
+ public:
+  static void Set(std::string host, std::string address);
+  static void Remove(const std::string& host);
+  static void Clear();
+  static std::optional<std::string> Find(const std::string& host);
+};
+
+}  // namespace Platform::Http

@@ -1,0 +1,376 @@
+#include "platform/http/http_client.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/async/thread_pool.h"
+#include "platform/base/settings.h"
+#include "platform/http/content_decoding.h"
+#include "platform/http/plain_http_client.h"
+#include "platform/http/uri.h"
+#include "testing/http_server.h"
+#include "testing/raw_http_server.h"
+#include "testing/test_pki.h"
+
+namespace Platform::Http {
+namespace {
+
+using namespace std::chrono_literals;
+using Testing::HttpReply;
+using Testing::HttpServer;
+using Testing::RawHttpServer;
+
+template <typename T>
+T Await(const Task<T>& task) {
+  EXPECT_TRUE(task.WaitFor(20s)) << "task did not finish";
+  return task.Result();
+}
+
+// The exception a task ended with, for checks on its kind.
+template <typename T>
+std::exception_ptr ErrorOf(const Task<T>& task) {
+  EXPECT_TRUE(task.WaitFor(20s)) << "task did not finish";
+  EXPECT_FALSE(task.IsCompletedSuccessfully());
+  return task.Exception();
+}
+
+TEST(UriTest, ReferencesResolveAgainstTheBase) {
+  struct Case {
+    const char* base;
+    const char* reference;
+    const char* expected;
+  } cases[] = {
+      {"https://h/", "functions/echo", "https://h/functions/echo"},
+      {"https://h/api/v1", "x", "https://h/api/x"},
+      {"https://h/api/", "/App/Check", "https://h/App/Check"},
+      {"https://h/a/b/", "../c?q=1", "https://h/a/c?q=1"},
+      {"http://h:8080/", "https://other/x", "https://other/x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveReference(c.base, c.reference), c.expected) << c.reference;
+  auto uri = ParseAbsoluteUri("HTTPS://Api.Example.test:8443/p?q");
+  ASSERT_TRUE(uri);
+  EXPECT_EQ(uri->host, "api.example.test");
+  EXPECT_EQ(uri->port, 8443);
+  EXPECT_EQ(uri->path_and_query, "/p?q");
+  EXPECT_EQ(ParseAbsoluteUri("http://h/")->port, 80);
+  EXPECT_FALSE(ParseAbsoluteUri("no-scheme/path"));
+}
+
+TEST(HttpHeadersTest, RefusesHeaderInjection) {
+  HttpHeaders headers;
+  for (const char* value : {"a\r\nX-Evil: 1", "a\nb", "a\rb"})
+    EXPECT_THROW(headers.Add("X-Token", value), ArgumentException) << value;
+  EXPECT_THROW(headers.Add("X-Token", std::string("a\0b", 3)), ArgumentException);
+  for (const char* name : {"", "Bad Name", "Bad:Name", "X\r\n"})
+    EXPECT_THROW(headers.Add(name, "v"), ArgumentException) << name;
+  HttpClient client;
+  EXPECT_THROW(client.DefaultHeaders().Set("Authorization", "Bearer x\r\nHost: evil"), ArgumentException);
+  EXPECT_FALSE(client.DefaultHeaders().Contains("Authorization"));
+  headers.Add("x-trace-id", "a");
+  headers.Add("X-Trace-Id", "b");
+  ASSERT_EQ(headers.Size(), 1u);
+  EXPECT_EQ(headers.ToMap().at("x-trace-id"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(HttpClientTest, SendsRelativeRequestsWithDefaultAndOwnHeadersOnly) {
+  RawHttpServer server;
+  server.Reply("POST", "/functions/echo", HttpReply{.status = 201, .body = "done"});
+  HttpClient client;
+  client.SetBaseAddress(server.BaseUrl() + "/");
+  client.DefaultHeaders().Add("x-game-id", "7");
+  client.DefaultHeaders().Add("x-locale", "en-US");
+  HttpRequest request;
+  request.method = "POST";
+  request.url = "functions/echo";
+  request.body = "{}";
+  request.headers.Add("x-locale", "ja-JP");
+  auto reply = Await(client.SendAsync(std::move(request)));
+  EXPECT_EQ(reply.status, 201);
+  EXPECT_EQ(reply.reason, "Created");
+  EXPECT_EQ(reply.body, "done");
+  auto recorded = server.Requests().at(0);
+  EXPECT_TRUE(recorded.raw_head.starts_with("POST /functions/echo HTTP/1.1\r\n")) << recorded.raw_head;
+  EXPECT_EQ(recorded.Header("x-game-id"), "7");
+  EXPECT_EQ(recorded.HeaderCount("x-locale"), 1u);
+  EXPECT_EQ(recorded.Header("x-locale"), "ja-JP");
+  // Nothing the platform client never sent.
+  EXPECT_FALSE(recorded.Header("Expect"));
+  EXPECT_FALSE(recorded.Header("Accept"));
+  EXPECT_FALSE(recorded.Header("Content-Type"));
+  EXPECT_EQ(recorded.Header("Accept-Encoding"), "gzip, deflate");
+  EXPECT_EQ(recorded.body, "{}");
+
+  HttpClient no_base;
+  EXPECT_THROW(Await(no_base.GetAsync("relative")), InvalidOperationException);
+  EXPECT_THROW(Await(no_base.GetAsync("ftp://h/x")), InvalidOperationException);
+}
+
+TEST(HttpClientTest, StatusesAreResponsesAndConnectionsAreReused) {
+  RawHttpServer server;
+  server.Reply("GET", "/missing", HttpReply{.status = 404, .body = "nope"});
+  HttpClient client;
+  for (int i = 0; i < 3; ++i) {
+    auto reply = Await(client.GetAsync(server.BaseUrl() + "/missing"));
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.body, "nope");
+    EXPECT_FALSE(reply.IsSuccessStatusCode());
+  }
+  EXPECT_EQ(server.ConnectionCount(), 1u);
+}
+
+TEST(HttpClientTest, CompressedRepliesAreDecodedOnceAndTheirHeadersDropped) {
+  HttpServer server;
+  const std::string body(2000, 'x');
+  server.Reply("GET", "/gz", HttpReply{.body = body, .headers = {{"X-Kept", "1"}}, .gzip = true});
+  HttpClient client;
+  auto reply = Await(client.GetAsync(server.BaseUrl() + "/gz"));
+  EXPECT_EQ(reply.body, body);
+  EXPECT_FALSE(reply.headers.Contains("Content-Encoding"));
+  EXPECT_FALSE(reply.headers.Contains("Content-Length"));
+  EXPECT_EQ(reply.headers.First("X-Kept"), "1");
+
+  // Without decompression the bytes and headers arrive as sent.
+  HttpClientOptions raw;
+  raw.automatic_decompression = false;
+  HttpClient plain(raw);
+  auto packed = Await(plain.GetAsync(server.BaseUrl() + "/gz"));
+  EXPECT_EQ(packed.headers.First("Content-Encoding"), "gzip");
+  EXPECT_EQ(GzipDecompress(packed.body), body);
+
+  // A coding the layer does not decode stays with its header.
+  server.Reply("GET", "/br", HttpReply{.body = "opaque", .headers = {{"Content-Encoding", "br"}}});
+  auto br = Await(client.GetAsync(server.BaseUrl() + "/br"));
+  EXPECT_EQ(br.body, "opaque");
+  EXPECT_EQ(br.headers.First("Content-Encoding"), "br");
+
+  // A body that claims gzip but is not fails the request instead of passing garbage on.
+  server.Reply("GET", "/bad", HttpReply{.body = "not gzip", .headers = {{"Content-Encoding", "gzip"}}});
+  EXPECT_THROW(Await(client.GetAsync(server.BaseUrl() + "/bad")), HttpRequestException);
+}
+
+TEST(HttpClientTest, TimeLimitsAndCancellationEndRequestsDistinguishably) {
+  HttpServer server;
+  server.Reply("GET", "/hang", HttpReply{.action = HttpReply::Action::Stall});
+  HttpClient client;
+  client.SetTimeout(150ms);
+
+  auto by_client = client.GetAsync(server.BaseUrl() + "/hang");
+  auto error = ErrorOf(by_client);
+  EXPECT_TRUE(by_client.IsCanceled());
+  EXPECT_TRUE(FindInChain<TaskCanceledException>(error));
+  EXPECT_TRUE(FindInChain<TimeoutException>(error));
+
+  HttpRequest own;
+  own.url = server.BaseUrl() + "/hang";
+  own.timeout = 100ms;
+  auto by_call = client.SendAsync(std::move(own));
+  EXPECT_THROW(std::rethrow_exception(ErrorOf(by_call)), TimeoutException);
+  EXPECT_TRUE(by_call.IsFaulted());
+
+  client.SetTimeout(kInfiniteTimeout);
+  CancellationTokenSource source;
+  auto by_token = client.GetAsync(server.BaseUrl() + "/hang", source.Token());
+  ASSERT_TRUE(server.WaitForRequests(3));
+  source.Cancel();
+  ErrorOf(by_token);
+  EXPECT_TRUE(by_token.IsCanceled());
+}
+
+TEST(HttpClientTest, ResultsArriveOnThePoolAndDisposalCancelsPendingRequests) {
+  HttpServer server;
+  server.Reply("/ok", 200, "fine");
+  server.Reply("GET", "/hang", HttpReply{.action = HttpReply::Action::Stall});
+  auto client = std::make_unique<HttpClient>();
+  std::atomic<bool> on_pool{false};
+  auto ok = client->GetAsync(server.BaseUrl() + "/ok");
+  ok.OnCompleted([&] { on_pool = ThreadPool::Shared().IsWorkerThread(); });
+  Await(ok);
+  auto pending = client->GetAsync(server.BaseUrl() + "/hang");
+  ASSERT_TRUE(server.WaitForRequests(2));
+  client.reset();
+  EXPECT_TRUE(on_pool.load());
+  ErrorOf(pending);
+  EXPECT_TRUE(pending.IsCanceled());
+}
+
+TEST(HttpClientTest, DefaultHeadersChangeWhileRequestsRun) {
+  HttpServer server;
+  server.Reply("/ok", 200, "fine");
+  HttpClient client;
+  std::atomic<bool> stop{false};
+  client.DefaultHeaders().Set("x-unique-id", "start");
+  std::thread writer([&] {
+    for (int i = 0; !stop; ++i) {
+      client.DefaultHeaders().Set("x-unique-id", std::to_string(i));
+      if (i % 3 == 0) client.DefaultHeaders().Remove("Authorization");
+      else client.DefaultHeaders().Set("Authorization", "Bearer t" + std::to_string(i));
+      std::this_thread::yield();
+    }
+  });
+  std::vector<Task<HttpResponse>> tasks;
+  for (int i = 0; i < 12; ++i) tasks.push_back(client.GetAsync(server.BaseUrl() + "/ok"));
+  for (auto& task : tasks) EXPECT_EQ(Await(task).status, 200);
+  stop = true;
+  writer.join();
+  for (const auto& request : server.Requests()) EXPECT_EQ(request.HeaderCount("x-unique-id"), 1u);
+}
+
+TEST(HttpClientTest, ConnectHookRoutesToItsAddressAndFailuresKeepTheirKind) {
+  HttpServer server({.host = "127.0.0.2"});
+  server.Reply("/ok", 200, "via hook");
+  std::atomic<int> configured{0};
+  std::vector<std::string> asked;
+  std::mutex mu;
+  HttpClientOptions options;
+  options.connect = [&](const ConnectContext& context, CancellationToken) {
+    {
+      std::lock_guard lock(mu);
+      asked.push_back(context.host + ":" + std::to_string(context.port));
+    }
+    ConnectTarget target;
+    target.address = context.host == "refused.example.test" ? "127.0.0.3" : "127.0.0.2";
+    target.configure_socket = [&](int fd) {
+      int on = 0;
+      socklen_t size = sizeof on;
+      getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size);
+      if (on) ++configured;
+    };
+    return FromResult(std::move(target));
+  };
+  HttpClient client(options);
+  auto url = "http://svc.example.test:" + std::to_string(server.Port()) + "/ok";
+  auto reply = Await(client.GetAsync(url));
+  EXPECT_EQ(reply.body, "via hook");
+  EXPECT_EQ(server.Requests().at(0).Header("Host"), "svc.example.test:" + std::to_string(server.Port()));
+  EXPECT_EQ(configured.load(), 1);
+  EXPECT_EQ(asked.at(0), "svc.example.test:" + std::to_string(server.Port()));
+
+  // Nothing listens on 127.0.0.3: a refused connect is a request failure over a socket error.
+  auto refused = client.GetAsync("http://refused.example.test:" + std::to_string(server.Port()) + "/");
+  auto error = ErrorOf(refused);
+  EXPECT_TRUE(FindInChain<HttpRequestException>(error));
+  auto* socket = FindInChain<SocketException>(error);
+  ASSERT_TRUE(socket);
+  EXPECT_EQ(socket->ErrorCode(), ECONNREFUSED);
+
+  HttpClientOptions failing;
+  failing.connect = [](const ConnectContext&, CancellationToken) -> Task<ConnectTarget> {
+    throw ArgumentException("lookup broke");
+  };
+  HttpClient broken(failing);
+  auto wrapped = ErrorOf(broken.GetAsync(url));
+  EXPECT_THROW(std::rethrow_exception(wrapped), HttpRequestException);
+  EXPECT_TRUE(FindInChain<ArgumentException>(wrapped));
+}
+
+class TlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Settings::Override("platform.http.ca_bundle", pki_.CaBundlePath()); }
+  void TearDown() override {
+    Settings::ClearOverride("platform.http.ca_bundle");
+    ServerCertificateValidation::SetGlobalCallback(nullptr);
+  }
+  static Testing::HttpServerOptions Serving(const Testing::CertificateFiles& files) {
+    Testing::HttpServerOptions options;
+    options.cert_chain_path = files.chain_path;
+    options.key_path = files.key_path;
+    return options;
+  }
+  Testing::TestPki pki_;
+};
+
+TEST_F(TlsTest, HookSeesHostAndChainAndDecides) {
+  HttpServer server(Serving(pki_.Leaf()));
+  server.Reply("/ok", 200, "secure");
+  std::mutex mu;
+  std::vector<std::string> thumbprints;
+  ValidationSender seen;
+  SslPolicyErrors seen_errors = SslPolicyErrors::RemoteCertificateNotAvailable;
+  std::atomic<bool> accept{true};
+  HttpClientOptions options;
+  options.tls = TlsValidation::Hook;
+  options.validation = [&](const ValidationSender& sender, const Certificate& leaf,
+                           const CertificateChain& chain, SslPolicyErrors errors) {
+    std::lock_guard lock(mu);
+    seen = sender;
+    seen_errors = errors;
+    thumbprints.clear();
+    for (const auto& element : chain.elements) thumbprints.push_back(element.certificate.Thumbprint());
+    EXPECT_EQ(leaf.Thumbprint(), pki_.Leaf().sha1_thumbprint);
+    return accept.load();
+  };
+  HttpClient client(options);
+  auto reply = Await(client.GetAsync(server.BaseUrl("localhost") + "/ok"));
+  EXPECT_EQ(reply.body, "secure");
+  EXPECT_EQ(seen.kind, ValidationSender::Kind::HostName);
+  EXPECT_EQ(seen.value, "localhost");
+  EXPECT_EQ(seen_errors, SslPolicyErrors::None);
+  EXPECT_EQ(thumbprints, (std::vector<std::string>{pki_.Leaf().sha1_thumbprint,
+                                                   pki_.Intermediate().sha1_thumbprint,
+                                                   pki_.Root().sha1_thumbprint}));
+  accept = false;
+  HttpClient refusing(options);
+  auto error = ErrorOf(refusing.GetAsync(server.BaseUrl("localhost") + "/ok"));
+  EXPECT_THROW(std::rethrow_exception(error), HttpRequestException);
+  EXPECT_TRUE(FindInChain<AuthenticationException>(error));
+}
+
+TEST_F(TlsTest, NameMismatchIsRefusedEvenWhenTheHookAccepts) {
+  HttpServer server(Serving(pki_.WrongNameLeaf()));
+  server.Reply("/ok", 200, "secure");
+  HttpClientOptions lenient;
+  lenient.tls = TlsValidation::Hook;
+  lenient.validation = [](const ValidationSender&, const Certificate&, const CertificateChain&,
+                          SslPolicyErrors errors) {
+    EXPECT_TRUE(HasFlag(errors, SslPolicyErrors::RemoteCertificateNameMismatch));
+    return true;
+  };
+  for (auto options : {HttpClientOptions{}, lenient}) {
+    HttpClient client(options);
+    auto error = ErrorOf(client.GetAsync(server.BaseUrl("localhost") + "/ok"));
+    EXPECT_TRUE(FindInChain<AuthenticationException>(error));
+  }
+}
+
+TEST_F(TlsTest, PlatformValidationRefusesExpiredAndSelfSignedLeaves) {
+  for (const auto* files : {&pki_.ExpiredLeaf(), &pki_.SelfSignedLeaf()}) {
+    HttpServer server(Serving(*files));
+    server.Reply("/ok", 200, "secure");
+    HttpClient client;
+    auto error = ErrorOf(client.GetAsync(server.BaseUrl("localhost") + "/ok"));
+    EXPECT_TRUE(FindInChain<AuthenticationException>(error)) << files->subject;
+  }
+}
+
+TEST_F(TlsTest, ProcessWideHookIsAskedWithTheRequestUrl) {
+  HttpServer server(Serving(pki_.Leaf()));
+  server.Reply("/ok", 200, "secure");
+  std::string seen;
+  ServerCertificateValidation::SetGlobalCallback(
+      [&](const ValidationSender& sender, const Certificate&, const CertificateChain&, SslPolicyErrors) {
+        seen = sender.value;
+        return sender.kind == ValidationSender::Kind::WebRequest;
+      });
+  auto reply = Await(PlainHttpClient::Get(server.BaseUrl("localhost") + "/ok"));
+  EXPECT_EQ(reply.body, "secure");
+  EXPECT_EQ(seen, server.BaseUrl("localhost") + "/ok");
+}
+
+TEST_F(TlsTest, HostOverridesKeepTheNameForTls) {
+  HttpServer server(Serving(pki_.Leaf()));
+  server.Reply("/ok", 200, "secure");
+  HostOverrides::Set("localhost", "127.0.0.1");
+  HttpClient client;
+  auto reply = Await(client.GetAsync(server.BaseUrl("localhost") + "/ok"));
+  HostOverrides::Clear();
+  EXPECT_EQ(reply.body, "secure");
+  EXPECT_EQ(server.Requests().at(0).sni, "localhost");
+}
+
+}  // namespace
+}  // namespace Platform::Http
