@@ -29,6 +29,6 @@ function(korvane_module target)
     target_compile_options(${target}_test PRIVATE -Wall -Wextra)
     gtest_discover_tests(${target}_test
       DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVANE_TEST=1;TSAN_OPTIONS=atexit_sleep_ms=0 halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+      PROPERTIES TIMEOUT 300 ENVIRONMENT "TSAN_OPTIONS=atexit_sleep_ms=0 halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
   endif()
 endfunction()

@@ -48,6 +48,11 @@ void ThrowMainThreadBlock();
 
 class TaskStateBase {
  public:
+  // Runs the continuations of a task that just ended. Given to the Try... calls by a producer
+  // whose own thread must not run them (a transfer loop): waiters blocked on the task wake at
+  // once, and the continuations go wherever the runner sends them.
+  using ContinuationRunner = std::function<void(std::vector<std::function<void()>>&&)>;
+
   TaskStatus Status() const {
     std::lock_guard lock(mu_);
     return status_;
@@ -95,11 +100,12 @@ class TaskStateBase {
     if (error) std::rethrow_exception(error);
   }
 
-  bool TryFault(std::exception_ptr error) {
-    return Finish(TaskStatus::Faulted, std::move(error), [] {});
+  bool TryFault(std::exception_ptr error, const ContinuationRunner* runner = nullptr) {
+    return Finish(TaskStatus::Faulted, std::move(error), [] {}, runner);
   }
-  bool TryCancel(std::exception_ptr error = nullptr) {
-    return Finish(TaskStatus::Canceled, error ? std::move(error) : MakeTaskCanceled(), [] {});
+  bool TryCancel(std::exception_ptr error = nullptr, const ContinuationRunner* runner = nullptr) {
+    return Finish(TaskStatus::Canceled, error ? std::move(error) : MakeTaskCanceled(), [] {},
+                  runner);
   }
 
   // A coroutine records its outcome first and publishes it only after its frame is gone.
@@ -126,7 +132,8 @@ class TaskStateBase {
 
  protected:
   template <typename Store>
-  bool Finish(TaskStatus status, std::exception_ptr error, Store&& store) {
+  bool Finish(TaskStatus status, std::exception_ptr error, Store&& store,
+              const ContinuationRunner* runner = nullptr) {
     std::vector<std::function<void()>> continuations;
     {
       std::lock_guard lock(mu_);
@@ -137,9 +144,22 @@ class TaskStateBase {
       continuations.swap(continuations_);
     }
     cv_.notify_all();
+    if (continuations.empty()) return true;
+    if (runner && *runner) {
+      (*runner)(std::move(continuations));
+      return true;
+    }
     for (auto& fn : continuations) RunGuarded(fn);
     return true;
   }
+
+ public:
+  // Runs continuations in order, logging what they throw.
+  static void RunAll(std::vector<std::function<void()>>& continuations) {
+    for (auto& fn : continuations) RunGuarded(fn);
+  }
+
+ protected:
 
   static void RunGuarded(const std::function<void()>& fn) {
     try {
@@ -161,8 +181,9 @@ class TaskStateBase {
 template <typename T>
 class TaskState : public TaskStateBase {
  public:
-  bool TrySetValue(T value) {
-    return Finish(TaskStatus::RanToCompletion, nullptr, [&] { value_.emplace(std::move(value)); });
+  bool TrySetValue(T value, const ContinuationRunner* runner = nullptr) {
+    return Finish(TaskStatus::RanToCompletion, nullptr, [&] { value_.emplace(std::move(value)); },
+                  runner);
   }
   template <typename U>
   void StoreValue(U&& value) {
@@ -180,7 +201,9 @@ class TaskState : public TaskStateBase {
 template <>
 class TaskState<void> : public TaskStateBase {
  public:
-  bool TrySetValue() { return Finish(TaskStatus::RanToCompletion, nullptr, [] {}); }
+  bool TrySetValue(const ContinuationRunner* runner = nullptr) {
+    return Finish(TaskStatus::RanToCompletion, nullptr, [] {}, runner);
+  }
 };
 
 template <typename T>

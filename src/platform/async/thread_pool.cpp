@@ -40,6 +40,18 @@ void ThreadPool::Post(std::function<void()> work) {
   cv_.notify_one();
 }
 
+namespace detail {
+const TaskStateBase::ContinuationRunner& PoolContinuationRunner() {
+  static const TaskStateBase::ContinuationRunner* runner = new TaskStateBase::ContinuationRunner(
+      [](std::vector<std::function<void()>>&& continuations) {
+        ThreadPool::Shared().Post([continuations = std::move(continuations)]() mutable {
+          TaskStateBase::RunAll(continuations);
+        });
+      });
+  return *runner;
+}
+}  // namespace detail
+
 bool ThreadPool::IsWorkerThread() const { return current_pool == this; }
 
 void ThreadPool::WorkerLoop() {

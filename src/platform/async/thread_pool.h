@@ -42,6 +42,10 @@ class ThreadPool {
 };
 
 namespace detail {
+// Sends the continuations of a task that ended on a thread that must not run them to the
+// shared pool, as one job.
+const TaskStateBase::ContinuationRunner& PoolContinuationRunner();
+
 template <typename T>
 struct IsTask : std::false_type {};
 template <typename T>

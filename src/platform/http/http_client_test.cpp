@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "platform/async/thread_pool.h"
@@ -183,17 +184,17 @@ TEST(HttpClientTest, TimeLimitsAndCancellationEndRequestsDistinguishably) {
 
 TEST(HttpClientTest, ResultsArriveOnThePoolAndDisposalCancelsPendingRequests) {
   HttpServer server;
-  server.Reply("/ok", 200, "fine");
+  // The delay makes sure the continuation is registered before the reply arrives.
+  server.Reply("GET", "/ok", HttpReply{.body = "fine", .delay = 200ms});
   server.Reply("GET", "/hang", HttpReply{.action = HttpReply::Action::Stall});
   auto client = std::make_unique<HttpClient>();
-  std::atomic<bool> on_pool{false};
+  std::promise<bool> on_pool;
   auto ok = client->GetAsync(server.BaseUrl() + "/ok");
-  ok.OnCompleted([&] { on_pool = ThreadPool::Shared().IsWorkerThread(); });
-  Await(ok);
+  ok.OnCompleted([&] { on_pool.set_value(ThreadPool::Shared().IsWorkerThread()); });
+  EXPECT_TRUE(on_pool.get_future().get());
   auto pending = client->GetAsync(server.BaseUrl() + "/hang");
   ASSERT_TRUE(server.WaitForRequests(2));
   client.reset();
-  EXPECT_TRUE(on_pool.load());
   ErrorOf(pending);
   EXPECT_TRUE(pending.IsCanceled());
 }

@@ -396,10 +396,17 @@ void TransferLoop::Finish(CURL* easy, CURLcode code) {
 }
 
 void TransferLoop::Publish(Transfer& transfer, std::exception_ptr error) {
+  // Published here, on the thread that finished the transfer, so a caller blocked on the task
+  // wakes at once; continuations go to the pool, since one that ran on the transfer thread
+  // would hold up every other request.
+  const auto* runner = &Platform::detail::PoolContinuationRunner();
   transfer.registration.Dispose();
+  // The task becomes the only owner of the error, so it is freed by whoever drops the task
+  // last and never by this thread behind the reader's back.
+  transfer.callback_error = nullptr;
   auto& state = *transfer.completion;
   if (!error) {
-    state.TrySetValue(std::move(transfer.response));
+    state.TrySetValue(std::move(transfer.response), runner);
     return;
   }
   bool canceled = false;
@@ -410,15 +417,13 @@ void TransferLoop::Publish(Transfer& transfer, std::exception_ptr error) {
   } catch (...) {
   }
   if (canceled)
-    state.TryCancel(error);
+    state.TryCancel(std::move(error), runner);
   else
-    state.TryFault(error);
+    state.TryFault(std::move(error), runner);
 }
 
 void TransferLoop::Deliver(std::shared_ptr<Transfer> transfer, std::exception_ptr error) {
-  // Outcomes are published on the pool: a continuation of the caller must never run on the
-  // transfer thread, where it would hold up every other request.
-  ThreadPool::Shared().Post([transfer = std::move(transfer), error] { Publish(*transfer, error); });
+  Publish(*transfer, std::move(error));
 }
 
 void TransferLoop::Queue(std::shared_ptr<Transfer> transfer, std::exception_ptr error) {
@@ -426,17 +431,9 @@ void TransferLoop::Queue(std::shared_ptr<Transfer> transfer, std::exception_ptr 
 }
 
 void TransferLoop::Flush() {
-  // Outcomes that end together go to the pool in small groups: one wake-up per group instead
-  // of one per request, while a slow continuation holds up only its own group.
-  constexpr size_t kGroup = 8;
-  for (size_t i = 0; i < outgoing_.size(); i += kGroup) {
-    auto group = std::make_shared<std::vector<std::pair<std::shared_ptr<Transfer>, std::exception_ptr>>>();
-    for (size_t j = i; j < std::min(outgoing_.size(), i + kGroup); ++j) group->push_back(std::move(outgoing_[j]));
-    ThreadPool::Shared().Post([group] {
-      for (auto& [transfer, error] : *group) Publish(*transfer, error);
-    });
-  }
+  auto outgoing = std::move(outgoing_);
   outgoing_.clear();
+  for (auto& [transfer, error] : outgoing) Publish(*transfer, std::move(error));
 }
 
 void TransferLoop::Run() {
