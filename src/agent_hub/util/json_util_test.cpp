@@ -21,17 +21,17 @@
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
 
-namespace Halvern::Config {
+namespace Halvern::Testing {
 
-struct ProjectConfig {
+struct SampleProjectRecord {
   int32_t gameId = 0;
   std::optional<std::string> gameName{};
   std::optional<std::vector<std::string>> tags{};
-  bool operator==(const ProjectConfig&) const = default;
+  bool operator==(const SampleProjectRecord&) const = default;
 };
-JSON_RECORD(ProjectConfig, gameId, gameName, tags);
+JSON_RECORD(SampleProjectRecord, gameId, gameName, tags);
 
-}  // namespace Halvern::Config
+}  // namespace Halvern::Testing
 
 namespace Halvern {
 
@@ -42,23 +42,23 @@ JSON_RECORD(SaveSlot, level);
 
 namespace {
 
-using Config::ProjectConfig;
+using Testing::SampleProjectRecord;
 using Platform::Testing::LogCapture;
 using Platform::Testing::TestEngine;
 
 TEST(JsonUtil, WritesIndentedWithNullsAndReadsNullAsNothing) {
-  ProjectConfig config{.gameId = 7};
+  SampleProjectRecord config{.gameId = 7};
   EXPECT_EQ(JsonUtil::ToJson(config, false), "{\n  \"gameId\": 7,\n  \"gameName\": null,\n  \"tags\": null\n}");
-  EXPECT_EQ(JsonUtil::ToJson(static_cast<const ProjectConfig*>(nullptr)), "null");
-  EXPECT_EQ(JsonUtil::ParseJson<ProjectConfig>("null"), std::nullopt);
-  EXPECT_EQ(JsonUtil::ParseJson<ProjectConfig>(R"({"gameId":3})")->gameId, 3);
-  EXPECT_THROW(JsonUtil::ParseJson<ProjectConfig>("{"), Platform::JsonReaderException);
+  EXPECT_EQ(JsonUtil::ToJson(static_cast<const SampleProjectRecord*>(nullptr)), "null");
+  EXPECT_EQ(JsonUtil::ParseJson<SampleProjectRecord>("null"), std::nullopt);
+  EXPECT_EQ(JsonUtil::ParseJson<SampleProjectRecord>(R"({"gameId":3})")->gameId, 3);
+  EXPECT_THROW(JsonUtil::ParseJson<SampleProjectRecord>("{"), Platform::JsonReaderException);
 }
 
 TEST(JsonUtil, CryptFileRoundTripAndItsFailures) {
   TestEngine engine;
   const std::string path = engine.PersistentPath() + "/state/unity_state";
-  ProjectConfig config{.gameId = 42, .gameName = "游戏", .tags = std::vector<std::string>{"a"}};
+  SampleProjectRecord config{.gameId = 42, .gameName = "游戏", .tags = std::vector<std::string>{"a"}};
   std::string key = CryptSettings::DistroKey();
   JsonUtil::SaveJsonWithCrypt(config, path, key);
 
@@ -66,31 +66,31 @@ TEST(JsonUtil, CryptFileRoundTripAndItsFailures) {
   std::string file = Platform::Files::ReadAll(path);
   EXPECT_EQ(file.find('\n'), std::string::npos);
   EXPECT_EQ(EncryptHandler::Decrypt(file, key), JsonUtil::ToJson(config));
-  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<ProjectConfig>(path, key), config);
+  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(path, key), config);
 
   LogCapture log;
-  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<ProjectConfig>(path, "other-key"), std::nullopt);
+  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(path, "other-key"), std::nullopt);
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines().at(0).type, Platform::LogType::Error);
 
   log.Clear();
-  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<ProjectConfig>(engine.PersistentPath() + "/missing", key), std::nullopt);
+  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(engine.PersistentPath() + "/missing", key), std::nullopt);
   EXPECT_TRUE(log.Lines().empty()) << "a missing file is silent";
 
   Platform::Files::WriteAtomic(engine.PersistentPath() + "/empty", "");
-  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<ProjectConfig>(engine.PersistentPath() + "/empty", key), std::nullopt);
+  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(engine.PersistentPath() + "/empty", key), std::nullopt);
   EXPECT_TRUE(log.Contains("File content is empty:" + engine.PersistentPath() + "/empty"));
 
   // A crypt file of text that is not the record: logged, nothing handed out.
   log.Clear();
   Platform::Files::WriteAtomic(engine.PersistentPath() + "/wrong", EncryptHandler::Encrypt("[1,2]", key));
-  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<ProjectConfig>(engine.PersistentPath() + "/wrong", key), std::nullopt);
+  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(engine.PersistentPath() + "/wrong", key), std::nullopt);
   EXPECT_TRUE(log.Contains("JsonSerializationException"));
 
   // Streaming assets are read through the engine's asset reader.
   Platform::Files::WriteAtomic(engine.StreamingPath() + "/project.bytes",
                                EncryptHandler::Encrypt(JsonUtil::ToJson(config), CryptSettings::ProjectKey()));
-  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<ProjectConfig>(engine.StreamingPath() + "/project.bytes",
+  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(engine.StreamingPath() + "/project.bytes",
                                                        CryptSettings::ProjectKey()),
             config);
 }

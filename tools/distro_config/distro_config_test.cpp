@@ -1,0 +1,122 @@
+// Runs the built distro-config tool as a person would, and has the app read what it made.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "agent_hub/config/config_crypt_file.h"
+#include "agent_hub/config/sdk_config_manager.h"
+#include "platform/base/files.h"
+#include "testing/test_engine.h"
+
+extern char** environ;
+
+namespace Halvern::Config {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool with args, its output streams captured into files of dir.
+ToolRun RunTool(const std::string& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), DISTRO_CONFIG_TOOL);
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string out_path = dir + "/tool.out", err_path = dir + "/tool.err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  ToolRun run;
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "could not start " << DISTRO_CONFIG_TOOL;
+    return run;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = Platform::Files::ReadAll(out_path);
+  run.err = Platform::Files::ReadAll(err_path);
+  return run;
+}
+
+constexpr const char* kDistroJson = R"({"id": "7", "distro": {"id": "d1",
+  "grantTypes": [{"type": "Guest"}], "payTypes": [{"type": "AppleIAP"}],
+  "buildConfig": {"channelType": "IOS", "appParams": {"gt_appSecret": "hidden"}}}})";
+
+TEST(DistroConfigTool, WritesFilesTheAppReadsAndReadsThemBack) {
+  Platform::Testing::TestEngine engine;
+  const std::string dir = engine.Dir().Path();
+  Platform::Files::WriteAtomic(dir + "/distro.json", kDistroJson);
+  Platform::Files::WriteAtomic(dir + "/project.json", R"({"gameId": "7", "tags": ["Polymerize"]})");
+
+  const std::string distro_out = engine.StreamingPath() + "/distroConfig.bytes";
+  ToolRun encrypted = RunTool(dir, {"encrypt", dir + "/distro.json", distro_out});
+  ASSERT_EQ(encrypted.exit_code, 0) << encrypted.err;
+  // The kind follows the file name: this one is under the project key.
+  ASSERT_EQ(RunTool(dir, {"encrypt", dir + "/project.json", engine.StreamingPath() + "/project.bytes"}).exit_code, 0);
+
+  SdkConfigManager::gameConfig(nullptr);
+  auto config = SdkConfigManager::gameConfig();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->GetDefaultPayTypeKey(), UniversalSdkType::Apple);
+  EXPECT_TRUE(config->Distro.BuildConfig.HasTag("international"));
+  ASSERT_NE(ProjectConfig::config(), nullptr);
+  EXPECT_EQ(ProjectConfig::config()->tags.at(0), "Polymerize");
+
+  // decrypt gives the document as the app's writer put it.
+  ToolRun decrypted = RunTool(dir, {"decrypt", distro_out});
+  ASSERT_EQ(decrypted.exit_code, 0) << decrypted.err;
+  EXPECT_EQ(decrypted.out, JsonUtil::ToJson(*config) + "\n");
+  ASSERT_EQ(RunTool(dir, {"decrypt", "--distro", distro_out, dir + "/back.json"}).exit_code, 0);
+  EXPECT_EQ(Platform::Files::ReadAll(dir + "/back.json"), JsonUtil::ToJson(*config));
+
+  // An explicit key, both ways.
+  ASSERT_EQ(RunTool(dir, {"encrypt", "--key", "k3y", dir + "/distro.json", dir + "/other.bytes"}).exit_code, 0);
+  EXPECT_EQ(RunTool(dir, {"decrypt", "--key", "k3y", dir + "/other.bytes"}).out, decrypted.out);
+  SdkConfigManager::gameConfig(nullptr);
+}
+
+TEST(DistroConfigTool, RefusesWhatTheAppCouldNotRead) {
+  Platform::Testing::TestEngine engine;
+  const std::string dir = engine.Dir().Path();
+  Platform::Files::WriteAtomic(dir + "/bad.json", R"({"distro": {"grantTypes": [{"type": 5}]}})");
+  ToolRun bad = RunTool(dir, {"encrypt", dir + "/bad.json", dir + "/out.bytes"});
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_THAT(bad.err, HasSubstr("JsonSerializationException"));
+  EXPECT_THAT(bad.err, HasSubstr("distro.grantTypes[0].type"));
+  EXPECT_FALSE(Platform::Files::Exists(dir + "/out.bytes"));
+
+  Platform::Files::WriteAtomic(dir + "/not.json", "{");
+  EXPECT_EQ(RunTool(dir, {"encrypt", dir + "/not.json", dir + "/out.bytes"}).exit_code, 1);
+
+  Platform::Files::WriteAtomic(dir + "/distro.json", kDistroJson);
+  ASSERT_EQ(RunTool(dir, {"encrypt", "--key", "k3y", dir + "/distro.json", dir + "/other.bytes"}).exit_code, 0);
+  ToolRun wrong_key = RunTool(dir, {"decrypt", dir + "/other.bytes"});
+  EXPECT_EQ(wrong_key.exit_code, 1);
+  EXPECT_THAT(wrong_key.err, HasSubstr("密钥错误,数据包解密失败."));
+  EXPECT_THAT(wrong_key.err, ::testing::Not(HasSubstr("hidden")));
+
+  EXPECT_EQ(RunTool(dir, {}).exit_code, 2);
+  EXPECT_EQ(RunTool(dir, {"encrypt", dir + "/distro.json"}).exit_code, 2);
+  EXPECT_EQ(RunTool(dir, {"decrypt", "--nope", dir + "/other.bytes"}).exit_code, 2);
+  EXPECT_EQ(RunTool(dir, {"decrypt", dir + "/missing.bytes"}).exit_code, 1);
+}
+
+}  // namespace
+}  // namespace Halvern::Config
