@@ -29,8 +29,9 @@ class MainThread {
   // Drops every queued action (engine reset between tests).
   static void ClearPending();
 
-  // Wake-up for a pump that waits for work from other threads. Post notifies; other
-  // cross-thread queues (engine messages, dispatchers) call Notify themselves.
+  // Wake-up for a pump that waits for work from other threads. Post and engine messages
+  // notify; a queue that must not take a second lock (the agent hub's dispatcher) does not, and
+  // a waiting pump then sees its work at the end of its bounded wait.
   static void Notify();
   // A counter that Notify increases.
   static uint64_t Generation();

@@ -220,8 +220,10 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
     for (const auto& entry : headers.Entries()) {
       if (skip && skip->Contains(entry.name)) continue;
       if (entry.values.empty()) continue;
-      // Values of one name travel as one line, as the platform client sent them.
-      t->header_lines.push_back(entry.name + ": " + Text::Join(entry.values, ", "));
+      // Values of one name travel as one line, as the platform client sent them. An empty value
+      // still goes out ("Name;" is libcurl's form for that; "Name:" would remove the header).
+      std::string value = Text::Join(entry.values, ", ");
+      t->header_lines.push_back(value.empty() ? entry.name + ";" : entry.name + ": " + value);
     }
   };
   add_lines(request.headers, nullptr);

@@ -85,6 +85,7 @@ TEST(HttpClientTest, SendsRelativeRequestsWithDefaultAndOwnHeadersOnly) {
   client.SetBaseAddress(server.BaseUrl() + "/");
   client.DefaultHeaders().Add("x-game-id", "7");
   client.DefaultHeaders().Add("x-locale", "en-US");
+  client.DefaultHeaders().Add("x-distro-id", "");
   HttpRequest request;
   request.method = "POST";
   request.url = "functions/echo";
@@ -99,6 +100,7 @@ TEST(HttpClientTest, SendsRelativeRequestsWithDefaultAndOwnHeadersOnly) {
   EXPECT_EQ(recorded.Header("x-game-id"), "7");
   EXPECT_EQ(recorded.HeaderCount("x-locale"), 1u);
   EXPECT_EQ(recorded.Header("x-locale"), "ja-JP");
+  EXPECT_EQ(recorded.Header("x-distro-id"), "");  // an empty value is still sent
   // Nothing the platform client never sent.
   EXPECT_FALSE(recorded.Header("Expect"));
   EXPECT_FALSE(recorded.Header("Accept"));
