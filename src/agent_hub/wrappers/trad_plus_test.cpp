@@ -241,19 +241,6 @@ TEST(TradPlusAndroidAdAgent, ParsesTheUnitIdOfAnAdJson) {
   EXPECT_THROW(TradPlusAndroidAdAgent::ParseAdIdFromJson("nope"), Platform::JsonReaderException);
 }
 
-TEST(SnapshotEvent, ASnapshotKeepsTheHandlersOfItsMoment) {
-  SnapshotEvent<int> event;
-  std::vector<int> seen;
-  auto first = event.Add([&](int v) { seen.push_back(v); });
-  auto snapshot = event.Snapshot();
-  auto later = event.Subscribe([&](int v) { seen.push_back(-v); });
-  event.Remove(first);
-  snapshot(1);
-  event.Raise(2);
-  EXPECT_EQ(seen, (std::vector<int>{1, -2}));
-  later.Reset();
-  EXPECT_FALSE(event.Snapshot());
-}
 
 }  // namespace
 }  // namespace Halvern::Agent

@@ -13,7 +13,7 @@
 
 #include "agent_hub/config/config_enums.h"
 #include "agent_hub/wrappers/ad_mediation_sdk.h"
-#include "agent_hub/wrappers/snapshot_event.h"
+#include "platform/base/event.h"
 
 namespace Halvern {
 
@@ -22,8 +22,8 @@ class TradPlusWrapper {
   using Info = AdFormHandlers::Info;
   using Error = AdFormHandlers::Error;
   using AllLoaded = AdFormHandlers::AllLoaded;
-  using InfoEvent = SnapshotEvent<const std::string&, const AdInfo&>;
-  using ErrorEvent = SnapshotEvent<const std::string&, const AdInfo&, const AdInfo&>;
+  using InfoEvent = Platform::Event<const std::string&, const AdInfo&>;
+  using ErrorEvent = Platform::Event<const std::string&, const AdInfo&, const AdInfo&>;
 
   static constexpr Config::UnitySdkType SdkType = Config::UnitySdkType::TradPlusAndroid;
 

@@ -107,6 +107,11 @@ class TaskStateBase {
     return Finish(TaskStatus::Canceled, error ? std::move(error) : MakeTaskCanceled(), [] {},
                   runner);
   }
+  // Ends the task cancelled when error is a cancellation, faulted otherwise.
+  bool TryFail(std::exception_ptr error, const ContinuationRunner* runner = nullptr) {
+    return IsCancellation(error) ? TryCancel(std::move(error), runner)
+                                 : TryFault(std::move(error), runner);
+  }
 
   // A coroutine records its outcome first and publishes it only after its frame is gone.
   void StoreFault(std::exception_ptr error, bool canceled) {
@@ -249,14 +254,7 @@ struct TaskPromiseBase {
 
   void unhandled_exception() noexcept {
     std::exception_ptr error = std::current_exception();
-    bool canceled = false;
-    try {
-      std::rethrow_exception(error);
-    } catch (const OperationCanceledException&) {
-      canceled = true;
-    } catch (...) {
-    }
-    state->StoreFault(error, canceled);
+    state->StoreFault(error, IsCancellation(error));
   }
 };
 

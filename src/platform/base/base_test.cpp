@@ -201,3 +201,23 @@ TEST(Settings, OverridesWinOverBuiltInValuesUntilCleared) {
 
 }  // namespace
 }  // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST(Event, ASnapshotKeepsTheHandlersOfItsMoment) {
+  Event<int> event;
+  std::vector<int> seen;
+  auto first = event.Add([&](int v) { seen.push_back(v); });
+  auto snapshot = event.Snapshot();
+  auto later = event.Subscribe([&](int v) { seen.push_back(-v); });
+  event.Remove(first);
+  snapshot(1);
+  event.Raise(2);
+  EXPECT_EQ(seen, (std::vector<int>{1, -2}));
+  later.Reset();
+  EXPECT_FALSE(event.Snapshot());
+}
+
+}  // namespace
+}  // namespace Platform

@@ -60,4 +60,8 @@ std::string DescribeException(const std::exception_ptr& error) {
   return e->what();
 }
 
+bool IsCancellation(const std::exception_ptr& error) {
+  return dynamic_cast<const OperationCanceledException*>(detail::Unwrap(error)) != nullptr;
+}
+
 }  // namespace Platform

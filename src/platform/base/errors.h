@@ -143,6 +143,9 @@ class SocketException : public Exception {
 // Short description of any exception: our own as ToString(), others by what().
 std::string DescribeException(const std::exception_ptr& error);
 
+// True when error is a cancellation (an OperationCanceledException or a kind of it).
+bool IsCancellation(const std::exception_ptr& error);
+
 // The first exception of type E in the chain error, inner, inner's inner, ...; null when none.
 template <typename E>
 const E* FindInChain(const std::exception_ptr& error);

@@ -78,14 +78,24 @@ class Event {
     impl_->handlers = std::make_shared<List>();
   }
 
-  bool Empty() const { return Snapshot()->empty(); }
-  size_t Count() const { return Snapshot()->size(); }
+  bool Empty() const { return Handlers()->empty(); }
+  size_t Count() const { return Handlers()->size(); }
 
   void Raise(Args... args) const {
-    auto snapshot = Snapshot();
-    for (const auto& entry : *snapshot) (*entry.second)(args...);
+    auto handlers = Handlers();
+    for (const auto& entry : *handlers) (*entry.second)(args...);
   }
   void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
+
+  // The handlers held now as one function, the way a delegate's invocation list is copied when
+  // it is passed on: handlers added or removed later do not change it. Empty when there are none.
+  Handler Snapshot() const {
+    auto handlers = Handlers();
+    if (handlers->empty()) return nullptr;
+    return [handlers](Args... args) {
+      for (const auto& entry : *handlers) (*entry.second)(args...);
+    };
+  }
 
  private:
   using List = std::vector<std::pair<Token, std::shared_ptr<Handler>>>;
@@ -108,7 +118,7 @@ class Event {
     }
   };
 
-  std::shared_ptr<const List> Snapshot() const {
+  std::shared_ptr<const List> Handlers() const {
     std::lock_guard lock(impl_->mu);
     return impl_->handlers;
   }

@@ -288,14 +288,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
     auto fail = [&](std::exception_ptr error) {
       ThreadPool::Shared().Post([t, error] {
         t->registration.Dispose();
-        bool canceled = false;
-        try {
-          std::rethrow_exception(error);
-        } catch (const OperationCanceledException&) {
-          canceled = true;
-        } catch (...) {
-        }
-        canceled ? t->completion->TryCancel(error) : t->completion->TryFault(error);
+        t->completion->TryFail(error);
       });
     };
     if (!target.IsCompletedSuccessfully()) {

@@ -409,17 +409,7 @@ void TransferLoop::Publish(Transfer& transfer, std::exception_ptr error) {
     state.TrySetValue(std::move(transfer.response), runner);
     return;
   }
-  bool canceled = false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const OperationCanceledException&) {
-    canceled = true;
-  } catch (...) {
-  }
-  if (canceled)
-    state.TryCancel(std::move(error), runner);
-  else
-    state.TryFault(std::move(error), runner);
+  state.TryFail(std::move(error), runner);
 }
 
 void TransferLoop::Deliver(std::shared_ptr<Transfer> transfer, std::exception_ptr error) {
