@@ -48,7 +48,7 @@ TEST(Converters, Int64AsTextAndNumberKeyedMaps) {
   EXPECT_FALSE(Platform::Json::Parse<OrderArg>(R"({"Counts":null})").Counts);
   EXPECT_THAT([] { Platform::Json::Parse<OrderArg>(R"({"Counts":{"x":1}})"); },
               ::testing::ThrowsMessage<Platform::JsonSerializationException>(
-                  ::testing::StrEq("failed to parse json property x into System.Int32")));
+                  ::testing::StrEq("failed to parse json property x into int32")));
   EXPECT_EQ(Platform::Json::Write(PayArg{.Amount = -3, .Plain = 4, .Small = {{-8, 1}}}),
             R"({"Amount":"-3","Plain":4,"Small":{"-8":1}})");
   EXPECT_EQ(Platform::Json::Parse<PayArg>(R"({"Small":{" 127 ":1}})").Small.at(127), 1);

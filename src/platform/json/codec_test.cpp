@@ -128,11 +128,11 @@ TEST(RecordCodec, WrongKindsAndRangesAreSerializationErrorsWithTheirPath) {
   };
   const Case cases[] = {
       {R"({"iDs":"1,2"})", "Expected an array for a list, got a string. Path 'iDs'."},
-      {R"({"num":3000000000})", "Value 3000000000 is out of range for System.Int32. Path 'num'."},
+      {R"({"num":3000000000})", "Value 3000000000 is out of range for int32. Path 'num'."},
       {R"({"num":-2147483649})", "out of range"},
       {R"({"num":1.5})", "not a valid integer"},
-      {R"({"num":true})", "Expected a number for System.Int32, got a boolean."},
-      {R"({"num":"x"})", "Could not convert the string to System.Int32: not a decimal integer in range."},
+      {R"({"num":true})", "Expected a number for int32, got a boolean."},
+      {R"({"num":"x"})", "Could not convert the string to int32: not a decimal integer in range."},
       {R"({"iDs":[1,"2",{}]})", "Path 'iDs[2]'."},
       {R"([1])", "Expected an object for Korvane.Services.Emberwake.ChestItem, got an array."},
   };
@@ -194,9 +194,9 @@ TEST(RecordCodec, NumberKeyedMaps) {
     std::string message;  // the whole text
   };
   const Case cases[] = {
-      {R"({"x":1})", "failed to parse json property x into System.Int32"},
-      {R"({"3000000000":1})", "failed to parse json property 3000000000 into System.Int32"},
-      {R"({"":1})", "failed to parse json property  into System.Int32"},
+      {R"({"x":1})", "failed to parse json property x into int32"},
+      {R"({"3000000000":1})", "failed to parse json property 3000000000 into int32"},
+      {R"({"":1})", "failed to parse json property  into int32"},
       {R"({"1":1,"01":2})", "failed to parse json property 01"},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // Full and short type names in the dotted form the system prints them in: the record
 // Korvane::Services::Emberwake::ChestItem is "Korvane.Services.Emberwake.ChestItem" (short name
 // "ChestItem"), and the built-in value types carry the names the wire texts have always used
-// ("System.Int32", "System.String", ...). Used by error texts, file names and object names.
+// ("int32", "string", ...). Used by error texts, file names and object names.
 #pragma once
 
 #include <cstdint>
@@ -24,18 +24,18 @@ std::string ShortTypeName(std::string_view full_name);
 template <typename T>
 const std::string& TypeFullName() {
   static const std::string name = [] {
-    if constexpr (std::is_same_v<T, bool>) return std::string("System.Boolean");
-    else if constexpr (std::is_same_v<T, signed char>) return std::string("System.SByte");
-    else if constexpr (std::is_same_v<T, unsigned char>) return std::string("System.Byte");
-    else if constexpr (std::is_same_v<T, int16_t>) return std::string("System.Int16");
-    else if constexpr (std::is_same_v<T, uint16_t>) return std::string("System.UInt16");
-    else if constexpr (std::is_same_v<T, int32_t>) return std::string("System.Int32");
-    else if constexpr (std::is_same_v<T, uint32_t>) return std::string("System.UInt32");
-    else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, long long>) return std::string("System.Int64");
-    else if constexpr (std::is_same_v<T, uint64_t> || std::is_same_v<T, unsigned long long>) return std::string("System.UInt64");
-    else if constexpr (std::is_same_v<T, float>) return std::string("System.Single");
-    else if constexpr (std::is_same_v<T, double>) return std::string("System.Double");
-    else if constexpr (std::is_same_v<T, std::string>) return std::string("System.String");
+    if constexpr (std::is_same_v<T, bool>) return std::string("bool");
+    else if constexpr (std::is_same_v<T, signed char>) return std::string("int8");
+    else if constexpr (std::is_same_v<T, unsigned char>) return std::string("uint8");
+    else if constexpr (std::is_same_v<T, int16_t>) return std::string("int16");
+    else if constexpr (std::is_same_v<T, uint16_t>) return std::string("uint16");
+    else if constexpr (std::is_same_v<T, int32_t>) return std::string("int32");
+    else if constexpr (std::is_same_v<T, uint32_t>) return std::string("uint32");
+    else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, long long>) return std::string("int64");
+    else if constexpr (std::is_same_v<T, uint64_t> || std::is_same_v<T, unsigned long long>) return std::string("uint64");
+    else if constexpr (std::is_same_v<T, float>) return std::string("float");
+    else if constexpr (std::is_same_v<T, double>) return std::string("double");
+    else if constexpr (std::is_same_v<T, std::string>) return std::string("string");
     else return detail::DottedTypeName(detail::RawTypeName<T>());
   }();
   return name;
