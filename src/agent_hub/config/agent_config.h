@@ -42,7 +42,7 @@ struct AdConfig {
 CONFIG_RECORD(AdConfig, adType, adName, adId, sceneId);
 
 // The configured agent class of any kind.
-using UnityAgentValue = std::variant<UnityAccountAgent, UnityPayAgent, UnityAdAgent, UnitySpecialAgent>;
+using AgentEnumValue = std::variant<UnityAccountAgent, UnityPayAgent, UnityAdAgent, UnitySpecialAgent>;
 
 class AccountAgentConfig;
 class PayAgentConfig;
@@ -58,7 +58,7 @@ class AgentConfig {
   Platform::OrderedMap<std::string, std::string> sdkParams{};
 
   // The agent class, as the kind's enumeration; none for the base.
-  virtual std::optional<UnityAgentValue> unityAgentEnum() const { return std::nullopt; }
+  virtual std::optional<AgentEnumValue> unityAgentEnum() const { return std::nullopt; }
   // The member name of unityAgentEnum; empty when there is none (also for a value that names
   // no member), in which case the agent hub creates no agent.
   std::string unityAgentName() const;
@@ -71,7 +71,7 @@ class AgentConfig {
 class AccountAgentConfig : public AgentConfig {
  public:
   UnityAccountAgent unityAgent = UnityAccountAgent::AndroidAccountAgent;
-  std::optional<UnityAgentValue> unityAgentEnum() const override { return unityAgent; }
+  std::optional<AgentEnumValue> unityAgentEnum() const override { return unityAgent; }
   // EmptyAccountAgent, no Java twin, no parameters, universalType Unknown.
   static AccountAgentConfig Empty();
 };
@@ -80,7 +80,7 @@ CONFIG_RECORD(AccountAgentConfig, universalType, androidAgentInfo, sdkParams, un
 class PayAgentConfig : public AgentConfig {
  public:
   UnityPayAgent unityAgent = UnityPayAgent::AndroidPayAgent;
-  std::optional<UnityAgentValue> unityAgentEnum() const override { return unityAgent; }
+  std::optional<AgentEnumValue> unityAgentEnum() const override { return unityAgent; }
   static PayAgentConfig Empty();
 };
 CONFIG_RECORD(PayAgentConfig, universalType, androidAgentInfo, sdkParams, unityAgent);
@@ -89,7 +89,7 @@ class AdAgentConfig : public AgentConfig {
  public:
   UnityAdAgent unityAgent = UnityAdAgent::AndroidAdAgent;
   std::vector<AdConfig> ads{};
-  std::optional<UnityAgentValue> unityAgentEnum() const override { return unityAgent; }
+  std::optional<AgentEnumValue> unityAgentEnum() const override { return unityAgent; }
   static AdAgentConfig Empty();
 };
 CONFIG_RECORD(AdAgentConfig, universalType, androidAgentInfo, sdkParams, unityAgent, ads);
@@ -97,7 +97,7 @@ CONFIG_RECORD(AdAgentConfig, universalType, androidAgentInfo, sdkParams, unityAg
 class SpecialAgentConfig : public AgentConfig {
  public:
   UnitySpecialAgent unityAgent = UnitySpecialAgent::AndroidSpecialAgent;
-  std::optional<UnityAgentValue> unityAgentEnum() const override { return unityAgent; }
+  std::optional<AgentEnumValue> unityAgentEnum() const override { return unityAgent; }
   static SpecialAgentConfig Empty();
 };
 CONFIG_RECORD(SpecialAgentConfig, universalType, androidAgentInfo, sdkParams, unityAgent);
