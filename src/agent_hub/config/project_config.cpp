@@ -1,7 +1,6 @@
 #include "agent_hub/config/project_config.h"
 
-#include <mutex>
-
+#include "agent_hub/config/lazy_held.h"
 #include "agent_hub/util/crypt_settings.h"
 #include "agent_hub/util/file_util.h"
 #include "agent_hub/util/json_util.h"
@@ -10,42 +9,24 @@
 namespace Halvern::Config {
 namespace {
 
-struct Holder {
-  std::mutex mu;
-  std::shared_ptr<ProjectConfig> config;
-};
-
-Holder& Held() {
-  static Holder* holder = new Holder;
-  return *holder;
+LazyHeld<ProjectConfig>& Held() {
+  static auto* held = new LazyHeld<ProjectConfig>;
+  return *held;
 }
 
 }  // namespace
 
 std::string ProjectConfig::Path() { return Platform::Application::StreamingAssetsPath() + "/project.bytes"; }
 
-std::shared_ptr<ProjectConfig> ProjectConfig::config() {
-  auto& held = Held();
-  {
-    std::lock_guard lock(held.mu);
-    if (held.config) return held.config;
-  }
-  // Loaded outside the lock: the load logs, and a log listener may read the configuration.
-  std::shared_ptr<ProjectConfig> loaded;
+std::shared_ptr<ProjectConfig> ProjectConfig::ReadFile() {
   std::string path = Path();
-  if (FileUtil::Exists(path)) {
-    if (auto read = JsonUtil::LoadJsonWithCrypt<ProjectConfig>(path, CryptSettings::ProjectKey()))
-      loaded = std::make_shared<ProjectConfig>(std::move(*read));
-  }
-  std::lock_guard lock(held.mu);
-  if (!held.config) held.config = std::move(loaded);
-  return held.config;
+  if (!FileUtil::Exists(path)) return nullptr;
+  auto read = JsonUtil::LoadJsonWithCrypt<ProjectConfig>(path, CryptSettings::ProjectKey());
+  return read ? std::make_shared<ProjectConfig>(std::move(*read)) : nullptr;
 }
 
-void ProjectConfig::config(std::shared_ptr<ProjectConfig> value) {
-  auto& held = Held();
-  std::lock_guard lock(held.mu);
-  held.config = std::move(value);
-}
+std::shared_ptr<ProjectConfig> ProjectConfig::config() { return Held().Get(&ReadFile); }
+
+void ProjectConfig::config(std::shared_ptr<ProjectConfig> value) { Held().Set(std::move(value)); }
 
 }  // namespace Halvern::Config

@@ -23,6 +23,8 @@ struct ProjectConfig {
 
   // The file's path: the streaming-assets path joined with "project.bytes".
   static std::string Path();
+  // The file read under the project key; null when it is missing or does not load.
+  static std::shared_ptr<ProjectConfig> ReadFile();
   // The file's configuration, loaded on the first read that finds none held. Null (and
   // tried again at the next read) when the file is missing or does not load. Independent of
   // SdkConfigManager::projectConfig.

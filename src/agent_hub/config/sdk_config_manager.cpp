@@ -1,7 +1,6 @@
 #include "agent_hub/config/sdk_config_manager.h"
 
-#include <mutex>
-
+#include "agent_hub/config/lazy_held.h"
 #include "agent_hub/util/crypt_settings.h"
 #include "agent_hub/util/file_util.h"
 #include "platform/base/errors.h"
@@ -12,9 +11,8 @@ namespace Halvern::Config {
 namespace {
 
 struct Held {
-  std::mutex mu;
-  std::shared_ptr<GameConfig> game;
-  std::shared_ptr<ProjectConfig> project;
+  LazyHeld<GameConfig> game;
+  LazyHeld<ProjectConfig> project;
 };
 
 Held& State() {
@@ -35,34 +33,17 @@ std::shared_ptr<GameConfig> LoadHeldGameConfig() {
   return LoadGameConfigFile(path);
 }
 
+// A missing file gives an empty configuration here (ProjectConfig::config keeps none).
 std::shared_ptr<ProjectConfig> LoadProjectConfigFile() {
-  std::string path = ProjectConfig::Path();
-  if (!FileUtil::Exists(path)) return std::make_shared<ProjectConfig>();
-  auto loaded = JsonUtil::LoadJsonWithCrypt<ProjectConfig>(path, CryptSettings::ProjectKey());
-  return loaded ? std::make_shared<ProjectConfig>(std::move(*loaded)) : nullptr;
+  if (!FileUtil::Exists(ProjectConfig::Path())) return std::make_shared<ProjectConfig>();
+  return ProjectConfig::ReadFile();
 }
 
 }  // namespace
 
-// Loads run outside the lock: they log, and a log listener may read the configuration. Two
-// first reads may both load; the first result stored is the one everybody gets.
-std::shared_ptr<GameConfig> SdkConfigManager::gameConfig() {
-  auto& state = State();
-  {
-    std::lock_guard lock(state.mu);
-    if (state.game) return state.game;
-  }
-  auto loaded = LoadHeldGameConfig();
-  std::lock_guard lock(state.mu);
-  if (!state.game) state.game = std::move(loaded);
-  return state.game;
-}
+std::shared_ptr<GameConfig> SdkConfigManager::gameConfig() { return State().game.Get(&LoadHeldGameConfig); }
 
-void SdkConfigManager::gameConfig(std::shared_ptr<GameConfig> value) {
-  auto& state = State();
-  std::lock_guard lock(state.mu);
-  state.game = std::move(value);
-}
+void SdkConfigManager::gameConfig(std::shared_ptr<GameConfig> value) { State().game.Set(std::move(value)); }
 
 std::string SdkConfigManager::GameConfigPath() {
   return Platform::Application::StreamingAssetsPath() + "/distroConfig.bytes";
@@ -84,21 +65,11 @@ std::shared_ptr<GameConfig> SdkConfigManager::GetTargetGameConfigByPath(const st
 std::string SdkConfigManager::secretKey() { return CryptSettings::DistroKey(); }
 
 std::shared_ptr<ProjectConfig> SdkConfigManager::projectConfig() {
-  auto& state = State();
-  {
-    std::lock_guard lock(state.mu);
-    if (state.project) return state.project;
-  }
-  auto loaded = LoadProjectConfigFile();
-  std::lock_guard lock(state.mu);
-  if (!state.project) state.project = std::move(loaded);
-  return state.project;
+  return State().project.Get(&LoadProjectConfigFile);
 }
 
 void SdkConfigManager::projectConfig(std::shared_ptr<ProjectConfig> value) {
-  auto& state = State();
-  std::lock_guard lock(state.mu);
-  state.project = std::move(value);
+  State().project.Set(std::move(value));
 }
 
 void SdkConfigManager::LoadProjectConfig() { projectConfig(LoadProjectConfigFile()); }
