@@ -6,7 +6,7 @@
 #include "agent_hub/agents/base_pay_agent.h"
 #include "agent_hub/agents/empty_agents.h"
 #include "agent_hub/agents/empty_pay_agent.h"
-#include "agent_hub/hub_test_fixture.h"
+#include "agent_hub/testing/hub_test_fixture.h"
 #include "agent_hub/korvane_main_thread_dispatcher.h"
 #include "agent_hub/util/native_util.h"
 #include "agent_hub/util/reflection_util.h"

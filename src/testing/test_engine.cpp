@@ -4,6 +4,7 @@
 
 #include "platform/async/main_thread.h"
 #include "platform/base/errors.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/stored_settings.h"
@@ -18,6 +19,7 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(options) {
   } else {
     SetClock(nullptr);
   }
+  ProcessState::ResetAll();
   Engine::Reset();
   Application::Reset();
   for (const char* sub : {"persistent", "streaming", "files"})
@@ -30,6 +32,7 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(options) {
 }
 
 TestEngine::~TestEngine() {
+  ProcessState::ResetAll();
   Engine::Reset();
   MainThread::ClearCurrent();
   StoredSettings::Reload();

@@ -1,4 +1,5 @@
-// The headless engine for a test: a fresh scene, this thread as the main thread, a manual clock
+// The headless engine for a test: every registered process-state reset run (see
+// platform/base/process_state.h), a fresh scene, this thread as the main thread, a manual clock
 // (by default) and the app's folders in a temp folder. The test owns the frame loop: it pumps
 // frames and waits on conditions instead of sleeping.
 //

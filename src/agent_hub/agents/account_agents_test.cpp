@@ -3,7 +3,7 @@
 #include "agent_hub/agents/android_account_agent.h"
 #include "agent_hub/agents/empty_agents.h"
 #include "agent_hub/agents/shang_you_account_agent.h"
-#include "agent_hub/hub_test_fixture.h"
+#include "agent_hub/testing/hub_test_fixture.h"
 
 namespace Halvern::Agent {
 namespace {

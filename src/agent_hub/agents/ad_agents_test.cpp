@@ -4,7 +4,7 @@
 #include "agent_hub/agents/empty_agents.h"
 #include "agent_hub/agents/game4399_ad_agent.h"
 #include "agent_hub/agents/shang_you_ad_agent.h"
-#include "agent_hub/hub_test_fixture.h"
+#include "agent_hub/testing/hub_test_fixture.h"
 
 namespace Halvern::Agent {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "agent_hub/agents/android_pay_agent.h"
 #include "agent_hub/agents/empty_pay_agent.h"
-#include "agent_hub/hub_test_fixture.h"
+#include "agent_hub/testing/hub_test_fixture.h"
 
 namespace Halvern::Agent {
 namespace {

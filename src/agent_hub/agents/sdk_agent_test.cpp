@@ -3,7 +3,7 @@
 #include "agent_hub/agents/android_account_agent.h"
 #include "agent_hub/agents/base_native_agent.h"
 #include "agent_hub/agents/special_channel_agents.h"
-#include "agent_hub/hub_test_fixture.h"
+#include "agent_hub/testing/hub_test_fixture.h"
 #include "platform/base/files.h"
 #include "platform/engine/application.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "agent_hub/agents/special_channel_agents.h"
-#include "agent_hub/hub_test_fixture.h"
+#include "agent_hub/testing/hub_test_fixture.h"
 
 namespace Halvern::Agent {
 namespace {

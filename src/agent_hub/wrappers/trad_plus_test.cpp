@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "agent_hub/hub_test_fixture.h"
+#include "agent_hub/testing/hub_test_fixture.h"
 #include "agent_hub/wrappers/android_oaid_wrapper.h"
 #include "agent_hub/wrappers/fake_ad_mediation_sdk.h"
 #include "agent_hub/wrappers/trad_plus_android_ad_agent.h"

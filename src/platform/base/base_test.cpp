@@ -11,6 +11,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/errors.h"
+#include "platform/base/process_state.h"
 #include "platform/base/event.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -221,3 +222,20 @@ TEST(Event, ASnapshotKeepsTheHandlersOfItsMoment) {
 
 }  // namespace
 }  // namespace Platform
+
+TEST(ProcessState, ResetsRunByOrderBandThenRegistrationAndSurviveAThrowingOne) {
+  std::vector<std::string> ran;
+  using Platform::ProcessState;
+  ProcessState::Register("test.engine", [&] { ran.push_back("engine"); }, ProcessState::kEngine);
+  ProcessState::Register("test.feature", [&] { ran.push_back("feature"); }, ProcessState::kFeatures);
+  ProcessState::Register("test.throws", [] { throw std::runtime_error("boom"); }, ProcessState::kServices);
+  ProcessState::Register("test.service", [&] { ran.push_back("service-old"); }, ProcessState::kServices);
+  // Registering a name again replaces its reset and keeps its place.
+  ProcessState::Register("test.service", [&] { ran.push_back("service"); }, ProcessState::kServices);
+  ProcessState::ResetAll();
+  std::vector<std::string> mine;
+  for (auto& r : ran) mine.push_back(r);
+  EXPECT_EQ(mine, (std::vector<std::string>{"feature", "service", "engine"}));
+  for (const char* name : {"test.engine", "test.feature", "test.throws", "test.service"})
+    ProcessState::Register(name, [] {});
+}

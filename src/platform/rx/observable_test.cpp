@@ -12,7 +12,7 @@
 #include "platform/rx/creation.h"
 #include "platform/rx/filter.h"
 #include "platform/rx/subject.h"
-#include "platform/rx/test_recorder.h"
+#include "platform/rx/testing/test_recorder.h"
 #include "platform/rx/transform.h"
 #include "testing/log_capture.h"
 

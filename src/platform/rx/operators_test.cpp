@@ -7,7 +7,7 @@
 
 #include "platform/async/task.h"
 #include "platform/rx/rx.h"
-#include "platform/rx/test_recorder.h"
+#include "platform/rx/testing/test_recorder.h"
 
 namespace Platform::Rx {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rx/creation.h"
-#include "platform/rx/test_recorder.h"
+#include "platform/rx/testing/test_recorder.h"
 
 namespace Platform::Rx {
 namespace {

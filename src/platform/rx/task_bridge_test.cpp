@@ -7,7 +7,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/rx/subject.h"
-#include "platform/rx/test_recorder.h"
+#include "platform/rx/testing/test_recorder.h"
 
 namespace Platform::Rx {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/async/thread_pool.h"
 #include "platform/rx/creation.h"
 #include "platform/rx/subject.h"
-#include "platform/rx/test_recorder.h"
+#include "platform/rx/testing/test_recorder.h"
 
 namespace Platform::Rx {
 namespace {
