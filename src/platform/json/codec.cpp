@@ -118,6 +118,7 @@ void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& ou
 }
 
 void ReadRecord(ValueReader& in, void* record, const RecordInfoBase& info, std::string_view type_name) {
+  info.Reset(record);
   ValueKind kind = in.Kind();
   if (kind == ValueKind::Null) return;
   if (kind != ValueKind::Object) FailKind("an object", kind, type_name);
@@ -283,7 +284,8 @@ DateTime ReadDateTime(ValueReader& in) {
 
 }  // namespace detail
 
-RecordInfoBase::RecordInfoBase(const Rules& family, std::initializer_list<FieldSpec> specs) : family_(family) {
+RecordInfoBase::RecordInfoBase(const Rules& family, void (*reset)(void*), std::initializer_list<FieldSpec> specs)
+    : family_(family), reset_(reset) {
   fields_.reserve(specs.size());
   for (const auto& spec : specs) {
     FieldInfo field;

@@ -129,7 +129,7 @@ struct IsJsonType<Platform::OrderedMap<K, V, Rest...>> : std::bool_constant<Json
 class RecordInfoBase;
 
 namespace detail {
-// Records, through their member tables (record_info.h).
+// Records, through their member tables (record_info.h). Reading starts the record afresh.
 void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& out);
 void ReadRecord(ValueReader& in, void* record, const RecordInfoBase& info, std::string_view type_name);
 }  // namespace detail
@@ -275,7 +275,7 @@ void ReadElement(ValueReader& in, V& out, const Rules& rules, std::string_view k
 // A key that repeats in the text keeps its first place and takes the later value (as a
 // parsed document holds it); two texts of one number key ("1", "01") fail the document.
 template <typename M>
-void ReadMap(ValueReader& in, M& out, const Rules& rules) {
+[[gnu::noinline]] void ReadMap(ValueReader& in, M& out, const Rules& rules) {
   using K = typename M::key_type;
   using V = typename M::mapped_type;
   out.clear();
@@ -306,7 +306,7 @@ void ReadMap(ValueReader& in, M& out, const Rules& rules) {
 }
 
 template <typename T>
-void ReadList(ValueReader& in, std::vector<T>& out, const Rules& rules) {
+[[gnu::noinline]] void ReadList(ValueReader& in, std::vector<T>& out, const Rules& rules) {
   out.clear();
   ValueKind kind = in.Kind();
   if (kind == ValueKind::Null) return;
@@ -326,6 +326,24 @@ void ReadList(ValueReader& in, std::vector<T>& out, const Rules& rules) {
     }
     ++index;
   }
+}
+
+template <typename T>
+[[gnu::noinline]] void WriteList(const std::vector<T>& value, ValueWriter& out, const Rules& rules) {
+  out.BeginArray(value.size());
+  for (const auto& element : value) WriteTo(static_cast<const T&>(element), out, rules);
+  out.EndArray();
+}
+
+template <typename M>
+[[gnu::noinline]] void WriteMap(const M& value, ValueWriter& out, const Rules& rules) {
+  out.BeginObject(value.size());
+  for (const auto& [key, element] : value) {
+    if constexpr (std::is_same_v<typename M::key_type, std::string>) out.Key(key);
+    else out.Key(WriteKey(key));
+    WriteTo(element, out, rules);
+  }
+  out.EndObject();
 }
 
 }  // namespace detail
@@ -382,17 +400,9 @@ void WriteTo(const T& value, ValueWriter& out, const Rules& rules) {
     if (!value) out.Null();
     else WriteTo(*value, out, rules);
   } else if constexpr (detail::kIsSpecialization<T, std::vector>) {
-    out.BeginArray(value.size());
-    for (const auto& element : value) WriteTo(static_cast<const typename T::value_type&>(element), out, rules);
-    out.EndArray();
+    detail::WriteList(value, out, rules);
   } else if constexpr (detail::kIsMap<T>) {
-    out.BeginObject(value.size());
-    for (const auto& [key, element] : value) {
-      if constexpr (std::is_same_v<typename T::key_type, std::string>) out.Key(key);
-      else out.Key(detail::WriteKey(key));
-      WriteTo(element, out, rules);
-    }
-    out.EndObject();
+    detail::WriteMap(value, out, rules);
   } else {
     static_assert(detail::kAlwaysFalse<T>,
                   "no JSON rule for this type: declare it as a record (JSON_RECORD...) or give it a converter");
@@ -404,7 +414,6 @@ void ReadFrom(ValueReader& in, T& out, const Rules& rules) {
   if constexpr (HasConverter<T>) {
     detail::ConverterRead<ConverterOf<T>>(in, out, rules);
   } else if constexpr (Described<T>) {
-    out = T{};
     detail::ReadRecord(in, &out, KorvaneJsonDescribe(Tag<T>{}), TypeFullName<T>());
   } else if constexpr (std::is_same_v<T, bool>) {
     out = detail::ReadBoolean(in);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/json/value_io.h"
 
 namespace Platform::Json {

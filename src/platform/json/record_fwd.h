@@ -4,8 +4,12 @@
 #pragma once
 
 namespace Platform::Json {
+
+// Names the type T in overloads found by argument-dependent lookup (records, enumerations and
+// converters declare their hooks on Tag<T> in their own namespace).
 template <typename T>
-struct Tag;
+struct Tag {};
+
 template <typename R>
 class RecordInfo;
 }  // namespace Platform::Json

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,13 +65,15 @@ std::string JsonName(std::string_view member, NameStyle style);
 
 class RecordInfoBase {
  public:
-  RecordInfoBase(const Rules& family, std::initializer_list<FieldSpec> specs);
+  // reset gives a record its start state.
+  RecordInfoBase(const Rules& family, void (*reset)(void* record), std::initializer_list<FieldSpec> specs);
   RecordInfoBase(const RecordInfoBase&) = delete;
   RecordInfoBase& operator=(const RecordInfoBase&) = delete;
 
   const Rules& FamilyRules() const { return family_; }
   const std::vector<FieldInfo>& Fields() const { return fields_; }
   bool HasRequired() const { return has_required_; }
+  void Reset(void* record) const { reset_(record); }
   // The member that a JSON member of this name fills, or null.
   const FieldInfo* Find(std::string_view json_key) const {
     size_t i = index_.Find(json_key);
@@ -79,6 +82,7 @@ class RecordInfoBase {
 
  private:
   Rules family_;
+  void (*reset_)(void*);
   std::vector<FieldInfo> fields_;
   detail::NameIndex index_;
   bool has_required_ = false;
@@ -88,7 +92,18 @@ class RecordInfoBase {
 template <typename R>
 class RecordInfo : public RecordInfoBase {
  public:
-  using RecordInfoBase::RecordInfoBase;
+  RecordInfo(const Rules& family, std::initializer_list<FieldSpec> specs) : RecordInfoBase(family, &Reset, specs) {}
+
+ private:
+  static void Reset(void* record) {
+    R* r = static_cast<R*>(record);
+    if constexpr (std::is_nothrow_default_constructible_v<R>) {
+      std::destroy_at(r);
+      std::construct_at(r);
+    } else {
+      *r = R{};
+    }
+  }
 };
 
 template <Described R>

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/record_fwd.h"
+
 namespace Platform::Json {
 
 // The document layer: an object keeps its members in the order they were read or written.
@@ -100,9 +102,5 @@ concept IntegerType = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std:
                       !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
                       !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 
-// Names the type T in overloads found by argument-dependent lookup (records, enumerations and
-// converters declare their hooks on Tag<T> in their own namespace).
-template <typename T>
-struct Tag {};
 
 }  // namespace Platform::Json

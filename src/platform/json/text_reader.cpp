@@ -1,6 +1,8 @@
 #include "platform/json/text_reader.h"
 
 #include <cstring>
+
+#include <nlohmann/json.hpp>
 #include <deque>
 
 #include <simdjson.h>
