@@ -117,8 +117,8 @@ void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& ou
   out.EndObject();
 }
 
-void ReadRecord(ValueReader& in, void* record, const RecordInfoBase& info, std::string_view type_name) {
-  info.Reset(record);
+void ReadRecord(ValueReader& in, void* record, const RecordInfoBase& info, std::string_view type_name, bool fresh) {
+  if (!fresh) info.Reset(record);
   ValueKind kind = in.Kind();
   if (kind == ValueKind::Null) return;
   if (kind != ValueKind::Object) FailKind("an object", kind, type_name);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <map>
@@ -131,7 +132,9 @@ class RecordInfoBase;
 namespace detail {
 // Records, through their member tables (record_info.h). Reading starts the record afresh.
 void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& out);
-void ReadRecord(ValueReader& in, void* record, const RecordInfoBase& info, std::string_view type_name);
+// fresh: the record is at its start state already (just made), so it is not reset again.
+void ReadRecord(ValueReader& in, void* record, const RecordInfoBase& info, std::string_view type_name,
+                bool fresh = false);
 }  // namespace detail
 
 // Writes value through a writer / reads the reader's current value into out.
@@ -262,15 +265,71 @@ K ReadKey(std::string_view text) {
   }
 }
 
+// Reads into a value that was just made.
+template <typename T>
+void ReadNew(ValueReader& in, T& out, const Rules& rules) {
+  if constexpr (Described<T> && !HasConverter<T>) {
+    ReadRecord(in, &out, KorvaneJsonDescribe(Tag<T>{}), TypeFullName<T>(), true);
+  } else {
+    ReadFrom(in, out, rules);
+  }
+}
+
+// Containers are made at their size where counting them first is cheap: their elements are
+// scalars, or so large that growing would move much (the outermost such container only).
+template <typename T>
+inline constexpr bool kIsScalar = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                                  std::is_same_v<T, DateTime>;
+template <typename T>
+inline constexpr bool kIsScalar<std::optional<T>> = kIsScalar<T>;
+template <typename T>
+inline constexpr Count kCountFor = kIsScalar<T> ? Count::Always : sizeof(T) >= 128 ? Count::Outermost : Count::No;
+
 template <typename V>
 void ReadElement(ValueReader& in, V& out, const Rules& rules, std::string_view key) {
   try {
-    ReadFrom(in, out, rules);
+    ReadNew(in, out, rules);
   } catch (DecodeError& e) {
     e.AddMember(key);
     throw;
   }
 }
+
+// The text each number key of a map was read from, for telling a repeated key from two texts
+// of one number. Such texts are short and maps of number keys small: the first few are kept
+// inline, others on the heap.
+template <typename K>
+class KeyTexts {
+ public:
+  void Add(K key, std::string_view text) {
+    if (count_ < kInline && text.size() <= sizeof(Entry::text)) {
+      Entry& entry = inline_[count_++];
+      entry.key = key;
+      entry.size = static_cast<uint8_t>(text.size());
+      std::memcpy(entry.text, text.data(), text.size());
+    } else {
+      more_.emplace_back(key, std::string(text));
+    }
+  }
+  std::string_view Of(K key) const {
+    for (size_t i = 0; i < count_; ++i)
+      if (inline_[i].key == key) return std::string_view(inline_[i].text, inline_[i].size);
+    for (const auto& [k, text] : more_)
+      if (k == key) return text;
+    return {};
+  }
+
+ private:
+  static constexpr size_t kInline = 8;
+  struct Entry {
+    K key;
+    uint8_t size;
+    char text[23];
+  };
+  Entry inline_[kInline];
+  size_t count_ = 0;
+  std::vector<std::pair<K, std::string>> more_;
+};
 
 // A key that repeats in the text keeps its first place and takes the later value (as a
 // parsed document holds it); two texts of one number key ("1", "01") fail the document.
@@ -282,7 +341,10 @@ template <typename M>
   ValueKind kind = in.Kind();
   if (kind == ValueKind::Null) return;
   if (kind != ValueKind::Object) FailKind("an object", kind, "a map");
-  in.EnterObject();
+  size_t size = in.EnterObject(kCountFor<typename M::mapped_type>);
+  if constexpr (requires { out.reserve(size); }) {
+    if (size) out.reserve(size);
+  }
   std::string_view key;
   if constexpr (std::is_same_v<K, std::string>) {
     while (in.NextMember(key)) {
@@ -291,14 +353,14 @@ template <typename M>
       ReadElement(in, it->second, rules, key);
     }
   } else {
-    std::unordered_map<K, std::string> texts;
+    KeyTexts<K> texts;
     while (in.NextMember(key)) {
       auto [it, inserted] = out.try_emplace(ReadKey<K>(key));
       if (!inserted) {
-        if (texts[it->first] != key) FailDuplicateKey(key);
+        if (texts.Of(it->first) != key) FailDuplicateKey(key);
         it->second = V{};
       } else {
-        texts.emplace(it->first, key);
+        texts.Add(it->first, key);
       }
       ReadElement(in, it->second, rules, key);
     }
@@ -311,14 +373,15 @@ template <typename T>
   ValueKind kind = in.Kind();
   if (kind == ValueKind::Null) return;
   if (kind != ValueKind::Array) FailKind("an array", kind, "a list");
-  in.EnterArray();
+  size_t size = in.EnterArray(kCountFor<T>);
+  if (size) out.reserve(size);
   size_t index = 0;
   while (in.NextElement()) {
     try {
       if constexpr (std::is_same_v<T, bool>) {
         out.push_back(ReadBoolean(in));
       } else {
-        ReadFrom(in, out.emplace_back(), rules);
+        ReadNew(in, out.emplace_back(), rules);
       }
     } catch (DecodeError& e) {
       e.AddIndex(index);
@@ -435,7 +498,7 @@ void ReadFrom(ValueReader& in, T& out, const Rules& rules) {
     if (in.Kind() == ValueKind::Null) {
       out.reset();
     } else {
-      ReadFrom(in, out.emplace(), rules);
+      detail::ReadNew(in, out.emplace(), rules);
     }
   } else if constexpr (detail::kIsSpecialization<T, std::shared_ptr>) {
     using E = typename T::element_type;
@@ -446,7 +509,7 @@ void ReadFrom(ValueReader& in, T& out, const Rules& rules) {
       out.reset();
     } else {
       auto made = std::make_shared<std::remove_const_t<E>>();
-      ReadFrom(in, *made, rules);
+      detail::ReadNew(in, *made, rules);
       out = std::move(made);
     }
   } else if constexpr (detail::kIsSpecialization<T, std::vector>) {

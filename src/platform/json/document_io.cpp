@@ -31,7 +31,10 @@ NumberValue DocumentReader::Number() {
 
 std::string_view DocumentReader::String() { return *current_->get_ptr<const Document::string_t*>(); }
 
-void DocumentReader::EnterArray() { frames_.push_back({current_, 0}); }
+size_t DocumentReader::EnterArray(Count) {
+  frames_.push_back({current_, 0});
+  return current_->size();
+}
 
 bool DocumentReader::NextElement() {
   Frame& frame = frames_.back();
@@ -45,7 +48,10 @@ bool DocumentReader::NextElement() {
   return true;
 }
 
-void DocumentReader::EnterObject() { frames_.push_back({current_, 0}); }
+size_t DocumentReader::EnterObject(Count) {
+  frames_.push_back({current_, 0});
+  return current_->size();
+}
 
 bool DocumentReader::NextMember(std::string_view& key) {
   Frame& frame = frames_.back();

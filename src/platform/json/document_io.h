@@ -19,9 +19,9 @@ class DocumentReader final : public ValueReader {
   bool Boolean() override;
   NumberValue Number() override;
   std::string_view String() override;
-  void EnterArray() override;
+  size_t EnterArray(Count count = Count::No) override;
   bool NextElement() override;
-  void EnterObject() override;
+  size_t EnterObject(Count count = Count::No) override;
   bool NextMember(std::string_view& key) override;
   void Skip() override {}
   const Document& CurrentDocument() override { return *current_; }

@@ -5,6 +5,7 @@
 // up by std::string_view without making a string.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,7 +43,7 @@ class HashIndex {
   void Reserve(size_t count) {
     if (count * 2 > slots_.size()) Grow(count);
   }
-  void Clear() { slots_.clear(); }
+  void Clear() { std::fill(slots_.begin(), slots_.end(), Slot{}); }
 
  private:
   struct Slot {
@@ -131,22 +132,20 @@ class OrderedMap {
   // Appends key with a value made from args unless key is present (then nothing changes).
   template <typename... Args>
   std::pair<iterator, bool> try_emplace(const K& key, Args&&... args) {
-    size_t hash = Hash{}(key);
-    int64_t position = index_.Find(hash, [&](size_t i) { return Equal{}(items_[i].first, key); });
+    int64_t position = Position(key);
     if (position >= 0) return {items_.begin() + position, false};
     items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                         std::forward_as_tuple(std::forward<Args>(args)...));
-    index_.Add(hash, items_.size() - 1, items_.size());
+    Indexed();
     return {items_.end() - 1, true};
   }
   template <typename... Args>
   std::pair<iterator, bool> try_emplace(K&& key, Args&&... args) {
-    size_t hash = Hash{}(key);
-    int64_t position = index_.Find(hash, [&](size_t i) { return Equal{}(items_[i].first, key); });
+    int64_t position = Position(key);
     if (position >= 0) return {items_.begin() + position, false};
     items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
                         std::forward_as_tuple(std::forward<Args>(args)...));
-    index_.Add(hash, items_.size() - 1, items_.size());
+    Indexed();
     return {items_.end() - 1, true};
   }
   std::pair<iterator, bool> insert(value_type item) {
@@ -174,26 +173,45 @@ class OrderedMap {
   }
   void reserve(size_t n) {
     items_.reserve(n);
-    index_.Reserve(n);
+    if (n > kIndexFrom) index_.Reserve(n);
   }
 
   // Same entries in the same order.
   friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.items_ == b.items_; }
 
  private:
+  // Maps up to this size are searched entry by entry and have no index.
+  static constexpr size_t kIndexFrom = 8;
+
   template <typename Key>
   int64_t Position(const Key& key) const {
-    if constexpr (std::is_same_v<Key, std::string_view>) {
-      return index_.Find(std::hash<std::string_view>{}(key),
-                         [&](size_t i) { return std::string_view(items_[i].first) == key; });
-    } else {
-      return index_.Find(Hash{}(key), [&](size_t i) { return Equal{}(items_[i].first, key); });
+    auto matches = [&](size_t i) {
+      if constexpr (std::is_same_v<Key, std::string_view>) return std::string_view(items_[i].first) == key;
+      else return Equal{}(items_[i].first, key);
+    };
+    if (items_.size() <= kIndexFrom) {
+      for (size_t i = 0; i < items_.size(); ++i)
+        if (matches(i)) return static_cast<int64_t>(i);
+      return -1;
     }
+    if constexpr (std::is_same_v<Key, std::string_view>) return index_.Find(std::hash<std::string_view>{}(key), matches);
+    else return index_.Find(Hash{}(key), matches);
+  }
+  // After an entry was appended: the index holds every entry once the map is past kIndexFrom.
+  void Indexed() {
+    size_t count = items_.size();
+    if (count < kIndexFrom + 1) return;
+    if (count == kIndexFrom + 1) {
+      Reindex();
+      return;
+    }
+    index_.Add(Hash{}(items_.back().first), count - 1, count);
   }
   iterator At(int64_t position) { return position < 0 ? items_.end() : items_.begin() + position; }
   const_iterator At(int64_t position) const { return position < 0 ? items_.end() : items_.begin() + position; }
   void Reindex() {
     index_.Clear();
+    if (items_.size() <= kIndexFrom) return;
     index_.Reserve(items_.size());
     for (size_t i = 0; i < items_.size(); ++i) index_.Add(Hash{}(items_[i].first), i, i + 1);
   }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <deque>
+#include <vector>
 
 #include <simdjson.h>
 
@@ -116,7 +117,6 @@ struct TextReader::State {
     bool started = false;
     od::array_iterator array_it{}, array_end{};
     od::object_iterator object_it{}, object_end{};
-    std::string key;  // an escaped key, unescaped
   };
 
   explicit State(std::string_view text) {
@@ -144,6 +144,7 @@ struct TextReader::State {
     iterating = true;
     od::array root;
     if (auto error = doc.get_array().get(root)) FailAt(error, nullptr);
+    frames.reserve(16);
     Frame& frame = frames.emplace_back();
     if (auto error = root.begin().get(frame.array_it)) FailAt(error, nullptr);
     if (auto error = root.end().get(frame.array_end)) FailAt(error, nullptr);
@@ -170,15 +171,37 @@ struct TextReader::State {
     Fail(simdjson::error_message(error), at);
   }
   void Moved() { kind_known = false; }
+  void CheckDepth() {
+    if (frames.size() > static_cast<size_t>(kMaxDepth)) Fail("nests deeper than 256 levels", current.raw_json_token().data());
+  }
+  template <typename Iterator>
+  void Open(simdjson::simdjson_result<Iterator> result, Iterator& into) {
+    if (result.error()) FailAt(result.error(), nullptr);
+    into = result.value_unsafe();
+  }
+  // Where the key of the current depth is unescaped.
+  std::string& KeyScratch() {
+    while (keys.size() < frames.size()) keys.emplace_back();
+    return keys[frames.size() - 1];
+  }
+  void Pop() {
+    frames.pop_back();
+    if (counted_at == frames.size()) counted_at = kNoCount;
+  }
 
-  // The body of a string whose opening quote is at quote; end gets the closing quote.
-  std::string_view StringBody(const char* quote, const char*& end, std::string& scratch) {
+  // The body of a string whose opening quote is at quote; end gets the closing quote. A body
+  // with escapes is unescaped into the scratch text that scratch() gives.
+  template <typename Scratch>
+  std::string_view StringBody(const char* quote, const char*& end, Scratch&& scratch) {
     const char* body = quote + 1;
     const char* p = FindQuoteOrEscape(body);
     if (*p == '"') {
       end = p;
       return std::string_view(body, static_cast<size_t>(p - body));
     }
+    return Unescape(body, p, end, scratch());
+  }
+  [[gnu::noinline]] std::string_view Unescape(const char* body, const char* p, const char*& end, std::string& scratch) {
     scratch.assign(body, static_cast<size_t>(p - body));
     while (*p != '"') {
       if (*p != '\\') {
@@ -237,7 +260,11 @@ struct TextReader::State {
   od::document doc;
   bool iterating = false;
   od::value current;
-  std::deque<Frame> frames;  // stable addresses: a key view lives while deeper frames come and go
+  std::vector<Frame> frames;
+  static constexpr size_t kNoCount = static_cast<size_t>(-1);
+  size_t counted_at = kNoCount;  // the frame whose container was counted
+  // Unescaped keys, one per depth; a deque, so a key's view lives while deeper ones come and go.
+  std::deque<std::string> keys;
   bool kind_known = false;
   ValueKind kind = ValueKind::Null;
   bool boolean = false;
@@ -261,9 +288,9 @@ void TextReader::Finish() {
 ValueKind TextReader::Kind() {
   State& s = *state_;
   if (s.kind_known) return s.kind;
-  od::json_type type;
-  if (auto error = s.current.type().get(type)) s.FailAt(error, s.current.raw_json_token().data());
-  switch (type) {
+  auto type = s.current.type();
+  if (type.error()) s.FailAt(type.error(), s.current.raw_json_token().data());
+  switch (type.value_unsafe()) {
     case od::json_type::array: s.kind = ValueKind::Array; break;
     case od::json_type::object: s.kind = ValueKind::Object; break;
     case od::json_type::number: s.kind = ValueKind::Number; break;
@@ -305,21 +332,29 @@ std::string_view TextReader::String() {
   State& s = *state_;
   std::string_view token = s.current.raw_json_token();
   const char* end;
-  std::string_view body = s.StringBody(token.data(), end, s.scratch);
+  std::string_view body = s.StringBody(token.data(), end, [&s]() -> std::string& { return s.scratch; });
   for (const char* p = end + 1; p < token.data() + token.size(); ++p)
     if (!IsSpace(*p)) s.Fail("text after a string", p);
   return body;
 }
 
-void TextReader::EnterArray() {
+size_t TextReader::EnterArray(Count count) {
   State& s = *state_;
-  if (s.frames.size() > static_cast<size_t>(kMaxDepth)) s.Fail("nests deeper than 256 levels", s.current.raw_json_token().data());
-  const char* at = s.current.raw_json_token().data();
-  od::array array;
-  if (auto error = s.current.get_array().get(array)) s.FailAt(error, at);
+  s.CheckDepth();
+  auto array = s.current.get_array();
+  if (array.error()) s.FailAt(array.error(), nullptr);
+  size_t elements = 0;
+  bool outermost = count == Count::Outermost && s.counted_at == State::kNoCount;
+  if (count == Count::Always || outermost) {
+    auto counted = array.count_elements();
+    if (counted.error()) s.FailAt(counted.error(), nullptr);
+    elements = counted.value_unsafe();
+  }
   State::Frame& frame = s.frames.emplace_back();
-  if (auto error = array.begin().get(frame.array_it)) s.FailAt(error, at);
-  if (auto error = array.end().get(frame.array_end)) s.FailAt(error, at);
+  if (outermost) s.counted_at = s.frames.size() - 1;
+  s.Open(array.begin(), frame.array_it);
+  s.Open(array.end(), frame.array_end);
+  return elements;
 }
 
 bool TextReader::NextElement() {
@@ -329,23 +364,33 @@ bool TextReader::NextElement() {
   frame.started = true;
   s.Moved();
   if (!(frame.array_it != frame.array_end)) {
-    s.frames.pop_back();
+    s.Pop();
     return false;
   }
-  if (auto error = (*frame.array_it).get(s.current)) s.FailAt(error, nullptr);
+  auto result = *frame.array_it;
+  if (result.error()) s.FailAt(result.error(), nullptr);
+  s.current = result.value_unsafe();
   return true;
 }
 
-void TextReader::EnterObject() {
+size_t TextReader::EnterObject(Count count) {
   State& s = *state_;
-  if (s.frames.size() > static_cast<size_t>(kMaxDepth)) s.Fail("nests deeper than 256 levels", s.current.raw_json_token().data());
-  const char* at = s.current.raw_json_token().data();
-  od::object object;
-  if (auto error = s.current.get_object().get(object)) s.FailAt(error, at);
+  s.CheckDepth();
+  auto object = s.current.get_object();
+  if (object.error()) s.FailAt(object.error(), nullptr);
+  size_t members = 0;
+  bool outermost = count == Count::Outermost && s.counted_at == State::kNoCount;
+  if (count == Count::Always || outermost) {
+    auto counted = object.count_fields();
+    if (counted.error()) s.FailAt(counted.error(), nullptr);
+    members = counted.value_unsafe();
+  }
   State::Frame& frame = s.frames.emplace_back();
   frame.object = true;
-  if (auto error = object.begin().get(frame.object_it)) s.FailAt(error, at);
-  if (auto error = object.end().get(frame.object_end)) s.FailAt(error, at);
+  if (outermost) s.counted_at = s.frames.size() - 1;
+  s.Open(object.begin(), frame.object_it);
+  s.Open(object.end(), frame.object_end);
+  return members;
 }
 
 bool TextReader::NextMember(std::string_view& key) {
@@ -355,14 +400,15 @@ bool TextReader::NextMember(std::string_view& key) {
   frame.started = true;
   s.Moved();
   if (!(frame.object_it != frame.object_end)) {
-    s.frames.pop_back();
+    s.Pop();
     return false;
   }
-  od::field field;
-  if (auto error = (*frame.object_it).get(field)) s.FailAt(error, nullptr);
+  auto result = *frame.object_it;
+  if (result.error()) s.FailAt(result.error(), nullptr);
+  od::field& field = result.value_unsafe();
   const char* quote = field.key().raw() - 1;
   const char* end;
-  key = s.StringBody(quote, end, frame.key);
+  key = s.StringBody(quote, end, [&s]() -> std::string& { return s.KeyScratch(); });
   s.current = field.value();
   return true;
 }

@@ -17,6 +17,8 @@ namespace Platform::Json {
 
 enum class ValueKind : uint8_t { Null, Boolean, Number, String, Array, Object, Other };
 
+enum class Count : uint8_t { No, Always, Outermost };
+
 // "null", "a number", "a string", ... as error texts name the kinds.
 std::string_view KindName(ValueKind kind);
 
@@ -30,6 +32,9 @@ struct MemberName {
 // Kind() first, then the accessor of that kind or Skip(). Containers are entered, then walked:
 //   in.EnterArray();  while (in.NextElement()) ...read the element...;
 //   in.EnterObject(); while (in.NextMember(key)) ...read the member's value...;
+// Entering can ask for the number of elements or members, to reserve room: the document form
+// knows it; the text form counts them first, for Count::Always, or for Count::Outermost when
+// no enclosing container was counted (each counted level walks its text once more).
 // The text form refuses malformed text with JsonReaderException as it meets it.
 class ValueReader {
  public:
@@ -39,9 +44,9 @@ class ValueReader {
   virtual NumberValue Number() = 0;
   // Valid until the next call on the reader.
   virtual std::string_view String() = 0;
-  virtual void EnterArray() = 0;
+  virtual size_t EnterArray(Count count = Count::No) = 0;
   virtual bool NextElement() = 0;
-  virtual void EnterObject() = 0;
+  virtual size_t EnterObject(Count count = Count::No) = 0;
   // key stays valid until the member's value has been read (or skipped) and the next call.
   virtual bool NextMember(std::string_view& key) = 0;
   // Passes over the current value (the text form still checks that it is well formed).
