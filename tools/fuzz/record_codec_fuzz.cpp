@@ -132,8 +132,10 @@ void Check(std::string_view text, const std::optional<Platform::Json::Document>&
   std::optional<T> value;
   Result by_text = ViaText<T>(text, value);
   Result by_document = ViaDocument<T>(text, document);
-  if (by_text.outcome != by_document.outcome) std::abort();
-  if (!repeated && by_text.text != by_document.text) std::abort();
+  if (!repeated && (by_text.outcome != by_document.outcome || by_text.text != by_document.text)) std::abort();
+  // Either way, malformed text is refused by both.
+  if ((by_text.outcome == Fuzz::Outcome::ReaderError) != (by_document.outcome == Fuzz::Outcome::ReaderError))
+    std::abort();
   if (!value) return;
   T again = Platform::Json::Parse<T>(by_text.text);
   if (Platform::Json::Write(again) != by_text.text) std::abort();

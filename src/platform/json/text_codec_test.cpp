@@ -45,6 +45,8 @@ TEST(TextReader, ReadsWhatTheDocumentLayerReadsAndRefusesTheRest) {
       {R"("\u12g4")", "reader error"},
       {"\"a\x01\"", "reader error"},
       {R"(["abc"x])", "reader error"},
+      {R"({"a":"x":],"b":1})", "reader error"},
+      {R"(["x":1])", "reader error"},
       {"\"\xff\"", "reader error"},
       // Numbers as the document layer holds them.
       {"18446744073709551615", "18446744073709551615"},

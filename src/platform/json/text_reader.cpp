@@ -335,6 +335,9 @@ std::string_view TextReader::String() {
   std::string_view body = s.StringBody(token.data(), end, [&s]() -> std::string& { return s.scratch; });
   for (const char* p = end + 1; p < token.data() + token.size(); ++p)
     if (!IsSpace(*p)) s.Fail("text after a string", p);
+  // Consumed, so that moving on checks what follows: passing over an unread string, the
+  // iterator would take one followed by ':' for a key.
+  (void)s.current.get_raw_json_string();
   return body;
 }
 
