@@ -5,10 +5,12 @@
 //                                                 of the configuration tables
 //   BM_DomDump_Rows/<MB>, BM_Write_Rows/<MB>      writing the rows
 //   BM_DomParse_Save, BM_Decode_Save              a synthetic player save of a few MB
-// Sizes are 1, 4, 16 and 28 MB of text. Decode and DOM-parse cases report peak_x_text: the
-// growth of the resident set while one decode runs, over the text size (freed memory is handed
-// back to the system first, so the figure is the decode's own), and result_x_text, the part
-// of it that the decoded value keeps.
+// Sizes are 1, 4, 16 and 28 MB of text. Decode and DOM-parse cases report, over the text size:
+// peak_x_text, the growth of the resident set while one decode runs (freed memory is handed
+// back to the system first, so the figure is the decode's own); result_x_text, what the
+// decoded value keeps of it; work_x_text, the difference: what decoding needs beyond its value.
+// Each iteration destroys its value, as a caller's would be in time; the DOM's destruction is
+// a large part of its cost.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -209,7 +211,9 @@ std::pair<double, double> MemoryOf(Decode&& decode) {
   std::ofstream("/proc/self/clear_refs") << "5";  // the high-water mark starts at the current size
   size_t before = StatusKb("VmRSS:");
   auto value = decode();
-  size_t peak = StatusKb("VmHWM:"), after = StatusKb("VmRSS:");
+  size_t peak = StatusKb("VmHWM:");
+  malloc_trim(0);  // what the decode freed goes back, so the rest is the value
+  size_t after = StatusKb("VmRSS:");
   benchmark::DoNotOptimize(value);
   return {static_cast<double>(peak - before) * 1024, static_cast<double>(after - before) * 1024};
 }
@@ -225,6 +229,7 @@ void Run(benchmark::State& state, const std::string& text, Decode&& decode) {
   state.counters["text_MB"] = static_cast<double>(text.size()) / (1 << 20);
   state.counters["peak_x_text"] = peak / static_cast<double>(text.size());
   state.counters["result_x_text"] = kept / static_cast<double>(text.size());
+  state.counters["work_x_text"] = (peak - kept) / static_cast<double>(text.size());
 }
 
 void BM_DomParse_Rows(benchmark::State& state) {
