@@ -87,10 +87,17 @@ NumberTokenError ParseNumberToken(std::string_view token, NumberValue& out) {
   bool negative = i < n && token[i] == '-';
   if (negative) ++i;
   if (i >= n) return NumberTokenError::Malformed;
+  // The integer part, added up as it is checked.
+  uint64_t magnitude = 0;
+  bool fits = true;
   if (token[i] == '0') {
     ++i;
   } else if (token[i] >= '1' && token[i] <= '9') {
-    while (i < n && IsDigit(token[i])) ++i;
+    for (; i < n && IsDigit(token[i]); ++i) {
+      uint64_t digit = static_cast<uint64_t>(token[i] - '0');
+      if (magnitude > (UINT64_MAX - digit) / 10) fits = false;
+      else magnitude = magnitude * 10 + digit;
+    }
   } else {
     return NumberTokenError::Malformed;
   }
@@ -111,23 +118,13 @@ NumberTokenError ParseNumberToken(std::string_view token, NumberValue& out) {
   }
   if (i != n) return NumberTokenError::Malformed;
 
-  if (integral) {
-    // Integers that do not fit 64 bits are held as floating point, as the document layer does.
-    uint64_t magnitude = 0;
-    bool fits = true;
-    for (size_t d = negative ? 1 : 0; d < n; ++d) {
-      uint64_t digit = static_cast<uint64_t>(token[d] - '0');
-      if (magnitude > (UINT64_MAX - digit) / 10) {
-        fits = false;
-        break;
-      }
-      magnitude = magnitude * 10 + digit;
-    }
-    if (fits && !negative) {
+  // Integers that do not fit 64 bits are held as floating point, as the document layer does.
+  if (integral && fits) {
+    if (!negative) {
       out = NumberValue::OfUnsigned(magnitude);
       return NumberTokenError::None;
     }
-    if (fits && magnitude <= static_cast<uint64_t>(INT64_MAX) + 1) {
+    if (magnitude <= static_cast<uint64_t>(INT64_MAX) + 1) {
       out = NumberValue::OfInteger(magnitude == 0 ? 0 : -static_cast<int64_t>(magnitude - 1) - 1);
       return NumberTokenError::None;
     }

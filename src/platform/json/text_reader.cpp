@@ -1,6 +1,9 @@
 #include "platform/json/text_reader.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <nlohmann/json.hpp>
 #include <deque>
@@ -36,6 +39,14 @@ std::string_view TrimEnd(std::string_view token) {
 
 // The first '"' or '\' at or after p; the text holds one before its padding ends.
 const char* FindQuoteOrEscape(const char* p) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  for (;; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#else
   constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
   for (;; p += 8) {
     uint64_t v;
@@ -45,6 +56,7 @@ const char* FindQuoteOrEscape(const char* p) {
   }
   while (*p != '"' && *p != '\\') ++p;
   return p;
+#endif
 }
 
 int HexDigit(char c) {
