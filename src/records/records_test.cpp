@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/json/json.h"
+#include "platform/json/record.h"
 #include "records/explore_map.h"
 #include "records/explore_team.h"
 #include "records/game_save.h"
@@ -166,6 +167,32 @@ TEST(GameRecords, SpecialBlockExtraWeightIsKeyedByIntegers) {
   EXPECT_EQ(Outcome<GameSave>(R"({"specialBlockExtraWeight":{"1":1,"01":2}})"),
             "fails: failed to parse json property 01");
   EXPECT_FALSE(Parse<GameSave>(R"({"specialBlockExtraWeight":null})").SpecialBlockExtraWeight);
+}
+
+// The configuration document's shape: the same rules with names unchanged, tables as maps of
+// rows by text key.
+struct RowEntry {
+  Text Id{};
+  int32_t Hp = 0;
+  float Speed = 0;
+};
+GAME_CONFIG_RECORD(RowEntry, Id, (Hp, Name("hp")), Speed);
+
+struct TableDocument {
+  Map<RowEntry> Area_Spot{};
+  Map<RowEntry> Role{};
+};
+GAME_CONFIG_RECORD(TableDocument, Area_Spot, Role);
+
+TEST(GameRecords, ConfigurationTablesAreMapsOfRowsWithNamesUnchanged) {
+  auto document = Parse<TableDocument>(
+      R"({"area_spot":{"a1":{"Id":"a1","hp":5,"Speed":1.5},"a2":null},"Role":{},"Unknown":{"x":{}}})");
+  ASSERT_TRUE(document.Area_Spot && document.Role);
+  EXPECT_TRUE(document.Role->empty());
+  EXPECT_EQ(document.Area_Spot->find(std::string_view("a1"))->second->Hp, 5);
+  EXPECT_FALSE(document.Area_Spot->at("a2"));
+  EXPECT_EQ(Write(document), R"({"Area_Spot":{"a1":{"Id":"a1","hp":5,"Speed":1.5},"a2":null},"Role":{}})");
+  EXPECT_EQ(Outcome<TableDocument>(R"({"Role":{"r":{"hp":null}}})"), "fails: Null is not a value of int32. Path 'Role.r.hp'.");
 }
 
 TEST(GameRecords, MalformedTextIsAReaderErrorWhereverTheBodyFailsToFit) {

@@ -358,8 +358,10 @@ size_t TextReader::EnterArray(Count count) {
   s.CheckDepth();
   auto array = s.current.get_array();
   if (array.error()) s.FailAt(array.error(), nullptr);
+  // Of arrays of large elements only the document's own is counted: deeper ones often hold few
+  // elements, each a large part of the text, so counting would cost more than growing.
   size_t elements = 0;
-  bool outermost = count == Count::Outermost && s.counted_at == State::kNoCount;
+  bool outermost = count == Count::Outermost && s.counted_at == State::kNoCount && s.frames.size() == 1;
   if (count == Count::Always || outermost) {
     auto counted = array.count_elements();
     if (counted.error()) s.FailAt(counted.error(), nullptr);

@@ -34,7 +34,8 @@ struct MemberName {
 //   in.EnterObject(); while (in.NextMember(key)) ...read the member's value...;
 // Entering can ask for the number of elements or members, to reserve room: the document form
 // knows it; the text form counts them first, for Count::Always, or for Count::Outermost when
-// no enclosing container was counted (each counted level walks its text once more).
+// no enclosing container was counted (each counted level walks its text once more) and, for
+// an array, when it is the document's value.
 // The text form refuses malformed text with JsonReaderException as it meets it.
 class ValueReader {
  public:
