@@ -191,6 +191,39 @@ struct TextReader::State {
     if (result.error()) FailAt(result.error(), nullptr);
     into = result.value_unsafe();
   }
+  // Opens the current value, an od::array or od::object, as a new frame; its size when counted.
+  template <typename Container>
+  size_t Enter(Count count, bool outermost_allowed) {
+    constexpr bool kArray = std::is_same_v<Container, od::array>;
+    CheckDepth();
+    auto opened = [&] {
+      if constexpr (kArray) return current.get_array();
+      else return current.get_object();
+    }();
+    if (opened.error()) FailAt(opened.error(), nullptr);
+    Container& container = opened.value_unsafe();
+    bool outermost = count == Count::Outermost && counted_at == kNoCount && outermost_allowed;
+    size_t size = 0;
+    if (count == Count::Always || outermost) {
+      auto counted = [&] {
+        if constexpr (kArray) return container.count_elements();
+        else return container.count_fields();
+      }();
+      if (counted.error()) FailAt(counted.error(), nullptr);
+      size = counted.value_unsafe();
+    }
+    Frame& frame = frames.emplace_back();
+    if (outermost) counted_at = frames.size() - 1;
+    if constexpr (kArray) {
+      Open(container.begin(), frame.array_it);
+      Open(container.end(), frame.array_end);
+    } else {
+      frame.object = true;
+      Open(container.begin(), frame.object_it);
+      Open(container.end(), frame.object_end);
+    }
+    return size;
+  }
   // Where the key of the current depth is unescaped.
   std::string& KeyScratch() {
     while (keys.size() < frames.size()) keys.emplace_back();
@@ -354,24 +387,9 @@ std::string_view TextReader::String() {
 }
 
 size_t TextReader::EnterArray(Count count) {
-  State& s = *state_;
-  s.CheckDepth();
-  auto array = s.current.get_array();
-  if (array.error()) s.FailAt(array.error(), nullptr);
   // Of arrays of large elements only the document's own is counted: deeper ones often hold few
   // elements, each a large part of the text, so counting would cost more than growing.
-  size_t elements = 0;
-  bool outermost = count == Count::Outermost && s.counted_at == State::kNoCount && s.frames.size() == 1;
-  if (count == Count::Always || outermost) {
-    auto counted = array.count_elements();
-    if (counted.error()) s.FailAt(counted.error(), nullptr);
-    elements = counted.value_unsafe();
-  }
-  State::Frame& frame = s.frames.emplace_back();
-  if (outermost) s.counted_at = s.frames.size() - 1;
-  s.Open(array.begin(), frame.array_it);
-  s.Open(array.end(), frame.array_end);
-  return elements;
+  return state_->Enter<od::array>(count, state_->frames.size() == 1);
 }
 
 bool TextReader::NextElement() {
@@ -390,25 +408,7 @@ bool TextReader::NextElement() {
   return true;
 }
 
-size_t TextReader::EnterObject(Count count) {
-  State& s = *state_;
-  s.CheckDepth();
-  auto object = s.current.get_object();
-  if (object.error()) s.FailAt(object.error(), nullptr);
-  size_t members = 0;
-  bool outermost = count == Count::Outermost && s.counted_at == State::kNoCount;
-  if (count == Count::Always || outermost) {
-    auto counted = object.count_fields();
-    if (counted.error()) s.FailAt(counted.error(), nullptr);
-    members = counted.value_unsafe();
-  }
-  State::Frame& frame = s.frames.emplace_back();
-  frame.object = true;
-  if (outermost) s.counted_at = s.frames.size() - 1;
-  s.Open(object.begin(), frame.object_it);
-  s.Open(object.end(), frame.object_end);
-  return members;
-}
+size_t TextReader::EnterObject(Count count) { return state_->Enter<od::object>(count, true); }
 
 bool TextReader::NextMember(std::string_view& key) {
   State& s = *state_;
