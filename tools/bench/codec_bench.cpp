@@ -230,6 +230,8 @@ void Run(benchmark::State& state, const std::string& text, Decode&& decode) {
   state.counters["peak_x_text"] = peak / static_cast<double>(text.size());
   state.counters["result_x_text"] = kept / static_cast<double>(text.size());
   state.counters["work_x_text"] = (peak - kept) / static_cast<double>(text.size());
+  // The decoder reads a string with room for its padding where it is, else from a copy.
+  state.counters["in_place"] = text.capacity() - text.size() >= 64 ? 1 : 0;
 }
 
 void BM_DomParse_Rows(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the record codec as one nested record and as the player save.
 // Decoding must give a value or one of the two JSON errors; the text reader must agree with the
 // document path (the document layer's own parser, then FromDocument) on every input: the same
-// value, or the same error text. A decoded value must write and read back to itself, and text
+// value, or the same error text; and read from a copy or in place, alike. A decoded value must write and read back to itself, and text
 // written straight out must equal the dump of the value's document.
 #include <cstddef>
 #include <cstdint>
@@ -115,8 +115,9 @@ Result ViaDocument(std::string_view text, const std::optional<Platform::Json::Do
   }
 }
 
-template <typename T>
-Result ViaText(std::string_view text, std::optional<T>& value) {
+// text as it comes (read from a copy), or in a string with room to be read in place.
+template <typename T, typename Text>
+Result ViaText(const Text& text, std::optional<T>& value) {
   try {
     value = Platform::Json::Parse<T>(text);
     return {Outcome::Value, Platform::Json::Write(*value)};
@@ -129,8 +130,12 @@ Result ViaText(std::string_view text, std::optional<T>& value) {
 
 template <typename T>
 void Check(std::string_view text, const std::optional<Platform::Json::Document>& document, bool repeated) {
-  std::optional<T> value;
+  std::optional<T> value, in_place;
   Result by_text = ViaText<T>(text, value);
+  std::string padded(text);
+  padded.reserve(text.size() + 64);
+  Result by_text_in_place = ViaText<T>(padded, in_place);
+  if (by_text_in_place.outcome != by_text.outcome || by_text_in_place.text != by_text.text) std::abort();
   Result by_document = ViaDocument<T>(text, document);
   if (!repeated && (by_text.outcome != by_document.outcome || by_text.text != by_document.text)) std::abort();
   // Either way, malformed text is refused by both.
@@ -166,6 +171,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const Platform::JsonReaderException&) {
   }
   if (read.has_value() != document.has_value()) std::abort();
+  std::string padded(text);
+  padded.reserve(size + 64);
+  std::optional<Platform::Json::Document> read_in_place;
+  try {
+    read_in_place = Platform::Json::ParseDocument(padded);
+  } catch (const Platform::JsonReaderException&) {
+  }
+  if (read_in_place.has_value() != read.has_value() ||
+      (read && Platform::Json::Dump(*read_in_place) != Platform::Json::Dump(*read)))
+    std::abort();
   if (read && !repeated && Platform::Json::Dump(*read) != Platform::Json::Dump(*document)) std::abort();
   if (read) {
     for (bool indent : {false, true})

@@ -22,23 +22,23 @@ namespace {
 
 }  // namespace
 
-void ParseText(std::string_view text, ReadFunction read, void* out, const Rules& rules) {
+void ParseText(std::string_view text, size_t capacity, ReadFunction read, void* out, const Rules& rules) {
   // Text that is not JSON is reported as such even when the value failed to fit first: a value
   // failure leads to a check of the whole text.
   try {
-    TextReader reader(text);
+    TextReader reader(text, capacity);
     read(reader, out, rules);
     reader.Finish();
   } catch (const JsonReaderException&) {
     throw;
   } catch (const DecodeError& e) {
-    CheckText(text);
+    CheckText(text, capacity);
     ThrowDecodeError(e);
   } catch (const Platform::Exception&) {
-    CheckText(text);
+    CheckText(text, capacity);
     throw;
   } catch (const nlohmann::json::exception& e) {
-    CheckText(text);
+    CheckText(text, capacity);
     ThrowForeignError(e);
   }
 }
@@ -70,12 +70,14 @@ Document WriteDocument(WriteFunction write, const void* value, const Rules& rule
 
 }  // namespace detail
 
-Document ParseDocument(std::string_view text) {
-  TextReader reader(text);
+namespace detail {
+Document ParseDocument(std::string_view text, size_t capacity) {
+  TextReader reader(text, capacity);
   Document document = reader.TakeDocument();
   reader.Finish();
   return document;
 }
+}  // namespace detail
 
 std::string Dump(const Document& document, bool indent) {
   return document.dump(indent ? 2 : -1, ' ', false, Document::error_handler_t::replace);

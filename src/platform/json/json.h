@@ -45,14 +45,25 @@ template <typename T>
 void WriteFrom(const void* value, ValueWriter& out, const Rules& rules) {
   WriteTo(*static_cast<const T*>(value), out, rules);
 }
-void ParseText(std::string_view text, ReadFunction read, void* out, const Rules& rules);
+// capacity: the bytes that may be read from text.data(), for reading a padded text in place.
+void ParseText(std::string_view text, size_t capacity, ReadFunction read, void* out, const Rules& rules);
 void ReadDocument(const Document& document, ReadFunction read, void* out, const Rules& rules);
 std::string WriteText(WriteFunction write, const void* value, const WriteOptions& options);
 Document WriteDocument(WriteFunction write, const void* value, const Rules& rules);
 }  // namespace detail
 
-// Parses text into a document; JsonReaderException when it is not one JSON value.
-Document ParseDocument(std::string_view text);
+namespace detail {
+Document ParseDocument(std::string_view text, size_t capacity);
+}  // namespace detail
+
+// Parses text into a document; JsonReaderException when it is not one JSON value. A string with
+// spare capacity for the parser's padding is read where it is.
+inline Document ParseDocument(std::string_view text) { return detail::ParseDocument(text, 0); }
+template <typename Text>
+  requires std::is_same_v<Text, std::string>
+Document ParseDocument(const Text& text) {
+  return detail::ParseDocument(text, text.capacity());
+}
 // Compact, or indented by two spaces per level.
 std::string Dump(const Document& document, bool indent = false);
 
@@ -78,7 +89,15 @@ T FromDocument(const Document& document, const Rules& rules = kDefaultRules) {
 template <JsonType T>
 T Parse(std::string_view text, const Rules& rules = kDefaultRules) {
   T result{};
-  detail::ParseText(text, &detail::ReadInto<T>, &result, rules);
+  detail::ParseText(text, 0, &detail::ReadInto<T>, &result, rules);
+  return result;
+}
+// A string with spare capacity for the parser's padding is read where it is, without a copy.
+template <JsonType T, typename Text>
+  requires std::is_same_v<Text, std::string>
+T Parse(const Text& text, const Rules& rules = kDefaultRules) {
+  T result{};
+  detail::ParseText(text, text.capacity(), &detail::ReadInto<T>, &result, rules);
   return result;
 }
 

@@ -16,13 +16,20 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The compact text of what the reader reads, or "reader error".
+// The compact text of what the reader reads, or "reader error". A string with spare capacity
+// is read in place, other text from a copy; both must read alike.
 std::string ReadBack(std::string_view text) {
-  try {
-    return Dump(ParseDocument(text));
-  } catch (const JsonReaderException&) {
-    return "reader error";
+  std::string read[2];
+  std::string padded(text);
+  padded.reserve(text.size() + 64);
+  for (int in_place = 0; in_place < 2; ++in_place) {
+    try {
+      read[in_place] = in_place ? Dump(ParseDocument(padded)) : Dump(ParseDocument(text));
+    } catch (const JsonReaderException&) {
+      read[in_place] = "reader error";
+    }
   }
+  return read[0] == read[1] ? read[0] : "copy: " + read[0] + ", in place: " + read[1];
 }
 
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -116,6 +123,9 @@ struct Item {
 GAME_RECORD(Item, Name, Num);
 
 TEST(TextReader, MalformedTextIsReportedAsSuchEvenAfterAValueFailedToFit) {
+  std::string padded = R"({"num":null,"rest":[1 2]})";
+  padded.reserve(padded.size() + 64);
+  EXPECT_THROW(Parse<Item>(padded), JsonReaderException);
   EXPECT_THROW(Parse<Item>(R"({"num":null,"rest":[1 2]})"), JsonReaderException);
   EXPECT_THROW(Parse<Item>(R"({"num":"x","rest":"\q"})"), JsonReaderException);
   EXPECT_THROW(Parse<Item>(R"({"num":null} trailing)"), JsonReaderException);

@@ -1,14 +1,13 @@
 #include "platform/json/text_reader.h"
 
 #include <cstring>
+#include <deque>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <nlohmann/json.hpp>
-#include <deque>
-#include <vector>
-
 #include <simdjson.h>
 
 #include "platform/base/errors.h"
@@ -94,7 +93,7 @@ class ObjectBuilder {
     size_t hash = std::hash<std::string_view>{}(key);
     int64_t position = -1;
     if (object_.size() < kIndexFrom) {
-      for (size_t i = 0; i < object_.size(); ++i)
+      for (size_t i = 0; i < object_.size() && position < 0; ++i)
         if (Entry(i).first == key) position = static_cast<int64_t>(i);
     } else {
       if (!indexed_) {
@@ -131,20 +130,45 @@ struct TextReader::State {
     od::object_iterator object_it{}, object_end{};
   };
 
-  explicit State(std::string_view text) {
+  State(std::string_view text, size_t capacity) {
     // A byte-order mark may open the text.
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
       text.remove_prefix(3);
+      capacity = capacity >= 3 ? capacity - 3 : 0;
       skipped = 3;
     }
-    // The value goes inside an array of our own, so that every value, the root one too, is an
-    // element, and nothing may follow it but the array's end.
+    frames.reserve(16);
+    size_t first = text.find_first_not_of(" \t\n\r");
+    bool container = first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+    if (container && capacity >= text.size() + simdjson::SIMDJSON_PADDING) {
+      // Read where it is: the caller's buffer has room for the parser's padding.
+      start = text.data();
+      Iterate(simdjson::padded_string_view(text.data(), text.size(), capacity));
+      if (auto error = doc.get_value().get(current)) FailAt(error, nullptr);
+      return;
+    }
+    // Otherwise the value goes inside an array of our own in a copy, so that every value, the
+    // root one too, is an element, and nothing may follow it but the array's end.
+    wrapped = true;
     buffer = simdjson::padded_string(text.size() + 2);
     char* data = buffer.data();
     data[0] = '[';
     if (!text.empty()) std::memcpy(data + 1, text.data(), text.size());
     data[text.size() + 1] = ']';
-    if (buffer.size() <= kSharedParserLimit && !t_shared.busy) {
+    start = data + 1;
+    Iterate(buffer);
+    auto root = doc.get_array();
+    if (root.error()) FailAt(root.error(), nullptr);
+    Frame& frame = frames.emplace_back();
+    Open(root.value_unsafe().begin(), frame.array_it);
+    Open(root.value_unsafe().end(), frame.array_end);
+  }
+  ~State() {
+    if (borrowed) t_shared.busy = false;
+  }
+
+  void Iterate(simdjson::padded_string_view text) {
+    if (text.size() <= kSharedParserLimit && !t_shared.busy) {
       t_shared.busy = true;
       borrowed = true;
       parser = &t_shared.parser;
@@ -152,23 +176,15 @@ struct TextReader::State {
       own = std::make_unique<od::parser>();
       parser = own.get();
     }
-    if (auto error = parser->iterate(buffer).get(doc)) Fail(simdjson::error_message(error), nullptr);
+    if (auto error = parser->iterate(text).get(doc)) Fail(simdjson::error_message(error), nullptr);
     iterating = true;
-    od::array root;
-    if (auto error = doc.get_array().get(root)) FailAt(error, nullptr);
-    frames.reserve(16);
-    Frame& frame = frames.emplace_back();
-    if (auto error = root.begin().get(frame.array_it)) FailAt(error, nullptr);
-    if (auto error = root.end().get(frame.array_end)) FailAt(error, nullptr);
   }
-  ~State() {
-    if (borrowed) t_shared.busy = false;
-  }
+  // The frames below the document's value: our own array, when it was wrapped in one.
+  size_t RootFrames() const { return wrapped ? 1 : 0; }
 
   // Position in the caller's text.
   size_t Offset(const char* at) const {
-    size_t raw = static_cast<size_t>(at - buffer.data());
-    return raw == 0 ? skipped : raw - 1 + skipped;
+    return (at < start ? 0 : static_cast<size_t>(at - start)) + skipped;
   }
   [[noreturn]] void Fail(std::string_view what, const char* at) const {
     std::string message = "The JSON text is malformed: " + std::string(what);
@@ -184,7 +200,8 @@ struct TextReader::State {
   }
   void Moved() { kind_known = false; }
   void CheckDepth() {
-    if (frames.size() > static_cast<size_t>(kMaxDepth)) Fail("nests deeper than 256 levels", current.raw_json_token().data());
+    if (frames.size() - RootFrames() >= static_cast<size_t>(kMaxDepth))
+      Fail("nests deeper than 256 levels", current.raw_json_token().data());
   }
   template <typename Iterator>
   void Open(simdjson::simdjson_result<Iterator> result, Iterator& into) {
@@ -297,7 +314,9 @@ struct TextReader::State {
     return value;
   }
 
-  simdjson::padded_string buffer;
+  bool wrapped = false;
+  simdjson::padded_string buffer;  // the copy, when wrapped
+  const char* start = nullptr;     // where the caller's text begins in what is read
   size_t skipped = 0;
   std::unique_ptr<od::parser> own;
   od::parser* parser = nullptr;
@@ -317,15 +336,15 @@ struct TextReader::State {
   Document built;
 };
 
-TextReader::TextReader(std::string_view text) : state_(std::make_unique<State>(text)) {
-  if (!NextElement()) state_->Fail("no value", nullptr);
+TextReader::TextReader(std::string_view text, size_t capacity) : state_(std::make_unique<State>(text, capacity)) {
+  if (state_->wrapped && !NextElement()) state_->Fail("no value", nullptr);
 }
 
 TextReader::~TextReader() = default;
 
 void TextReader::Finish() {
   State& s = *state_;
-  if (NextElement()) s.Fail("more than one value", s.current.raw_json_token().data());
+  if (s.wrapped && NextElement()) s.Fail("more than one value", s.current.raw_json_token().data());
   const char* location = nullptr;
   if (!s.doc.current_location().get(location)) s.Fail("text after the value", location);
 }
@@ -389,7 +408,7 @@ std::string_view TextReader::String() {
 size_t TextReader::EnterArray(Count count) {
   // Of arrays of large elements only the document's own is counted: deeper ones often hold few
   // elements, each a large part of the text, so counting would cost more than growing.
-  return state_->Enter<od::array>(count, state_->frames.size() == 1);
+  return state_->Enter<od::array>(count, state_->frames.size() == state_->RootFrames());
 }
 
 bool TextReader::NextElement() {
@@ -489,12 +508,15 @@ Document Build(TextReader& in) {
 Document TextReader::TakeDocument() { return Build(*this); }
 
 const Document& TextReader::CurrentDocument() {
-  state_->built = Build(*this);
-  return state_->built;
+  Document& built = state_->built;
+  // Converters mostly take one text at a time: it goes into the string already there.
+  if (Kind() == ValueKind::String && built.is_string()) built.get_ref<std::string&>().assign(String());
+  else built = Build(*this);
+  return built;
 }
 
-void CheckText(std::string_view text) {
-  TextReader reader(text);
+void CheckText(std::string_view text, size_t capacity) {
+  TextReader reader(text, capacity);
   reader.Skip();
   reader.Finish();
 }

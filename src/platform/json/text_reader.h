@@ -16,8 +16,10 @@ inline constexpr int kMaxDepth = 256;
 
 class TextReader final : public ValueReader {
  public:
-  // The reader stands at the text's one value. text must outlive the reader.
-  explicit TextReader(std::string_view text);
+  // The reader stands at the text's one value. capacity is how many bytes from text.data() may
+  // be read: with room for the parser's padding beyond the text, an object or array is read
+  // where it is (text must then outlive the reader); else the reader reads a copy.
+  explicit TextReader(std::string_view text, size_t capacity = 0);
   ~TextReader() override;
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -44,6 +46,6 @@ class TextReader final : public ValueReader {
 };
 
 // Checks that text is one well-formed JSON value; JsonReaderException when it is not.
-void CheckText(std::string_view text);
+void CheckText(std::string_view text, size_t capacity = 0);
 
 }  // namespace Platform::Json
