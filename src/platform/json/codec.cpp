@@ -110,9 +110,10 @@ size_t NameIndex::Find(std::string_view key) const {
 void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& out) {
   out.BeginObject(info.Fields().size());
   for (const FieldInfo& field : info.Fields()) {
-    if (field.rules.absent == AbsentMembers::Omit && field.absent(record)) continue;
+    const void* member = field.Of(record);
+    if (field.rules.absent == AbsentMembers::Omit && field.functions.absent(member)) continue;
     out.Key(field.name);
-    field.write(record, out, field.rules);
+    field.functions.write(member, out, field.rules);
   }
   out.EndObject();
 }
@@ -137,7 +138,7 @@ void ReadRecord(ValueReader& in, void* record, const RecordInfoBase& info, std::
     }
     next = static_cast<size_t>(field - fields.data()) + 1;
     try {
-      field->read(in, record, field->rules);
+      field->functions.read(in, field->Of(record), field->rules);
     } catch (DecodeError& e) {
       e.AddMember(key);
       throw;
@@ -297,9 +298,8 @@ RecordInfoBase::RecordInfoBase(const Rules& family, void (*reset)(void*), std::i
     if (spec.absent) field.rules.absent = *spec.absent;
     field.required = spec.required;
     has_required_ = has_required_ || spec.required;
-    field.absent = spec.is_absent;
-    field.write = spec.write;
-    field.read = spec.read;
+    field.address = spec.address;
+    field.functions = spec.functions;
     fields_.push_back(std::move(field));
   }
   std::vector<std::string_view> names;

@@ -1,6 +1,7 @@
 // The member tables of records: what a field list (record.h) becomes, built once per record.
-// Each member carries its JSON name, its rules and three functions made for its C++ type; the
-// record walk itself is one piece of code for all records. Included at the end of
+// Each member carries its JSON name, its rules, where it sits in the record, and the functions
+// of its C++ type (made once per type, not per member); the record walk itself is one piece of
+// code for all records. Included at the end of
 // codec_impl.h, whose declarations it uses.
 #pragma once
 
@@ -14,15 +15,25 @@
 
 namespace Platform::Json {
 
+// How a member of one C++ type is written and read, shared by every member of that type: the
+// functions take the member's address.
+struct MemberFunctions {
+  bool (*absent)(const void* member) = nullptr;
+  void (*write)(const void* member, ValueWriter& out, const Rules& rules) = nullptr;
+  void (*read)(ValueReader& in, void* member, const Rules& rules) = nullptr;
+};
+
 // A member of a record, ready to write and read.
 struct FieldInfo {
   std::string_view member;
   MemberName name;
   Rules rules;
   bool required = false;
-  bool (*absent)(const void* record) = nullptr;
-  void (*write)(const void* record, ValueWriter& out, const Rules& rules) = nullptr;
-  void (*read)(ValueReader& in, void* record, const Rules& rules) = nullptr;
+  void* (*address)(void* record) = nullptr;  // the member of a record
+  MemberFunctions functions;
+
+  const void* Of(const void* record) const { return address(const_cast<void*>(record)); }
+  void* Of(void* record) const { return address(record); }
 };
 
 // What a field-list entry says, before the family's rules apply.
@@ -33,9 +44,8 @@ struct FieldSpec {
   std::optional<EnumForm> enums;
   std::optional<AbsentMembers> absent;
   bool required = false;
-  bool (*is_absent)(const void* record) = nullptr;
-  void (*write)(const void* record, ValueWriter& out, const Rules& rules) = nullptr;
-  void (*read)(ValueReader& in, void* record, const Rules& rules) = nullptr;
+  void* (*address)(void* record) = nullptr;
+  MemberFunctions functions;
 };
 
 namespace detail {
@@ -113,26 +123,33 @@ const RecordInfo<R>& DescribeRecord() {
 
 namespace detail {
 
-template <typename R, auto Ptr, typename Member, typename Converter>
-struct FieldOps {
-  static const Member& Of(const void* record) { return static_cast<const R*>(record)->*Ptr; }
-  static bool Absent(const void* record) {
-    if constexpr (!std::is_void_v<Converter> && requires { Converter::IsAbsent(Of(record)); }) {
-      return Converter::IsAbsent(Of(record));
+template <typename Member, typename Converter>
+struct MemberOps {
+  static bool Absent(const void* member) {
+    const Member& value = *static_cast<const Member*>(member);
+    if constexpr (!std::is_void_v<Converter> && requires { Converter::IsAbsent(value); }) {
+      return Converter::IsAbsent(value);
     } else {
-      return IsAbsent(Of(record));
+      return IsAbsent(value);
     }
   }
-  static void Write(const void* record, ValueWriter& out, const Rules& rules) {
-    if constexpr (std::is_void_v<Converter>) WriteTo(Of(record), out, rules);
-    else ConverterWrite<Converter>(Of(record), out, rules);
+  static void Write(const void* member, ValueWriter& out, const Rules& rules) {
+    const Member& value = *static_cast<const Member*>(member);
+    if constexpr (std::is_void_v<Converter>) WriteTo(value, out, rules);
+    else ConverterWrite<Converter>(value, out, rules);
   }
-  static void Read(ValueReader& in, void* record, const Rules& rules) {
-    Member& member = static_cast<R*>(record)->*Ptr;
-    if constexpr (std::is_void_v<Converter>) ReadFrom(in, member, rules);
-    else ConverterRead<Converter>(in, member, rules);
+  static void Read(ValueReader& in, void* member, const Rules& rules) {
+    Member& value = *static_cast<Member*>(member);
+    if constexpr (std::is_void_v<Converter>) ReadFrom(in, value, rules);
+    else ConverterRead<Converter>(in, value, rules);
   }
+  static constexpr MemberFunctions kFunctions{&Absent, &Write, &Read};
 };
+
+template <typename R, auto Ptr>
+void* MemberAddress(void* record) {
+  return &(static_cast<R*>(record)->*Ptr);
+}
 
 template <typename... Options>
 struct ConverterOption {
@@ -163,10 +180,8 @@ FieldSpec MakeField(std::string_view member, Options... options) {
   FieldSpec spec;
   spec.member = member;
   (ApplyOption(spec, options), ...);
-  using Ops = FieldOps<R, Ptr, Member, Converter>;
-  spec.is_absent = &Ops::Absent;
-  spec.write = &Ops::Write;
-  spec.read = &Ops::Read;
+  spec.address = &MemberAddress<R, Ptr>;
+  spec.functions = MemberOps<Member, Converter>::kFunctions;
   return spec;
 }
 
