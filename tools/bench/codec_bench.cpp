@@ -161,9 +161,9 @@ std::string SaveText() {
   save.Gold = 123456;
   save.AccountCreateTime = "2024-05-01T08:00:00+08:00";
   save.RoleList.emplace();
-  for (int i = 0; i < 300; ++i) save.RoleList->push_back(MakeRole(random, i));
+  for (int i = 0; i < 500; ++i) save.RoleList->push_back(MakeRole(random, i));
   save.ExploreMaps.emplace();
-  for (int m = 0; m < 40; ++m) {
+  for (int m = 0; m < 60; ++m) {
     Game::ExploreMap map;
     map.AreaName = Words(random, 2);
     map.BlockList.emplace();
