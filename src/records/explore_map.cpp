@@ -1,6 +1,6 @@
 #include "records/explore_map.h"
 
-#include "platform/json/record.h"
+#include "records/record_codec.h"
 
 namespace Korvane::Services::Emberwake {
 

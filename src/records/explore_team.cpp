@@ -1,7 +1,6 @@
 #include "records/explore_team.h"
 
-#include "platform/json/guid_json.h"
-#include "platform/json/record.h"
+#include "records/record_codec.h"
 
 namespace Korvane::Services::Emberwake {
 

@@ -1,6 +1,6 @@
 #include "records/items.h"
 
-#include "platform/json/record.h"
+#include "records/record_codec.h"
 
 namespace Korvane::Services::Emberwake {
 
@@ -15,3 +15,17 @@ GAME_RECORD_DEFINE(ItemPayload, Id, Count, ProductId, PropId);
 GAME_RECORD_DEFINE(Bonus);
 
 }  // namespace Korvane::Services::Emberwake
+
+KORVANE_MAKE_MEMBER_TYPE(int32_t);
+KORVANE_MAKE_MEMBER_TYPE(bool);
+KORVANE_MAKE_MEMBER_TYPE(float);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::Text);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<std::string>);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<int32_t>);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<bool>);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::Map<int32_t>);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::Ingredient>);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::Equip>);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::Rune>);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::ChestItem>);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::SpecialItem>);

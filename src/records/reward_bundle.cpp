@@ -1,6 +1,6 @@
 #include "records/reward_bundle.h"
 
-#include "platform/json/record.h"
+#include "records/record_codec.h"
 
 namespace Korvane::Services::Emberwake {
 
@@ -10,3 +10,5 @@ GAME_RECORD_DEFINE(RewardBundle, IngreList, ExtraIngreList, EquipList, ExtraEqui
                    EnergyList, ExtraEnergyList);
 
 }  // namespace Korvane::Services::Emberwake
+
+KORVANE_MAKE_MEMBER_TYPE(std::optional<KorvaneRecords::RewardBundle>);

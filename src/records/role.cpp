@@ -1,7 +1,6 @@
 #include "records/role.h"
 
-#include "platform/json/guid_json.h"
-#include "platform/json/record.h"
+#include "records/record_codec.h"
 
 namespace Korvane::Services::Emberwake {
 
@@ -15,3 +14,6 @@ GAME_RECORD_DEFINE(StringInt32Tuple, Item1, Item2);
 GAME_RECORD_DEFINE(StringStringKeyValuePair, Key, Value);
 
 }  // namespace Korvane::Services::Emberwake
+
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<Platform::Guid>);
+KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::Role>);
