@@ -5,6 +5,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/process_state.h"
+#include "platform/json/json.h"
 
 namespace Korvane::Services::Accounts::Localize {
 
