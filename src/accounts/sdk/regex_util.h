@@ -43,7 +43,8 @@ class RegexUtil {
   // White space, length (8 to 32 characters) and format, all three checked; the message is the
   // localized text of the last failing check, empty on success. The format is a letter and a
   // digit, or with the distro's complex-password switch a lower- and an upper-case letter and
-  // a digit or one of the 31 ASCII punctuation characters other than the backslash.
+  // a digit or one of the 31 ASCII punctuation characters other than the backslash. Reads the
+  // distro configuration (SdkConfigManager), so fails as that read does when it is missing.
   static bool ValidatePassword(std::string_view userInput, std::string& ErrorMessage);
 };
 
