@@ -185,7 +185,7 @@ void FrequentCheckUtil::AddDateCache(const std::string& tag, const DateTime& dat
 }
 
 void FrequentCheckUtil::ClearDateCache(std::vector<DateTime>& data, int32_t CacheCount) {
-  if (data.size() > static_cast<size_t>(std::max(0, 2 * CacheCount))) data = TakeLast(data, CacheCount);
+  if (static_cast<int64_t>(data.size()) > std::max<int64_t>(0, 2 * int64_t{CacheCount})) data = TakeLast(data, CacheCount);
 }
 
 }  // namespace Korvane::Services::Accounts::Utils
