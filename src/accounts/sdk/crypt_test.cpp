@@ -1,6 +1,6 @@
 // The legacy text ciphers. DES answers were made with the openssl command line, e.g.
-//   printf 'hello world' | openssl enc -des-cbc -K 3132333435363738 -iv 3837363534333231 \
-//     -provider legacy -provider default -base64 -A
+//   printf 'hello world' | openssl enc -des-cbc -K 3132333435363738 -iv 3837363534333231
+//     -provider legacy -provider default -base64 -A   (one line)
 // RSA keys are generated here and the ciphertexts checked against OpenSSL directly.
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
