@@ -32,4 +32,8 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
 // composite log lines were formed.
 std::string FormatIndexed(std::string_view pattern, const std::vector<std::string>& args);
 
+// text as one URI component (RFC 3986): the unreserved ASCII characters (letters, digits,
+// "-", ".", "_", "~") as they are, every other byte as "%XX" in upper-case hex.
+std::string PercentEncode(std::string_view text);
+
 }  // namespace Platform::Text
