@@ -46,7 +46,7 @@ void SelectableProperties(std::map<std::string, std::function<void(T&, const V&)
 }
 
 template <typename T>
-void PlacementProperties(ComponentTypes::Type& type, bool rect) {
+void PlacementProperties(ComponentTypes::Type& type) {
   auto set = [&type](std::string key, std::function<void(T&, const V&)> f) {
     type.properties[std::move(key)] = [f = std::move(f)](Component& c, const V& v) { f(static_cast<T&>(c), v); };
   };
@@ -54,7 +54,6 @@ void PlacementProperties(ComponentTypes::Type& type, bool rect) {
   set("localEulerAngles", [](T& t, const V& v) { t.SetLocalEulerAngles(v.AsVector3()); });
   set("localScale", [](T& t, const V& v) { t.SetLocalScale(v.AsVector3()); });
   if constexpr (std::is_same_v<T, RectTransform>) {
-    if (!rect) return;
     set("anchorMin", [](T& t, const V& v) { t.SetAnchorMin(v.AsVector2()); });
     set("anchorMax", [](T& t, const V& v) { t.SetAnchorMax(v.AsVector2()); });
     set("anchoredPosition", [](T& t, const V& v) { t.SetAnchoredPosition(v.AsVector2()); });
@@ -84,11 +83,11 @@ void RegisterBuiltInComponents() {
   {
     ComponentTypes::Type rect;
     rect.add = [](SceneObject& o) -> std::shared_ptr<Component> { return RectTransformOf(o); };
-    PlacementProperties<RectTransform>(rect, true);
+    PlacementProperties<RectTransform>(rect);
     ComponentTypes::Register("RectTransform", std::move(rect));
     ComponentTypes::Type plain;
     plain.add = [](SceneObject& o) -> std::shared_ptr<Component> { return TransformOf(o); };
-    PlacementProperties<Transform>(plain, false);
+    PlacementProperties<Transform>(plain);
     ComponentTypes::Register("Transform", std::move(plain));
   }
 
