@@ -27,12 +27,11 @@ Registry& Get() {
   return registry;
 }
 
-// Templates of the build stay; what tests added goes.
+// Templates of the build and component types stay (code declares them, once per process);
+// the overrides tests set go.
 const bool registered = ProcessState::Register("ui.templates", [] {
   auto& r = Get();
   std::lock_guard lock(r.mu);
-  r.types.clear();
-  r.built_ins = false;
   r.overrides.clear();
   r.parsed.clear();
 }, ProcessState::kPlatform);

@@ -25,7 +25,7 @@
 // registered by name (Canvas, CanvasScaler, CanvasGroup, Image, RawImage, Mask, Text, Button,
 // Toggle, ToggleGroup, InputField, Dropdown, ScrollRect, VerticalLayoutGroup,
 // HorizontalLayoutGroup, GridLayoutGroup, Animator, Camera) and features add theirs with
-// ComponentTypes::Register.
+// ComponentTypes::Register (a registration lasts for the process).
 //
 // Templates come from the build (AddBuiltIn, through the embedded template files of a
 // library) and, for tests, from overrides that replace or hide a path until the next

@@ -229,27 +229,23 @@ Tween LocalMove(Transform& transform, Vector3 to, double duration) {
                      Owner(transform));
 }
 
-Tween LocalMoveX(Transform& transform, float x, double duration) {
+namespace {
+// One coordinate of the local position; the other two stay where they are at each step.
+Tween LocalMoveAxis(Transform& transform, float Vector3::*axis, float to, double duration) {
   auto* t = &transform;
-  return To<float>([t] { return t->LocalPosition().x; },
-                   [t](float v) {
+  return To<float>([t, axis] { return t->LocalPosition().*axis; },
+                   [t, axis](float v) {
                      Vector3 p = t->LocalPosition();
-                     p.x = v;
+                     p.*axis = v;
                      t->SetLocalPosition(p);
                    },
-                   x, duration, Owner(transform));
+                   to, duration, Owner(transform));
 }
+}  // namespace
 
-Tween LocalMoveY(Transform& transform, float y, double duration) {
-  auto* t = &transform;
-  return To<float>([t] { return t->LocalPosition().y; },
-                   [t](float v) {
-                     Vector3 p = t->LocalPosition();
-                     p.y = v;
-                     t->SetLocalPosition(p);
-                   },
-                   y, duration, Owner(transform));
-}
+Tween LocalMoveX(Transform& transform, float x, double duration) { return LocalMoveAxis(transform, &Vector3::x, x, duration); }
+
+Tween LocalMoveY(Transform& transform, float y, double duration) { return LocalMoveAxis(transform, &Vector3::y, y, duration); }
 
 Tween AnchorPos(RectTransform& rect, Vector2 to, double duration) {
   auto* r = &rect;

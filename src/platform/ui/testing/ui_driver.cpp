@@ -61,50 +61,38 @@ std::shared_ptr<T> Control(const UiDriver& driver, std::string_view path, const 
 }
 }  // namespace
 
-void UiDriver::Click(std::string_view path) const {
-  auto button = Control<Button>(*this, path, "button");
+void UiDriver::AsPlayer(const std::function<void()>& action) const {
   try {
-    button->Click();
-  } catch (const InvalidOperationException& e) {
+    action();
+  } catch (const Exception& e) {
     Fail(e.Message());
   }
 }
 
+void UiDriver::Click(std::string_view path) const {
+  auto button = Control<Button>(*this, path, "button");
+  AsPlayer([&] { button->Click(); });
+}
+
 void UiDriver::Type(std::string_view path, std::string_view text, bool end_edit) const {
   auto field = Control<InputField>(*this, path, "input field");
-  try {
-    field->Type(text);
-  } catch (const InvalidOperationException& e) {
-    Fail(e.Message());
-  }
+  AsPlayer([&] { field->Type(text); });
   if (end_edit) field->EndEdit();
 }
 
 void UiDriver::Erase(std::string_view path, int count) const {
   auto field = Control<InputField>(*this, path, "input field");
-  try {
-    field->Erase(count);
-  } catch (const InvalidOperationException& e) {
-    Fail(e.Message());
-  }
+  AsPlayer([&] { field->Erase(count); });
 }
 
 void UiDriver::Toggle(std::string_view path, bool on) const {
   auto toggle = Control<UI::Toggle>(*this, path, "toggle");
-  try {
-    toggle->SetByPlayer(on);
-  } catch (const InvalidOperationException& e) {
-    Fail(e.Message());
-  }
+  AsPlayer([&] { toggle->SetByPlayer(on); });
 }
 
 void UiDriver::Choose(std::string_view path, int index) const {
   auto dropdown = Control<Dropdown>(*this, path, "drop-down");
-  try {
-    dropdown->Choose(index);
-  } catch (const Exception& e) {
-    Fail(e.Message());
-  }
+  AsPlayer([&] { dropdown->Choose(index); });
 }
 
 Vector2 UiDriver::ScreenCenter(std::string_view path) const {

@@ -10,6 +10,7 @@
 //   EXPECT_EQ(ui.TextOf("LoginWindow(Clone)/Error"), "...");
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,8 @@ class UiDriver {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const;
+  // Runs a player's action; a refusal becomes the driver's failure, with the screen.
+  void AsPlayer(const std::function<void()>& action) const;
 };
 
 }  // namespace Platform::UI::Testing
