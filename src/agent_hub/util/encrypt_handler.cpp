@@ -1,10 +1,11 @@
 #include "agent_hub/util/encrypt_handler.h"
 
 #include "agent_hub/util/crypt_settings.h"
-#include "agent_hub/util/crypto_primitives.h"
 #include "agent_hub/util/text_units.h"
 #include "agent_hub/util/xor_crypt.h"
 #include "platform/base/errors.h"
+#include "platform/crypto/base64.h"
+#include "platform/crypto/cipher.h"
 
 namespace Halvern {
 namespace {
@@ -30,7 +31,7 @@ std::string EncryptHandler::Encrypt(std::optional<std::string_view> cleartext, s
   std::string key = ShapeKey(*password);
   std::string iv = IvBytes();
   if (!cleartext) return {};
-  return detail::Base64Encode(detail::DesCbcEncrypt(key, iv, *cleartext));
+  return Platform::Crypto::Base64Encode(Platform::Crypto::DesCbcEncrypt(key, iv, *cleartext));
 }
 
 std::string EncryptHandler::Decrypt(std::optional<std::string_view> ciphertext, std::optional<std::string_view> password) {
@@ -39,9 +40,9 @@ std::string EncryptHandler::Decrypt(std::optional<std::string_view> ciphertext, 
     std::string key = ShapeKey(*password);
     std::string iv = IvBytes();
     if (!ciphertext) return {};
-    auto bytes = detail::Base64Decode(*ciphertext);
+    auto bytes = Platform::Crypto::Base64Decode(*ciphertext);
     if (!bytes) throw Platform::FormatException("The input is not a valid Base-64 string.");
-    std::string plain = detail::DesCbcDecrypt(key, iv, *bytes);
+    std::string plain = Platform::Crypto::DesCbcDecrypt(key, iv, *bytes);
     if (plain.rfind("\xEF\xBB\xBF", 0) == 0) plain.erase(0, 3);
     return detail::RepairUtf8(plain);
   } catch (const std::exception&) {
