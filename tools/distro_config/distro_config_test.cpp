@@ -57,7 +57,7 @@ ToolRun RunTool(const std::string& dir, std::vector<std::string> args) {
 
 constexpr const char* kDistroJson = R"({"id": "7", "distro": {"id": "d1",
   "grantTypes": [{"type": "Guest"}], "payTypes": [{"type": "AppleIAP"}],
-  "buildConfig": {"channelType": "IOS", "appParams": {"gt_appSecret": "hidden"}}}})";
+  "buildConfig": {"channelType": "IOS", "appParams": {"gt_appSecret": "hidden"}, "payAgentConfigs": [null]}}})";
 
 TEST(DistroConfigTool, WritesFilesTheAppReadsAndReadsThemBack) {
   Platform::Testing::TestEngine engine;
@@ -85,6 +85,8 @@ TEST(DistroConfigTool, WritesFilesTheAppReadsAndReadsThemBack) {
   EXPECT_EQ(decrypted.out, JsonUtil::ToJson(*config) + "\n");
   ASSERT_EQ(RunTool(dir, {"decrypt", "--distro", distro_out, dir + "/back.json"}).exit_code, 0);
   EXPECT_EQ(Platform::Files::ReadAll(dir + "/back.json"), JsonUtil::ToJson(*config));
+  // A null agent item survives the round trip as null.
+  EXPECT_THAT(decrypted.out, HasSubstr("\"payAgentConfigs\": [\n        null\n      ]"));
 
   // An explicit key, both ways.
   ASSERT_EQ(RunTool(dir, {"encrypt", "--key", "k3y", dir + "/distro.json", dir + "/other.bytes"}).exit_code, 0);
