@@ -10,8 +10,6 @@
 namespace Halvern {
 namespace {
 
-constexpr const char* kDecryptFailed = "密钥错误,数据包解密失败.";
-
 // Recomputed on every call, as the stored text and the mask are settings.
 std::string IvBytes() {
   return EncryptHandler::ShapeKey(XorCrypt::Decrypt(CryptSettings::ScrambledIv(), CryptSettings::Mask()));
@@ -46,7 +44,7 @@ std::string EncryptHandler::Decrypt(std::optional<std::string_view> ciphertext, 
     if (plain.rfind("\xEF\xBB\xBF", 0) == 0) plain.erase(0, 3);
     return detail::RepairUtf8(plain);
   } catch (const std::exception&) {
-    throw Platform::SystemException(kDecryptFailed, std::current_exception());
+    throw Platform::SystemException(std::string(kDecryptFailed), std::current_exception());
   }
 }
 

@@ -81,6 +81,21 @@ TEST(JsonUtil, CryptFileRoundTripAndItsFailures) {
   EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(engine.PersistentPath() + "/empty", key), std::nullopt);
   EXPECT_TRUE(log.Contains("File content is empty:" + engine.PersistentPath() + "/empty"));
 
+  // A wrong key that happens to leave valid padding gives bytes that are no JSON: that is a
+  // decryption failure too.
+  std::string lucky;
+  for (int i = 0; lucky.empty() && i < 100000; ++i) {  // about one key in 256 will do
+    try {
+      EncryptHandler::Decrypt(file, "w" + std::to_string(i));
+      lucky = "w" + std::to_string(i);
+    } catch (const Platform::SystemException&) {
+    }
+  }
+  ASSERT_FALSE(lucky.empty());
+  log.Clear();
+  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(path, lucky), std::nullopt);
+  EXPECT_EQ(log.Count(Platform::LogType::Error, "SystemException: 密钥错误,数据包解密失败."), 1u);
+
   // A crypt file of text that is not the record: logged, nothing handed out.
   log.Clear();
   Platform::Files::WriteAtomic(engine.PersistentPath() + "/wrong", EncryptHandler::Encrypt("[1,2]", key));
