@@ -18,9 +18,12 @@
 #include "platform/engine/application.h"
 
 namespace Korvane::Services::Core::Libs {
+
+namespace Crypto = Platform::Crypto;
+
 namespace {
 
-using Platform::Crypto::RandomBytes;
+using Crypto::RandomBytes;
 
 constexpr size_t kKeySize = 32;
 
@@ -30,7 +33,7 @@ std::string ReadKeyFile(const std::string& path) { return Platform::Files::ReadA
 // maker got there first, so a key in use is never replaced. True when this key won.
 bool CreateKeyFile(const std::string& path, const std::string& key) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + Platform::Crypto::Hex(RandomBytes(6));
+  std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + Crypto::Hex(RandomBytes(6));
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw Platform::IOException("Cannot create the device key: " + std::string(std::strerror(errno)));
   bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
@@ -76,14 +79,14 @@ std::string ProtectedText::KeyFilePath() {
 bool ProtectedText::IsProtected(std::string_view stored) { return stored.starts_with(kPrefix); }
 
 std::string ProtectedText::Protect(std::string_view plain, std::string_view binding) {
-  return std::string(kPrefix) + Platform::Crypto::Base64Encode(Platform::Crypto::AesGcmSeal(DeviceKey(), plain, binding));
+  return std::string(kPrefix) + Crypto::Base64Encode(Crypto::AesGcmSeal(DeviceKey(), plain, binding));
 }
 
 std::optional<std::string> ProtectedText::Unprotect(std::string_view stored, std::string_view binding) {
   if (!IsProtected(stored)) return std::nullopt;
-  auto sealed = Platform::Crypto::Base64Decode(stored.substr(kPrefix.size()));
+  auto sealed = Crypto::Base64Decode(stored.substr(kPrefix.size()));
   if (!sealed) return std::nullopt;
-  return Platform::Crypto::AesGcmOpen(DeviceKey(), *sealed, binding);
+  return Crypto::AesGcmOpen(DeviceKey(), *sealed, binding);
 }
 
 }  // namespace Korvane::Services::Core::Libs

@@ -12,7 +12,7 @@
 
 #include "agent_hub/config/config_crypt_file.h"
 #include "agent_hub/config/sdk_config_manager.h"
-#include "agent_hub/util/encrypt_handler.h"
+#include "agent_hub/util/testing/wrong_key.h"
 #include "platform/base/files.h"
 #include "testing/test_engine.h"
 
@@ -117,17 +117,9 @@ TEST(DistroConfigTool, RefusesWhatTheAppCouldNotRead) {
 
   // A wrong key that happens to leave valid padding decrypts to garbage: refused the same way,
   // and no file is written.
-  const std::string file = Platform::Files::ReadAll(dir + "/other.bytes");
-  std::string lucky;
-  for (int i = 0; lucky.empty() && i < 100000; ++i) {  // about one key in 256 will do
-    try {
-      EncryptHandler::Decrypt(file, "w" + std::to_string(i));
-      lucky = "w" + std::to_string(i);
-    } catch (const Platform::SystemException&) {
-    }
-  }
-  ASSERT_FALSE(lucky.empty());
-  ToolRun garbage = RunTool(dir, {"decrypt", "--key", lucky, dir + "/other.bytes", dir + "/garbage.json"});
+  const std::string wrong =
+      Halvern::Testing::WrongKeyWithValidPadding(Platform::Files::ReadAll(dir + "/other.bytes"), "k3y");
+  ToolRun garbage = RunTool(dir, {"decrypt", "--key", wrong, dir + "/other.bytes", dir + "/garbage.json"});
   EXPECT_EQ(garbage.exit_code, 1);
   EXPECT_THAT(garbage.err, HasSubstr("密钥错误,数据包解密失败."));
   EXPECT_FALSE(Platform::Files::Exists(dir + "/garbage.json"));

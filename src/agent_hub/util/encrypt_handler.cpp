@@ -8,6 +8,9 @@
 #include "platform/crypto/cipher.h"
 
 namespace Halvern {
+
+namespace Crypto = Platform::Crypto;
+
 namespace {
 
 // Recomputed on every call, as the stored text and the mask are settings.
@@ -29,7 +32,7 @@ std::string EncryptHandler::Encrypt(std::optional<std::string_view> cleartext, s
   std::string key = ShapeKey(*password);
   std::string iv = IvBytes();
   if (!cleartext) return {};
-  return Platform::Crypto::Base64Encode(Platform::Crypto::DesCbcEncrypt(key, iv, *cleartext));
+  return Crypto::Base64Encode(Crypto::DesCbcEncrypt(key, iv, *cleartext));
 }
 
 std::string EncryptHandler::Decrypt(std::optional<std::string_view> ciphertext, std::optional<std::string_view> password) {
@@ -38,9 +41,9 @@ std::string EncryptHandler::Decrypt(std::optional<std::string_view> ciphertext, 
     std::string key = ShapeKey(*password);
     std::string iv = IvBytes();
     if (!ciphertext) return {};
-    auto bytes = Platform::Crypto::Base64Decode(*ciphertext);
+    auto bytes = Crypto::Base64Decode(*ciphertext);
     if (!bytes) throw Platform::FormatException("The input is not a valid Base-64 string.");
-    std::string plain = Platform::Crypto::DesCbcDecrypt(key, iv, *bytes);
+    std::string plain = Crypto::DesCbcDecrypt(key, iv, *bytes);
     if (plain.rfind("\xEF\xBB\xBF", 0) == 0) plain.erase(0, 3);
     return detail::RepairUtf8(plain);
   } catch (const std::exception&) {

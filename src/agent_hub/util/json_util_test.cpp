@@ -12,6 +12,7 @@
 #include "agent_hub/util/reflection_util.h"
 #include "agent_hub/util/serialized_data.h"
 #include "agent_hub/util/singleton.h"
+#include "agent_hub/util/testing/wrong_key.h"
 #include "platform/android/default_android_side.h"
 #include "platform/android/java_bridge.h"
 #include "platform/base/files.h"
@@ -83,17 +84,9 @@ TEST(JsonUtil, CryptFileRoundTripAndItsFailures) {
 
   // A wrong key that happens to leave valid padding gives bytes that are no JSON: that is a
   // decryption failure too.
-  std::string lucky;
-  for (int i = 0; lucky.empty() && i < 100000; ++i) {  // about one key in 256 will do
-    try {
-      EncryptHandler::Decrypt(file, "w" + std::to_string(i));
-      lucky = "w" + std::to_string(i);
-    } catch (const Platform::SystemException&) {
-    }
-  }
-  ASSERT_FALSE(lucky.empty());
   log.Clear();
-  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(path, lucky), std::nullopt);
+  const std::string wrong = Testing::WrongKeyWithValidPadding(file, key);
+  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(path, wrong), std::nullopt);
   EXPECT_EQ(log.Count(Platform::LogType::Error, "SystemException: 密钥错误,数据包解密失败."), 1u);
 
   // A crypt file of text that is not the record: logged, nothing handed out.

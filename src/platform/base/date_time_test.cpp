@@ -47,7 +47,8 @@ TEST(DateTime, CalendarAgreesWithTheCLibraryAndRoundTrips) {
     ASSERT_EQ(DateTime(d.Year(), d.Month(), d.Day()).Ticks(), day * DateTime::kTicksPerDay) << day;
   }
   // Every 7th day from 1900 to 2200 against gmtime_r.
-  for (int64_t s = DateTime(1900, 1, 1).ToUnixSeconds(); s < DateTime(2200, 1, 1).ToUnixSeconds(); s += 7 * 86400 + 3601) {
+  const int64_t end = DateTime(2200, 1, 1).ToUnixSeconds();
+  for (int64_t s = DateTime(1900, 1, 1).ToUnixSeconds(); s < end; s += 7 * 86400 + 3601) {
     time_t t = static_cast<time_t>(s);
     struct tm utc {};
     ASSERT_TRUE(gmtime_r(&t, &utc));

@@ -42,7 +42,8 @@ std::string RunBlockCipher(const EVP_CIPHER* cipher, bool encrypt, std::string_v
   if (!EVP_CipherUpdate(ctx.get(), Bytes(out), &written, Bytes(input), static_cast<int>(input.size())))
     throw CryptographicException(OpenSslError("Cipher update failed"));
   if (!EVP_CipherFinal_ex(ctx.get(), Bytes(out) + written, &final_written))
-    throw CryptographicException(OpenSslError(encrypt ? "Encryption failed" : "Padding is invalid and cannot be removed"));
+    throw CryptographicException(
+        OpenSslError(encrypt ? "Encryption failed" : "Padding is invalid and cannot be removed"));
   out.resize(static_cast<size_t>(written + final_written));
   return out;
 }
@@ -70,12 +71,14 @@ bool IsWeakDesKey(std::string_view key) {
 const EVP_CIPHER* DesCipher(std::string_view key, std::string_view iv) {
   if (key.size() != 8 || iv.size() != 8)
     throw CryptographicException("Specified key is not a valid size for this algorithm.");
-  if (IsWeakDesKey(key)) throw CryptographicException("Specified key is a known weak key for 'DES' and cannot be used.");
+  if (IsWeakDesKey(key))
+    throw CryptographicException("Specified key is a known weak key for 'DES' and cannot be used.");
   return detail::Require(detail::Get().des_cbc);
 }
 
 const EVP_CIPHER* GcmCipher(std::string_view key) {
-  if (key.size() != kAesGcmKeySize) throw CryptographicException("Specified key is not a valid size for this algorithm.");
+  if (key.size() != kAesGcmKeySize)
+    throw CryptographicException("Specified key is not a valid size for this algorithm.");
   return detail::Require(detail::Get().aes_256_gcm);
 }
 
@@ -111,7 +114,8 @@ std::string AesGcmSeal(std::string_view key, std::string_view plain, std::string
   if (!plain.empty() && !EVP_EncryptUpdate(ctx.get(), out, &written, Bytes(plain), static_cast<int>(plain.size())))
     throw CryptographicException(OpenSslError("AES-GCM: encrypt"));
   int tail = 0;
-  if (!EVP_EncryptFinal_ex(ctx.get(), out + written, &tail)) throw CryptographicException(OpenSslError("AES-GCM: final"));
+  if (!EVP_EncryptFinal_ex(ctx.get(), out + written, &tail))
+    throw CryptographicException(OpenSslError("AES-GCM: final"));
   if (!EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kAesGcmTagSize), out + written + tail))
     throw CryptographicException(OpenSslError("AES-GCM: tag"));
   return sealed;

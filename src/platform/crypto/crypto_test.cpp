@@ -26,7 +26,8 @@ TEST(Base64, EncodesAndDecodesStrictly) {
   }
   EXPECT_EQ(Base64Encode(std::string("\xff\xfe\x00", 3)), "//4A");
   EXPECT_EQ(Base64Decode("Zm9v\r\nYmFy "), "foobar");
-  for (const char* bad : {"abc", "ab=c", "a===", "ab$=", "====", "Zm9v-_=="}) EXPECT_EQ(Base64Decode(bad), std::nullopt) << bad;
+  for (const char* bad : {"abc", "ab=c", "a===", "ab$=", "====", "Zm9v-_=="})
+    EXPECT_EQ(Base64Decode(bad), std::nullopt) << bad;
 }
 
 TEST(Digest, KnownAnswersAndRepeatedRounds) {
@@ -72,7 +73,8 @@ TEST(Cipher, DesAndAesMatchKnownAnswers) {
   }
   const std::string iv(8, '\0');
   EXPECT_THROW(DesCbcEncrypt(std::string(8, '\0'), iv, "x"), CryptographicException) << "weak key";
-  EXPECT_THROW(DesCbcEncrypt("\x1F\x1F\x1F\x1F\x0E\x0E\x0E\x0F", iv, "x"), CryptographicException) << "weak but for parity";
+  EXPECT_THROW(DesCbcEncrypt("\x1F\x1F\x1F\x1F\x0E\x0E\x0E\x0F", iv, "x"), CryptographicException)
+      << "weak but for parity";
   EXPECT_THROW(DesCbcEncrypt("short", iv, "x"), CryptographicException);
   EXPECT_THROW(DesCbcDecrypt("12345678", iv, "1234567"), CryptographicException) << "not whole blocks";
 
