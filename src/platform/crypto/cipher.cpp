@@ -82,6 +82,19 @@ const EVP_CIPHER* GcmCipher(std::string_view key) {
   return detail::Require(detail::Get().aes_256_gcm);
 }
 
+// A GCM context under key and nonce that has taken the associated text.
+CipherContext StartGcm(bool encrypt, std::string_view key, std::string_view nonce, std::string_view associated) {
+  const EVP_CIPHER* gcm = GcmCipher(key);
+  CipherContext ctx = NewContext();
+  if (!EVP_CipherInit_ex2(ctx.get(), gcm, Bytes(key), Bytes(nonce), encrypt ? 1 : 0, nullptr))
+    throw CryptographicException(OpenSslError("AES-GCM: init"));
+  int n = 0;
+  if (!associated.empty() &&
+      !EVP_CipherUpdate(ctx.get(), nullptr, &n, Bytes(associated), static_cast<int>(associated.size())))
+    throw CryptographicException(OpenSslError("AES-GCM: associated data"));
+  return ctx;
+}
+
 }  // namespace
 
 std::string DesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain) {
@@ -99,16 +112,9 @@ std::string AesEcbDecrypt(std::string_view key, std::string_view cipher) {
 }
 
 std::string AesGcmSeal(std::string_view key, std::string_view plain, std::string_view associated) {
-  const EVP_CIPHER* gcm = GcmCipher(key);
   std::string sealed = RandomBytes(kAesGcmNonceSize);
+  CipherContext ctx = StartGcm(true, key, sealed, associated);
   sealed.resize(kAesGcmNonceSize + plain.size() + kAesGcmTagSize);
-  CipherContext ctx = NewContext();
-  if (!EVP_EncryptInit_ex2(ctx.get(), gcm, Bytes(key), Bytes(sealed), nullptr))
-    throw CryptographicException(OpenSslError("AES-GCM: init"));
-  int n = 0;
-  if (!associated.empty() &&
-      !EVP_EncryptUpdate(ctx.get(), nullptr, &n, Bytes(associated), static_cast<int>(associated.size())))
-    throw CryptographicException(OpenSslError("AES-GCM: associated data"));
   unsigned char* out = Bytes(sealed) + kAesGcmNonceSize;
   int written = 0;
   if (!plain.empty() && !EVP_EncryptUpdate(ctx.get(), out, &written, Bytes(plain), static_cast<int>(plain.size())))
@@ -122,18 +128,12 @@ std::string AesGcmSeal(std::string_view key, std::string_view plain, std::string
 }
 
 std::optional<std::string> AesGcmOpen(std::string_view key, std::string_view sealed, std::string_view associated) {
-  const EVP_CIPHER* gcm = GcmCipher(key);
+  GcmCipher(key);  // a bad key fails before anything is looked at
   if (sealed.size() < kAesGcmNonceSize + kAesGcmTagSize) return std::nullopt;
   const size_t cipher_size = sealed.size() - kAesGcmNonceSize - kAesGcmTagSize;
   std::string_view cipher = sealed.substr(kAesGcmNonceSize, cipher_size);
   std::string tag(sealed.substr(kAesGcmNonceSize + cipher_size));
-  CipherContext ctx = NewContext();
-  if (!EVP_DecryptInit_ex2(ctx.get(), gcm, Bytes(key), Bytes(sealed), nullptr))
-    throw CryptographicException(OpenSslError("AES-GCM: init"));
-  int n = 0;
-  if (!associated.empty() &&
-      !EVP_DecryptUpdate(ctx.get(), nullptr, &n, Bytes(associated), static_cast<int>(associated.size())))
-    throw CryptographicException(OpenSslError("AES-GCM: associated data"));
+  CipherContext ctx = StartGcm(false, key, sealed.substr(0, kAesGcmNonceSize), associated);
   std::string plain(cipher_size, '\0');
   int written = 0;
   if (cipher_size > 0 &&
