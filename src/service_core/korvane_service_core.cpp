@@ -25,9 +25,9 @@ using WebView = Platform::WebView::WebViewClient;
 
 namespace {
 
-std::shared_ptr<Halvern::Config::GameConfig> Required(std::shared_ptr<Halvern::Config::GameConfig> config) {
+const Halvern::Config::GameConfig& Required(const std::shared_ptr<Halvern::Config::GameConfig>& config) {
   if (!config) throw Platform::ArgumentNullException("A distro build configuration is needed.", "config");
-  return config;
+  return *config;
 }
 
 std::string GameVersionOf(const Halvern::Config::GameConfig& config) {
@@ -39,7 +39,7 @@ std::string GameVersionOf(const Halvern::Config::GameConfig& config) {
 KorvaneServiceCore::KorvaneServiceCore(std::string endpoint, std::string language,
                                        std::shared_ptr<Halvern::Config::GameConfig> config)
     : endpoint_(std::move(endpoint)) {
-  const Halvern::Config::GameConfig& game = *Required(config);
+  const Halvern::Config::GameConfig& game = Required(config);
   context_ = SdkContext::From(game.Distro.Id.value_or(""), language, GameVersionOf(game), game.Id.value_or(""),
                               game.Distro.DeliveryPlatform);
   agent_adaptor_ = std::make_unique<Core::AgentAdaptor>();
