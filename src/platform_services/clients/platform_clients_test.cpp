@@ -12,6 +12,7 @@
 #include "platform_services/clients/questionnaire_client.h"
 #include "platform_services/clients/schedule_client.h"
 #include "platform_services/clients/time_client.h"
+#include "service_core/rest/testing/api_failure.h"
 #include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
 
@@ -32,21 +33,11 @@ class PlatformClientsTest : public ::testing::Test {
 
   template <typename T>
   const Platform::Task<T>& Finish(const Platform::Task<T>& task) {
-    EXPECT_TRUE(engine.RunUntil([&] { return task.IsCompleted(); }));
-    return task;
+    return Services::Core::Testing::Finish(engine, task);
   }
   template <typename T>
   ApiException<ErrorResponse> FailureOf(const Platform::Task<T>& task) {
-    Finish(task);
-    try {
-      task.Result();
-    } catch (const ApiException<ErrorResponse>& e) {
-      return e;
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "not an ApiException: " << e.what();
-    }
-    ADD_FAILURE() << "the operation succeeded";
-    return ApiException<ErrorResponse>("none", 0, std::nullopt, std::nullopt, nullptr);
+    return Services::Core::Testing::ApiFailureOf(engine, task);
   }
   RecordedRequest Only() {
     auto requests = server.Requests();

@@ -7,6 +7,7 @@
 #include "platform/engine/application.h"
 #include "platform/http/content_decoding.h"
 #include "service_core/rest/platform_service_client.h"
+#include "service_core/rest/testing/api_failure.h"
 #include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
 
@@ -63,21 +64,12 @@ class PlatformServiceClientTest : public ::testing::Test {
   PlatformServiceClientTest() { http->SetBaseAddress(server.BaseUrl() + "/"); }
 
   template <typename T>
-  void Finish(const Platform::Task<T>& task) {
-    ASSERT_TRUE(engine.RunUntil([&] { return task.IsCompleted(); }));
+  const Platform::Task<T>& Finish(const Platform::Task<T>& task) {
+    return Testing::Finish(engine, task);
   }
   template <typename T>
   ApiException<ErrorResponse> FailureOf(const Platform::Task<T>& task) {
-    Finish(task);
-    try {
-      task.Result();
-    } catch (const ApiException<ErrorResponse>& e) {
-      return e;
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "not an ApiException: " << e.what();
-    }
-    ADD_FAILURE() << "the operation succeeded";
-    return ApiException<ErrorResponse>("none", 0, std::nullopt, std::nullopt, nullptr);
+    return Testing::ApiFailureOf(engine, task);
   }
 
   TestEngine engine;
