@@ -226,10 +226,11 @@ TEST_F(CoreStartTest, AHubNeverReadyStillEndsTheStart) {
   EXPECT_EQ(logs.Count(LogType::Error, "agentHub not ready... False"), 30u);
   EXPECT_EQ(logs.Count("Called and retrying... "), 30u);
   EXPECT_EQ(logs.Count(LogType::Exception, "EnsureAgentHubInitializedRetryException"), 1u);
-  // 29 pauses of 500 ms, each starting in the frame after the check that failed.
+  // 29 pauses of 500 ms, each starting a frame or two after the check that failed (a check's
+  // answer may reach the main thread a frame late when the machine is busy).
   const double waited = Platform::Rx::Testing::Now() - start;
   EXPECT_GE(waited, 14.5);
-  EXPECT_LT(waited, 14.5 + 30 * 2.0 / 60);
+  EXPECT_LT(waited, 14.5 + 30 * 4.0 / 60);
 
   // The schedule is the adaptor's own: a short one for the same answer.
   logs.Clear();

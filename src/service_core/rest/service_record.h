@@ -41,11 +41,11 @@ const std::string& ValueTypeName() {
 
 struct NonNull {
   template <typename M>
-  static void Write(const M& value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
+  static void WriteJson(const M& value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
     Platform::Json::WriteValue(value, out, rules);
   }
   template <typename M>
-  static void Read(const Platform::Json::Document& in, M& out, const Platform::Json::Rules& rules) {
+  static void ReadJson(const Platform::Json::Document& in, M& out, const Platform::Json::Rules& rules) {
     if (in.is_null()) Platform::Json::FailNull(detail::ValueTypeName<M>());
     Platform::Json::ReadValue(in, out, rules);
   }
@@ -57,14 +57,14 @@ struct AlwaysWritten {
     return false;  // the member is always handed to Write, which refuses an absent value
   }
   template <typename M>
-  static void Write(const M& value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
+  static void WriteJson(const M& value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
     if (Platform::Json::IsAbsent(value))
       throw Platform::JsonSerializationException("Cannot write a null value for a member that requires a value.");
     Platform::Json::WriteValue(value, out, rules);
   }
   template <typename M>
-  static void Read(const Platform::Json::Document& in, M& out, const Platform::Json::Rules& rules) {
-    NonNull::Read(in, out, rules);
+  static void ReadJson(const Platform::Json::Document& in, M& out, const Platform::Json::Rules& rules) {
+    NonNull::ReadJson(in, out, rules);
   }
 };
 
