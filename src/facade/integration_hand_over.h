@@ -1,0 +1,96 @@
+// Where the facade's integrations meet the features built beside it: the account SDK, the
+// privacy consent manager, the real-name and anti-addiction clients, the mail and payment
+// features. Each entry is the one call an integration makes of its feature. An entry left empty
+// means the feature is not part of this build: the integration logs one warning naming it and
+// leaves its field empty, so nothing reads as done that is not.
+//
+//   auto& hand_over = KorvaneService::HandOver();      // the feature's module, at start-up
+//   hand_over.MakeMail = [](auto http) { return std::make_shared<Mail>(http); };
+//
+// The account events reach the push glue the same way: the account SDK raises LoginResult,
+// Logout and AccountChange from its own events and answers CurrentUser from its account state.
+// Until it does, nobody signs in and the push client never connects.
+//
+// Entries are set on the main thread before the integrations run; the registry resets them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "agent_hub/config/game_config.h"
+#include "platform/base/date_time.h"
+#include "platform/base/event.h"
+#include "platform/http/http_client.h"
+#include "platform/rx/rx.h"
+#include "platform/webview/web_view_client.h"
+
+namespace Korvane::Agreement::V1 {
+class AgreementClient;
+}
+namespace Korvane::RealName::Client {
+class RealNameClient;
+class AntiAddictionClient;
+}  // namespace Korvane::RealName::Client
+namespace Korvane::Services::Accounts {
+class AccountSdk;
+class AccountSdkConfigBuilder;
+}  // namespace Korvane::Services::Accounts
+namespace Korvane::Services::Accounts::Features {
+class Payment;
+class Mail;
+}  // namespace Korvane::Services::Accounts::Features
+namespace Korvane::Services::Core {
+class KorvaneServiceCore;
+}
+
+namespace Generated::KorvaneSdkClient {
+
+// The signed-in account as the push glue needs it.
+struct SignedInUser {
+  int64_t Id = 0;
+  std::string Token{};
+};
+
+struct IntegrationHandOver {
+  using Http = std::shared_ptr<Platform::Http::HttpClient>;
+  using BuildOptions = std::function<void(Korvane::Services::Accounts::AccountSdkConfigBuilder&)>;
+
+  // AccountSdk::Bootstrap with {Core, Config}: the account SDK, its state manager installed.
+  std::function<std::shared_ptr<Korvane::Services::Accounts::AccountSdk>(
+      std::shared_ptr<Korvane::Services::Core::KorvaneServiceCore> core,
+      std::shared_ptr<Halvern::Config::GameConfig> config)>
+      BootstrapAccountSdk;
+  // AccountSdkConfigBuilder::Build: runs the options on a builder that edits config in place.
+  std::function<void(Halvern::Config::GameConfig& config, const BuildOptions& buildOptions)> BuildAccountSdkConfig;
+  // PrivacyViewManager::Instance() takes the agreement client and the core's web view.
+  std::function<void(std::shared_ptr<Korvane::Agreement::V1::AgreementClient> agreement,
+                     std::shared_ptr<Platform::WebView::WebViewClient> webView)>
+      SetUpPrivacyViewManager;
+  // new RealNameClient(shared client, gateway base URL).
+  std::function<std::shared_ptr<Korvane::RealName::Client::RealNameClient>(Http http, const std::string& gateway)>
+      MakeRealNameClient;
+  // new AntiAddictionClient(realName), which installs the purchase gate.
+  std::function<std::shared_ptr<Korvane::RealName::Client::AntiAddictionClient>(
+      std::shared_ptr<Korvane::RealName::Client::RealNameClient> realName)>
+      MakeAntiAddictionClient;
+  // ServerTimePoller::SetAutoSyncServerTimeFunc: the real-name clock's server-time source.
+  std::function<void(std::function<Platform::Rx::Observable<Platform::DateTime>()> source)> SetAutoSyncServerTimeFunc;
+  // new Mail(shared client) / new Payment(shared client, disableLoadingScreen).
+  std::function<std::shared_ptr<Korvane::Services::Accounts::Features::Mail>(Http http)> MakeMail;
+  std::function<std::shared_ptr<Korvane::Services::Accounts::Features::Payment>(Http http, bool disableLoadingScreen)>
+      MakePayment;
+
+  // The account events: a sign-in attempt or renewal (true when it succeeded), a sign-out, a
+  // change of the signed-in account (whatever its result).
+  Platform::Event<bool> LoginResult;
+  Platform::Event<bool> Logout;
+  Platform::Event<> AccountChange;
+  // The signed-in user and session (AccountStateManager::Instance()->State); none while nobody
+  // is signed in.
+  std::function<std::optional<SignedInUser>()> CurrentUser;
+};
+
+}  // namespace Generated::KorvaneSdkClient
