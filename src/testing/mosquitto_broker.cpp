@@ -144,6 +144,10 @@ void MosquittoBroker::WriteConfig() {
   if (::geteuid() == 0) config += "user root\n";
   config += "listener " + std::to_string(port_) + " " + host_ + "\n";
   config += "protocol mqtt\n";
+  if (!options_.tls_cert_chain_path.empty()) {
+    config += "certfile " + options_.tls_cert_chain_path + "\n";
+    config += "keyfile " + options_.tls_key_path + "\n";
+  }
   config += std::string("allow_anonymous ") + (options_.allow_anonymous ? "true" : "false") + "\n";
   if (!options_.users.empty()) config += "password_file " + (dir_ / "passwords") + "\n";
   config += "persistence false\n";
@@ -191,11 +195,15 @@ void MosquittoBroker::Start() {
                                   " again");
 }
 
-void MosquittoBroker::Stop() {
+void MosquittoBroker::Stop() { End(SIGTERM); }
+
+void MosquittoBroker::Kill() { End(SIGKILL); }
+
+void MosquittoBroker::End(int signal) {
   if (pid_ <= 0) return;
   if (suspended_) ::kill(pid_, SIGCONT);
   suspended_ = false;
-  ::kill(pid_, SIGTERM);
+  ::kill(pid_, signal);
   const auto deadline = SteadyClock::now() + 5s;
   int status = 0;
   while (::waitpid(pid_, &status, WNOHANG) == 0) {
