@@ -1,5 +1,5 @@
-// Waiting on tasks from a test, which owns the engine's main thread and so may not block on a
-// pending task without a bound:
+// Waiting on tasks from a test, which owns the engine's main thread: the wait runs the actions
+// posted to the main thread meanwhile (coroutines started there go on there), and is bounded.
 //
 //   auto reply = Await(client.ConnectAsync(options));          // value, or the task's error
 //   EXPECT_TRUE(IsError<TimeoutException>(ErrorOf(task)));
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/async/main_thread.h"
 #include "platform/async/task.h"
 #include "platform/base/errors.h"
 
@@ -17,17 +18,31 @@ namespace Platform::Testing {
 
 inline constexpr std::chrono::seconds kTaskWaitLimit{20};
 
+// True once the task has ended; false after the limit.
+template <typename T>
+bool WaitForTask(const Task<T>& task, std::chrono::milliseconds limit = kTaskWaitLimit) {
+  if (!MainThread::IsCurrent()) return task.WaitFor(limit);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!task.IsCompleted()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    const uint64_t generation = MainThread::Generation();
+    MainThread::RunPending();
+    if (!task.IsCompleted()) MainThread::WaitForWork(generation, std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 // Waits (bounded) and gives the value; rethrows the task's error.
 template <typename T>
 typename Task<T>::ResultType Await(const Task<T>& task) {
-  EXPECT_TRUE(task.WaitFor(kTaskWaitLimit)) << "task did not finish";
+  EXPECT_TRUE(WaitForTask(task)) << "task did not finish";
   return task.Result();
 }
 
 // Waits (bounded) and gives the error the task ended with; null after success.
 template <typename T>
 std::exception_ptr ErrorOf(const Task<T>& task) {
-  EXPECT_TRUE(task.WaitFor(kTaskWaitLimit)) << "task did not finish";
+  EXPECT_TRUE(WaitForTask(task)) << "task did not finish";
   EXPECT_FALSE(task.IsCompletedSuccessfully()) << "task succeeded";
   return task.Exception();
 }

@@ -17,6 +17,10 @@ size_t Utf16Length(std::string_view utf8);
 // point, so never a surrogate pair.
 std::string_view Utf16Prefix(std::string_view utf8, size_t max_units);
 
+// bytes as UTF-8 text: well-formed sequences kept, every other byte replaced by U+FFFD, as a
+// text decoder does with bytes from outside.
+std::string ToValidUtf8(std::string_view bytes);
+
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);

@@ -1,11 +1,9 @@
 #include "platform/mqtt/paho_mqtt_client.h"
 
-#include <mqtt/message.h>
-
 #include <gtest/gtest.h>
 
-#include "platform/mqtt/testing/raw_paho_peer.h"
 #include "platform/mqtt/testing/scripted_mqtt_broker.h"
+#include "platform/mqtt/testing/wire_peer.h"
 #include "testing/event_recorder.h"
 #include "testing/free_port.h"
 #include "testing/mosquitto_broker.h"
@@ -22,8 +20,8 @@ using Platform::Testing::ErrorAs;
 using Platform::Testing::ErrorOf;
 using Platform::Testing::EventRecorder;
 using Platform::Testing::MosquittoBroker;
-using Testing::RawPahoPeer;
 using Testing::ScriptedMqttBroker;
+using Testing::WirePeer;
 
 const std::vector<std::pair<std::string, std::string>> kUsers = {{"1001", "token"}, {"peer", "peer"}};
 
@@ -139,7 +137,7 @@ TEST_F(PahoMqttClientTest, SubscriptionIdentifiersAndMessagePropertiesArrive) {
   Await(r.client.SubscribeAsync({.topic_filters = {{.topic = "c/a/#", .qos = QualityOfService::AtMostOnce}},
                                  .subscription_identifier = 2}));
 
-  RawPahoPeer peer(broker.Host(), broker.Port(), {.user_name = "peer", .password = "peer"});
+  WirePeer peer(broker.Host(), broker.Port(), {.user_name = "peer", .password = "peer"});
   const std::string payload("te\0xt \xE4\xBD\xA0", 9);
   peer.Publish({.topic = "c/a/b", .payload = payload, .qos = QualityOfService::AtLeastOnce,
                 .payload_format_indicator = 1, .content_type = "text/plain",
@@ -169,11 +167,13 @@ TEST_F(PahoMqttClientTest, SubscriptionIdentifiersAndMessagePropertiesArrive) {
   EXPECT_TRUE(last.content_type.empty());
 
   // Our own publish reaches the other peer with its properties.
-  EventRecorder<std::string> seen;
-  peer.Subscribe("c/out", [&](const mqtt::message& m) { seen.Add(m.get_payload()); });
-  Await(r.client.PublishAsync({.topic = "c/out", .payload = "ours", .qos = QualityOfService::AtLeastOnce}));
-  ASSERT_TRUE(seen.WaitFor(1));
-  EXPECT_EQ(seen.At(0), "ours");
+  peer.Subscribe("c/out");
+  Await(r.client.PublishAsync({.topic = "c/out", .payload = "ours", .qos = QualityOfService::AtLeastOnce,
+                               .payload_format_indicator = 1, .content_type = "text/plain"}));
+  ASSERT_TRUE(peer.WaitForReceived(1));
+  EXPECT_EQ(peer.Received()[0].payload, "ours");
+  EXPECT_EQ(peer.Received()[0].payload_format_indicator, 1);
+  EXPECT_EQ(peer.Received()[0].content_type, "text/plain");
 }
 
 TEST_F(PahoMqttClientTest, HandlersMayCallTheClient) {
@@ -195,7 +195,7 @@ TEST_F(PahoMqttClientTest, HandlersMayCallTheClient) {
   Await(r.client.ConnectAsync(UserOptions(broker.Host(), broker.Port())));
   ASSERT_TRUE(r.connected.WaitFor(1));
   ASSERT_TRUE(broker.WaitForLog("Sending SUBACK to 7_1001_5"));
-  RawPahoPeer peer(broker.Host(), broker.Port(), {.user_name = "peer", .password = "peer"});
+  WirePeer peer(broker.Host(), broker.Port(), {.user_name = "peer", .password = "peer"});
   peer.Publish({.topic = "c/x", .payload = "1", .qos = QualityOfService::AtLeastOnce});
   ASSERT_TRUE(r.messages.WaitFor(1));
   EXPECT_TRUE(broker.WaitForLog("Received UNSUBSCRIBE from 7_1001_5"));

@@ -16,53 +16,19 @@
 #include <utility>
 
 #include "platform/base/errors.h"
+#include "platform/mqtt/testing/mqtt_wire.h"
 
 namespace Platform::Mqtt::Testing {
 namespace {
 
-std::string VarInt(size_t value) {
-  std::string out;
-  do {
-    uint8_t byte = value % 128;
-    value /= 128;
-    if (value) byte |= 0x80;
-    out.push_back(static_cast<char>(byte));
-  } while (value);
-  return out;
-}
-
-std::string Packet(uint8_t type, const std::string& body) {
-  return std::string(1, static_cast<char>(type)) + VarInt(body.size()) + body;
-}
+using Wire::Packet;
+using Wire::SendAll;
+using Wire::TakePacket;
 
 std::string ReasonProperties(const std::string& reason_string) {
   std::string properties;
-  if (!reason_string.empty()) {
-    properties.push_back(0x1F);
-    properties.push_back(static_cast<char>(reason_string.size() >> 8));
-    properties.push_back(static_cast<char>(reason_string.size() & 0xFF));
-    properties += reason_string;
-  }
-  return VarInt(properties.size()) + properties;
-}
-
-// Takes one whole packet off the front of buffer: (first byte, body); none while incomplete.
-std::optional<std::pair<uint8_t, std::string>> TakePacket(std::string& buffer) {
-  size_t length = 0;
-  size_t shift = 0;
-  size_t at = 1;
-  for (;; ++at) {
-    if (at >= buffer.size() || at > 4) return std::nullopt;
-    auto byte = static_cast<uint8_t>(buffer[at]);
-    length |= size_t(byte & 0x7F) << shift;
-    shift += 7;
-    if (!(byte & 0x80)) break;
-  }
-  if (buffer.size() < at + 1 + length) return std::nullopt;
-  auto type = static_cast<uint8_t>(buffer[0]);
-  std::string body = buffer.substr(at + 1, length);
-  buffer.erase(0, at + 1 + length);
-  return std::make_pair(type, std::move(body));
+  if (!reason_string.empty()) properties = "\x1F" + Wire::Text(reason_string);
+  return Wire::VarInt(properties.size()) + properties;
 }
 
 ReceivedConnect ParseConnect(const std::string& body) {
@@ -88,16 +54,6 @@ ReceivedConnect ParseConnect(const std::string& body) {
   size_t id_length = (u8(at) << 8) | u8(at + 1);
   if (at + 2 + id_length <= body.size()) connect.client_id = body.substr(at + 2, id_length);
   return connect;
-}
-
-void SendAll(int fd, const std::string& data) {
-  size_t sent = 0;
-  while (sent < data.size()) {
-    ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    sent += static_cast<size_t>(n);
-  }
 }
 
 }  // namespace
@@ -137,11 +93,15 @@ struct ScriptedMqttBroker::Impl {
         if (fd < 0) continue;
         int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-        if (!Serve(fd)) {
-          ::close(fd);
-          return;
+        bool go_on = true;
+        try {
+          go_on = Serve(fd);
+        } catch (const SocketException&) {
+          std::lock_guard lock(mu);
+          connection_open = false;  // the client went away while we wrote
         }
         ::close(fd);
+        if (!go_on) return;
       }
     }
   }
