@@ -32,6 +32,8 @@ Task<T> Failed(E error) {
 }
 
 std::string PahoError(int rc) {
+  // Paho reports a refused or unreachable address and a refused TLS handshake alike.
+  if (rc == MQTTASYNC_FAILURE) return "no connection could be made (refused, unreachable or TLS refused)";
   const char* text = MQTTAsync_strerror(rc);
   return text ? std::string(text) + " (" + std::to_string(rc) + ")" : std::to_string(rc);
 }
