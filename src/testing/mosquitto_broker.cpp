@@ -233,9 +233,18 @@ void MosquittoBroker::Resume() {
 std::string MosquittoBroker::Log() const { return ReadFile(log_path_); }
 
 bool MosquittoBroker::WaitForLog(const std::string& text, std::chrono::milliseconds timeout) const {
+  return WaitForLogCount(text, 1, timeout);
+}
+
+bool MosquittoBroker::WaitForLogCount(const std::string& text, size_t count,
+                                      std::chrono::milliseconds timeout) const {
   const auto deadline = SteadyClock::now() + timeout;
   for (;;) {
-    if (Log().find(text) != std::string::npos) return true;
+    const std::string log = Log();
+    size_t found = 0;
+    for (size_t at = log.find(text); at != std::string::npos && found < count; at = log.find(text, at + 1))
+      ++found;
+    if (found >= count) return true;
     if (SteadyClock::now() >= deadline) return false;
     std::this_thread::sleep_for(5ms);
   }

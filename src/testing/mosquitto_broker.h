@@ -82,6 +82,9 @@ class MosquittoBroker {
   // log file every few milliseconds. False after timeout.
   bool WaitForLog(const std::string& text,
                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // Waits until the log contains text at least count times (the log spans restarts).
+  bool WaitForLogCount(const std::string& text, size_t count,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
  private:
   void WriteConfig();

@@ -25,7 +25,10 @@
 // - Disconnected comes once for every connection that ends (the broker's DISCONNECT with its
 //   reason, a lost connection as UnspecifiedError, our own DisconnectAsync as its reason) and
 //   once after every connect attempt that failed (client_was_connected false; the CONNACK
-//   result as reason when the broker refused, else UnspecifiedError).
+//   result as reason when the broker refused, else UnspecifiedError). When the broker or the
+//   network ended the connection, IsConnected stays true until the Disconnected handlers have
+//   returned (operations fail as not connected meanwhile), so whoever reconnects on seeing it
+//   false acts after them.
 //
 // Failures: MqttConnectingFailedException (the broker refused the CONNACK; carries the result),
 // MqttCommunicationException (no connection, a broken one, TLS refused, not connected),

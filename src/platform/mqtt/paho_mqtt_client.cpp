@@ -54,6 +54,8 @@ struct Operation {
   const mqtt::async_client* target = nullptr;
   std::weak_ptr<mqtt::async_client> client;
   bool abandoned = false;
+  // A DISCONNECT of ours: its completion ends the connection.
+  std::optional<DisconnectOptions> disconnect;
 
   std::mutex mu;  // the two below, stored after the operation went out
   bool finished = false;
@@ -137,8 +139,14 @@ class PahoMqttClient::Core final : public mqtt::iaction_listener,
   void OnServerDisconnect(mqtt::async_client* client, const mqtt::properties& properties,
                           mqtt::ReasonCode reason);
   void OnMessage(mqtt::async_client* client, mqtt::const_message_ptr message);
-  // Ends the current connection once, for whichever report comes first.
-  bool EndConnection(mqtt::async_client* client);
+  // Our own DISCONNECT ended the connection: at once, unless the broker's end came first.
+  bool EndConnection(const mqtt::async_client* client);
+  // The broker or the network ended it, reported once: IsConnected turns false only after the
+  // Disconnected handlers ran, so a handler that stops the session above does so before that
+  // session can try to reconnect.
+  void LoseConnection(const mqtt::async_client* client, DisconnectedEventArgs args);
+  // Our own DISCONNECT went out (or the connection was gone already).
+  void DisconnectSent(const mqtt::async_client* client, const DisconnectOptions& options);
   void RaiseDisconnected(DisconnectedEventArgs args);
 
   MqttClient& owner_;
@@ -149,6 +157,7 @@ class PahoMqttClient::Core final : public mqtt::iaction_listener,
   std::string client_id_;
   bool connecting_ = false;
   bool connected_ = false;
+  bool ending_ = false;  // lost, Disconnected not yet handled
   bool closed_ = false;
   std::chrono::milliseconds timeout_ = 100s;
   SerialQueue events_;
@@ -248,27 +257,40 @@ Task<void> PahoMqttClient::Core::Disconnect(const DisconnectOptions& options, Ca
   PahoClientPtr client = ConnectedClient(&timeout);
   if (!client) return CompletedTask();
   if (ct.IsCancellationRequested()) return Task<void>::FromCanceled();
+  const bool normal = options.reason == DisconnectReason::NormalDisconnection && options.reason_string.empty();
+  if (normal) {
+    auto op = std::make_shared<Operation>();
+    op->source = TaskCompletionSource<void>();
+    op->disconnect = options;
+    auto task = std::get<2>(op->source).GetTask();
+    uint64_t id = Register(op);
+    try {
+      client->disconnect(0, Context(id), *this);
+    } catch (const mqtt::exception& e) {
+      Unregister(id);
+      if (e.get_return_code() == MQTTASYNC_DISCONNECTED) return CompletedTask();
+      return Failed<void>(MqttCommunicationException(std::string("Disconnecting failed: ") + e.what()));
+    }
+    Arm(id, op, timeout, ct);
+    return task;
+  }
+  // Paho answers a DISCONNECT that carries a reason only through its token, so a pool thread
+  // waits for that; the packet goes out at once, so the wait is short.
   mqtt::token_ptr token;
   try {
     token = client->disconnect(detail::ToPaho(options));
   } catch (const mqtt::exception& e) {
     if (e.get_return_code() != MQTTASYNC_DISCONNECTED)
       return Failed<void>(MqttCommunicationException(std::string("Disconnecting failed: ") + e.what()));
-    token = nullptr;
   }
   TaskCompletionSource<void> source;
   auto registration = std::make_shared<CancellationRegistration>(ct.Register([source]() mutable {
     ThreadPool::Shared().Post([source]() mutable { source.TrySetCanceled(); });
   }));
-  // Paho's disconnect gives no completion callback with a reason code, so a pool thread waits
-  // for its token; the DISCONNECT goes out at once, so this wait is short.
   ThreadPool::Shared().Post([self = shared_from_this(), client, token, options, timeout, source,
                              registration]() mutable {
     bool done = !token || token->wait_for(timeout);
-    if (self->EndConnection(client.get()))
-      self->RaiseDisconnected({.client_was_connected = true,
-                               .reason = options.reason,
-                               .reason_string = options.reason_string});
+    self->DisconnectSent(client.get(), options);
     registration->Dispose();
     if (done)
       source.TrySetResult();
@@ -277,6 +299,11 @@ Task<void> PahoMqttClient::Core::Disconnect(const DisconnectOptions& options, Ca
           MqttCommunicationTimedOutException("Timeout while sending the DISCONNECT packet.")));
   });
   return source.GetTask();
+}
+
+void PahoMqttClient::Core::DisconnectSent(const mqtt::async_client* client, const DisconnectOptions& options) {
+  if (EndConnection(client))
+    RaiseDisconnected({.client_was_connected = true, .reason = options.reason, .reason_string = options.reason_string});
 }
 
 Task<SubscribeResult> PahoMqttClient::Core::Subscribe(const SubscribeOptions& options,
@@ -379,7 +406,7 @@ Task<void> PahoMqttClient::Core::Publish(const ApplicationMessage& message, Canc
 PahoClientPtr PahoMqttClient::Core::ConnectedClient(std::chrono::milliseconds* timeout) {
   std::lock_guard lock(mu_);
   *timeout = timeout_;
-  return connected_ && !closed_ ? client_ : nullptr;
+  return connected_ && !ending_ && !closed_ ? client_ : nullptr;
 }
 
 uint64_t PahoMqttClient::Core::Register(std::shared_ptr<Operation> op) {
@@ -504,6 +531,7 @@ void PahoMqttClient::Core::on_success(const mqtt::token& token) {
       return;
     }
     default:
+      if (op->disconnect) DisconnectSent(op->target, *op->disconnect);
       Finish(std::move(op), [](auto& source) {
         if constexpr (std::is_same_v<std::decay_t<decltype(source)>, TaskCompletionSource<void>>)
           source.TrySetResult();
@@ -552,14 +580,22 @@ void PahoMqttClient::Core::on_failure(const mqtt::token& token) {
     });
     return;
   }
+  if (op->disconnect && rc == MQTTASYNC_DISCONNECTED) {  // gone already: as good as done
+    DisconnectSent(op->target, *op->disconnect);
+    Finish(std::move(op), [](auto& source) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(source)>, TaskCompletionSource<void>>)
+        source.TrySetResult();
+    });
+    return;
+  }
   std::string text = rc == MQTTASYNC_DISCONNECTED ? std::string("The connection to the broker was lost.")
                                                   : "The broker did not complete the operation: " + PahoError(rc);
   FinishWithError(std::move(op), std::make_exception_ptr(MqttCommunicationException(text)));
 }
 
-bool PahoMqttClient::Core::EndConnection(mqtt::async_client* client) {
+bool PahoMqttClient::Core::EndConnection(const mqtt::async_client* client) {
   std::lock_guard lock(mu_);
-  if (closed_ || !connected_ || client != client_.get()) return false;
+  if (closed_ || !connected_ || ending_ || client != client_.get()) return false;
   connected_ = false;
   return true;
 }
@@ -568,22 +604,37 @@ void PahoMqttClient::Core::RaiseDisconnected(DisconnectedEventArgs args) {
   events_.Post([this, args = std::move(args)] { owner_.Disconnected.Raise(args); });
 }
 
+void PahoMqttClient::Core::LoseConnection(const mqtt::async_client* client, DisconnectedEventArgs args) {
+  {
+    std::lock_guard lock(mu_);
+    if (closed_ || !connected_ || ending_ || client != client_.get()) return;
+    ending_ = true;
+  }
+  events_.Post([this, args = std::move(args)] {
+    try {
+      owner_.Disconnected.Raise(args);
+    } catch (...) {
+      Log::Exception(std::current_exception(), "an MQTT disconnected handler failed");
+    }
+    std::lock_guard lock(mu_);
+    connected_ = ending_ = false;
+  });
+}
+
 void PahoMqttClient::Core::OnConnectionLost(mqtt::async_client* client, const std::string& cause) {
-  if (!EndConnection(client)) return;
-  RaiseDisconnected({.client_was_connected = true,
-                     .reason = DisconnectReason::UnspecifiedError,
-                     .reason_string = cause,
-                     .exception = std::make_exception_ptr(
-                         MqttCommunicationException("The connection to the broker was lost."))});
+  LoseConnection(client, {.client_was_connected = true,
+                          .reason = DisconnectReason::UnspecifiedError,
+                          .reason_string = cause,
+                          .exception = std::make_exception_ptr(
+                              MqttCommunicationException("The connection to the broker was lost."))});
 }
 
 void PahoMqttClient::Core::OnServerDisconnect(mqtt::async_client* client,
                                               const mqtt::properties& properties,
                                               mqtt::ReasonCode reason) {
-  if (!EndConnection(client)) return;
-  RaiseDisconnected({.client_was_connected = true,
-                     .reason = static_cast<DisconnectReason>(reason),
-                     .reason_string = detail::ReasonString(properties)});
+  LoseConnection(client, {.client_was_connected = true,
+                          .reason = static_cast<DisconnectReason>(reason),
+                          .reason_string = detail::ReasonString(properties)});
 }
 
 void PahoMqttClient::Core::OnMessage(mqtt::async_client* client, mqtt::const_message_ptr message) {
@@ -591,10 +642,8 @@ void PahoMqttClient::Core::OnMessage(mqtt::async_client* client, mqtt::const_mes
     std::lock_guard lock(mu_);
     if (closed_ || client != client_.get()) return;
   }
-  // The copy into our record happens on the pool, not on Paho's receive thread.
-  events_.Post([this, message = std::move(message)] {
-    owner_.MessageReceived.Raise({.message = detail::FromPaho(*message)});
-  });
+  // Copied into our record here: Paho's message object stays on Paho's thread.
+  events_.Post([this, record = detail::FromPaho(*message)] { owner_.MessageReceived.Raise({.message = record}); });
 }
 
 void PahoMqttClient::Core::Shutdown() {
@@ -607,7 +656,7 @@ void PahoMqttClient::Core::Shutdown() {
     if (closed_) return;
     closed_ = true;
     connected = connected_;
-    connected_ = connecting_ = false;
+    connected_ = connecting_ = ending_ = false;
     client = std::move(client_);
     retired = std::move(retired_);
     operations.swap(operations_);
@@ -617,8 +666,19 @@ void PahoMqttClient::Core::Shutdown() {
     if (!op->abandoned)
       FinishWithError(op, std::make_exception_ptr(ObjectDisposedException("The MQTT client is disposed.")));
   if (connected && client) {
+    // Registered like any operation, but after closing: only its task is wanted.
+    auto op = std::make_shared<Operation>();
+    op->source = TaskCompletionSource<void>();
+    auto done = std::get<2>(op->source).GetTask();
+    uint64_t id;
+    {
+      std::lock_guard lock(mu_);
+      id = ++next_operation_;
+      operations_.emplace(id, op);
+    }
     try {
-      client->disconnect(0)->wait_for(1s);
+      client->disconnect(0, Context(id), *this);
+      done.WaitFor(1s);
     } catch (const mqtt::exception&) {
     }
   }

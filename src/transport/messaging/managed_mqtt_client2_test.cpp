@@ -43,12 +43,6 @@ class ManagedMqttClient2Test : public ::testing::Test {
             .auto_reconnect_delay = reconnect_delay,
             .connection_check_interval = 20ms};
   }
-  Journal JournalWithout(const std::string& prefix) const {
-    Journal kept;
-    for (auto& line : fake_->Journal())
-      if (!line.starts_with(prefix)) kept.push_back(line);
-    return kept;
-  }
   bool WaitForJournal(size_t n) {
     return fake_->WaitUntil([&] { return fake_->Journal().size() >= n; });
   }
@@ -89,13 +83,16 @@ TEST_F(ManagedMqttClient2Test, ANewerRequestForATopicReplacesTheEarlierOne) {
   Await(session_->StartAsync(Options()));
   ASSERT_TRUE(WaitForJournal(2));
   Await(session_->SubscribeAsync(Request("c/a", 6)));  // sent already: sent again, remembered instead
+  ASSERT_TRUE(WaitForJournal(3));
   Await(session_->SubscribeAsync(Request("c/b", 7)));
-  Await(session_->UnsubscribeAsync({"c/b"}));
-  ASSERT_TRUE(fake_->WaitUntil([&] { return fake_->Unsubscribes().size() == 1; }));
+  ASSERT_TRUE(WaitForJournal(4));
+  Await(session_->UnsubscribeAsync({"c/b"}));  // forgotten for reconnections too
+  ASSERT_TRUE(WaitForJournal(5));
   ASSERT_TRUE(fake_->DropConnection());
-  ASSERT_TRUE(fake_->WaitUntil([&] { return fake_->Subscribes().size() == 3; }));
-  EXPECT_EQ(fake_->Journal(), (Journal{"connect", "subscribe c/a #5", "subscribe c/a #6", "unsubscribe c/b",
-                                       "drop 128", "connect", "subscribe c/a #6"}));
+  ASSERT_TRUE(WaitForJournal(8));
+  EXPECT_FALSE(fake_->WaitUntil([&] { return fake_->Journal().size() > 8; }, 100ms));
+  EXPECT_EQ(fake_->Journal(), (Journal{"connect", "subscribe c/a #5", "subscribe c/a #6", "subscribe c/b #7",
+                                       "unsubscribe c/b", "drop 128", "connect", "subscribe c/a #6"}));
 }
 
 TEST_F(ManagedMqttClient2Test, ArgumentAndStateErrors) {

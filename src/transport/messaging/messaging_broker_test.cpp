@@ -81,7 +81,7 @@ TEST_F(MessagingBrokerTest, EachTopicGoesOutAsItsOwnSubscribeAndAMessageReachesE
   auto wildcard = client_->OpenSubscribingConnection("user/1001/#");
   deliveries.Watch(exact);
   deliveries.Watch(wildcard);
-  ASSERT_TRUE(broker_->WaitForLog("\tc/user/1001/#"));
+  ASSERT_TRUE(broker_->WaitForLogCount("Sending SUBACK to 7_1001_", 2));
   const std::string log = broker_->Log();
   EXPECT_EQ(Occurrences(log, "Received SUBSCRIBE from 7_1001_"), 2u);
   EXPECT_EQ(Occurrences(log, "\tc/user/1001/mail (QoS 1)"), 1u);
@@ -112,15 +112,18 @@ TEST_F(MessagingBrokerTest, SubscriptionsSurviveABrokerRestartWithTheirIdentifie
   Deliveries deliveries;
   deliveries.Watch(client_->OpenSubscribingConnection("emberwake/new-item/1001"));
   deliveries.Watch(client_->OpenSubscribingConnection("emberwake/gift-code/1001"));
-  ASSERT_TRUE(broker_->WaitForLog("\tc/emberwake/gift-code/1001 (QoS 1)"));
+  ASSERT_TRUE(broker_->WaitForLogCount("Sending SUBACK to 7_1001_", 2));
+  EXPECT_TRUE(broker_->WaitForLog("\tc/emberwake/gift-code/1001 (QoS 1)"));
 
   broker_->Kill();
   ASSERT_TRUE(events_->disconnected.WaitFor(1));
   EXPECT_EQ(events_->disconnected.At(0), std::make_pair(DisconnectReason::UnspecifiedError, true));
   broker_->Start();
   ASSERT_TRUE(events_->connected.WaitFor(2));
-  ASSERT_TRUE(broker_->WaitForLog("\tc/emberwake/gift-code/1001 (QoS 1)"));  // the new broker's log
-  ASSERT_TRUE(broker_->WaitForLog("\tc/emberwake/new-item/1001 (QoS 1)"));
+  // Subscribed again, on the new broker (whose lines follow the old ones in the log).
+  ASSERT_TRUE(broker_->WaitForLogCount("Sending SUBACK to 7_1001_", 4));
+  EXPECT_TRUE(broker_->WaitForLogCount("\tc/emberwake/gift-code/1001 (QoS 1)", 2));
+  EXPECT_TRUE(broker_->WaitForLogCount("\tc/emberwake/new-item/1001 (QoS 1)", 2));
 
   Publish("c/emberwake/gift-code/1001", "redeemed");
   Publish("c/emberwake/new-item/1001", "item");

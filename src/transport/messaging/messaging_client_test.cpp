@@ -192,9 +192,10 @@ TEST_F(MessagingClientTest, AReceiverThatThrowsEndsTheDispatchOfThatMessageOnly)
 TEST_F(MessagingClientTest, AdministrativeDisconnectStopsTheSessionOtherReasonsReconnect) {
   Await(client_->ConnectAsUser(1001, "token"));
   client_->OpenSubscribingConnection("a");
-  ASSERT_TRUE(Connected());
+  ASSERT_TRUE(fake_->WaitUntil([&] { return fake_->Subscribes().size() == 1; }));
   ASSERT_TRUE(fake_->DropConnection(DisconnectReason::ServerShuttingDown, "bye"));
-  ASSERT_TRUE(events_->connected.WaitFor(2));  // reconnected by itself
+  ASSERT_TRUE(events_->connected.WaitFor(2));  // reconnected by itself, and subscribed again
+  ASSERT_TRUE(fake_->WaitUntil([&] { return fake_->Subscribes().size() == 2; }));
   ASSERT_TRUE(fake_->DropConnection(DisconnectReason::AdministrativeAction, "signed in elsewhere"));
   ASSERT_TRUE(events_->disconnected.WaitFor(2));
   EXPECT_EQ(events_->disconnected.At(0), std::make_pair(DisconnectReason::ServerShuttingDown, true));

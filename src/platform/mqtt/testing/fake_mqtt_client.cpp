@@ -64,12 +64,18 @@ void FakeMqttClient::RaiseLater(std::function<void()> raise) {
 bool FakeMqttClient::DropConnection(DisconnectReason reason, std::string reason_string) {
   {
     std::lock_guard lock(mu_);
-    if (!connected_) return false;
-    connected_ = false;
+    if (!connected_ || ending_) return false;
+    ending_ = true;
   }
   Note("drop " + std::to_string(static_cast<int>(reason)));
+  // As the real client does: not connected any more only once the handlers have run.
   RaiseLater([this, reason, reason_string = std::move(reason_string)] {
-    Disconnected.Raise({.client_was_connected = true, .reason = reason, .reason_string = reason_string});
+    try {
+      Disconnected.Raise({.client_was_connected = true, .reason = reason, .reason_string = reason_string});
+    } catch (...) {
+    }
+    std::lock_guard lock(mu_);
+    connected_ = ending_ = false;
   });
   return true;
 }
@@ -185,7 +191,8 @@ Task<ConnectResult> FakeMqttClient::ConnectAsync(const ClientOptions& options, C
     std::mutex mu;
   };
   auto pending = std::make_shared<Pending>();
-  auto end = [this, life = life_, pending, fail](std::exception_ptr error) {
+  auto end = [this, life = life_, raw = pending.get(), fail](std::exception_ptr error) {
+    Pending* pending = raw;
     // A hang may end after the fake is gone; then only its task ends.
     std::lock_guard alive(life->mu);
     if (!life->alive) {
@@ -201,11 +208,19 @@ Task<ConnectResult> FakeMqttClient::ConnectAsync(const ClientOptions& options, C
     if (!pending->source.TrySetException(error)) return;
     fail(error, std::nullopt);
   };
-  TimerQueue::Shared().Schedule(options.timeout, [end] {
-    ThreadPool::Shared().Post([end] { end(std::make_exception_ptr(MqttCommunicationTimedOutException())); });
+  // The timer owns the hang until it fires or is cancelled; the registration, which the hang
+  // owns, holds it weakly.
+  TimerQueue::Id timer = TimerQueue::Shared().Schedule(options.timeout, [pending, end] {
+    ThreadPool::Shared().Post([pending, end] { end(std::make_exception_ptr(MqttCommunicationTimedOutException())); });
   });
-  auto registration = ct.Register([end] {
-    ThreadPool::Shared().Post([end] { end(std::make_exception_ptr(TaskCanceledException("A task was canceled."))); });
+  std::weak_ptr<Pending> weak = pending;
+  auto registration = ct.Register([weak, end, timer] {
+    ThreadPool::Shared().Post([weak, end, timer] {
+      auto alive = weak.lock();
+      if (!alive) return;
+      end(std::make_exception_ptr(TaskCanceledException("A task was canceled.")));
+      TimerQueue::Shared().Cancel(timer);
+    });
   });
   {
     std::lock_guard lock(pending->mu);
@@ -217,7 +232,7 @@ Task<ConnectResult> FakeMqttClient::ConnectAsync(const ClientOptions& options, C
 Task<void> FakeMqttClient::DisconnectAsync(const DisconnectOptions& options, CancellationToken) {
   {
     std::lock_guard lock(mu_);
-    if (!connected_) return CompletedTask();
+    if (!connected_ || ending_) return CompletedTask();
     connected_ = false;
     disconnects_.push_back(options);
   }
@@ -231,20 +246,22 @@ Task<void> FakeMqttClient::DisconnectAsync(const DisconnectOptions& options, Can
 
 Task<SubscribeResult> FakeMqttClient::SubscribeAsync(const SubscribeOptions& options, CancellationToken) {
   bool fails = false;
+  bool connected = false;
   {
     std::lock_guard lock(mu_);
-    if (!connected_)
-      return FailOnPool<SubscribeResult>(
-          std::make_exception_ptr(MqttCommunicationException("The MQTT client is not connected.")));
-    subscribes_.push_back(options);
-    if (failing_subscribes_ > 0) {
+    connected = connected_ && !ending_;
+    if (connected) subscribes_.push_back(options);
+    if (connected && failing_subscribes_ > 0) {
       --failing_subscribes_;
       fails = true;
     }
   }
-  std::string line = "subscribe";
+  std::string line = connected ? "subscribe" : "subscribe while not connected:";
   for (const auto& filter : options.topic_filters) line += " " + filter.topic;
   Note(line + " #" + std::to_string(options.subscription_identifier));
+  if (!connected)
+    return FailOnPool<SubscribeResult>(
+        std::make_exception_ptr(MqttCommunicationException("The MQTT client is not connected.")));
   if (fails)
     return FailOnPool<SubscribeResult>(
         std::make_exception_ptr(MqttCommunicationException("The broker did not answer the SUBSCRIBE.")));
@@ -257,7 +274,7 @@ Task<SubscribeResult> FakeMqttClient::SubscribeAsync(const SubscribeOptions& opt
 Task<void> FakeMqttClient::UnsubscribeAsync(const UnsubscribeOptions& options, CancellationToken) {
   {
     std::lock_guard lock(mu_);
-    if (!connected_)
+    if (!connected_ || ending_)
       return FailOnPool<void>(
           std::make_exception_ptr(MqttCommunicationException("The MQTT client is not connected.")));
     unsubscribes_.push_back(options);

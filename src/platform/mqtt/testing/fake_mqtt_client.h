@@ -104,6 +104,7 @@ class FakeMqttClient final : public MqttClient {
   ConnectAnswer default_answer_ = Accept();
   size_t failing_subscribes_ = 0;
   bool connected_ = false;
+  bool ending_ = false;
   bool connecting_ = false;
   std::vector<ClientOptions> connects_;
   std::vector<SubscribeOptions> subscribes_;
