@@ -131,7 +131,7 @@ TEST_F(ManagedMqttClient2Test, ArgumentAndStateErrors) {
 
 TEST_F(ManagedMqttClient2Test, StopSendsADisconnectOnlyWhenCleanAndForgetsEverySubscription) {
   EventRecorder<int> changes;
-  auto on_change = session_->ConnectionStateChangedAsync().Subscribe([&] { changes.Add(1); });
+  auto on_change = session_->ConnectionStateChangedAsync().Subscribe([add = changes.Adder()] { add(1); });
   Await(session_->SubscribeAsync(Request("c/a", 1)));
   Await(session_->StartAsync(Options()));
   ASSERT_TRUE(WaitForJournal(2));

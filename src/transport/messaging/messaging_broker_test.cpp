@@ -46,7 +46,7 @@ struct Deliveries {
   void Watch(const std::shared_ptr<MessagingReceiver>& receiver) {
     uint32_t id = receiver->ReceiverId();
     subscriptions.push_back(receiver->OnReceiveStringMessage.Subscribe(
-        [this, id](const std::string& text, const std::string&) { texts.Add({id, text}); }));
+        [add = texts.Adder(), id](const std::string& text, const std::string&) { add({id, text}); }));
   }
 };
 
@@ -96,7 +96,7 @@ TEST_F(MessagingBrokerTest, EachTopicGoesOutAsItsOwnSubscribeAndAMessageReachesE
   // Unspecified bytes reach the raw event only.
   EventRecorder<std::string> raw;
   auto on_raw = exact->OnReceiveMessage.Subscribe(
-      [&](const std::string& payload, const std::string&, const std::string&) { raw.Add(payload); });
+      [add = raw.Adder()](const std::string& payload, const std::string&, const std::string&) { add(payload); });
   Publish("c/user/1001/mail", "bytes", 0);
   ASSERT_TRUE(raw.WaitFor(1));
   EXPECT_EQ(raw.At(0), "bytes");

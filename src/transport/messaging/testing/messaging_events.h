@@ -1,4 +1,5 @@
-// Records what a push client reports through its three events, for tests that wait on them.
+// Records what a push client reports through its three events, for tests that wait on them. It
+// may go before the client: its handlers share the records.
 #pragma once
 
 #include <utility>
@@ -12,10 +13,9 @@ namespace Korvane::Infra::Messaging::Testing {
 
 struct MessagingEvents {
   explicit MessagingEvents(MessagingClient& client)
-      : connected_sub(client.OnConnectionSuccess.Subscribe([this] { connected.Add(1); })),
-        disconnected_sub(client.OnDisConnect.Subscribe([this](Platform::Mqtt::DisconnectReason reason, bool was) {
-          disconnected.Add({reason, was});
-        })),
+      : connected_sub(client.OnConnectionSuccess.Subscribe([add = connected.Adder()] { add(1); })),
+        disconnected_sub(client.OnDisConnect.Subscribe(
+            [add = disconnected.Adder()](Platform::Mqtt::DisconnectReason reason, bool was) { add({reason, was}); })),
         failed_sub(client.OnConnectionFailed.Subscribe(failed.Handler())) {}
 
   Platform::Testing::EventRecorder<int> connected;
