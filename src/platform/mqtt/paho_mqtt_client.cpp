@@ -98,18 +98,6 @@ Task<ConnectResult> PahoMqttClient::Core::Connect(const ClientOptions& options, 
   return task;
 }
 
-
-
-
-
-
-
-
-
-
-
-
-
 void PahoMqttClient::Core::DropQuietly(PahoClientPtr client) {
   if (!client) return;
   ThreadPool::Shared().Post([self = shared_from_this(), client = std::move(client)] {
@@ -119,8 +107,6 @@ void PahoMqttClient::Core::DropQuietly(PahoClientPtr client) {
     }
   });
 }
-
-
 
 bool PahoMqttClient::Core::EndConnection(const mqtt::async_client* client) {
   std::lock_guard lock(mu_);

@@ -28,8 +28,7 @@
 //
 // Threads: the three events and the receivers' events are raised off the main thread (the
 // protocol client's event thread, or the session's loop for OnConnectionFailed); handlers that
-// touch the engine post to the main thread. Operations may be called from any thread;
-// OpenSubscribingConnection from one thread at a time.
+// touch the engine post to the main thread. Operations may be called from any thread.
 #pragma once
 
 #include <atomic>
