@@ -131,6 +131,7 @@ TEST_F(MessagingClientTest, ConnectsAsTheUserAndSubscribesWithRisingIdentifiers)
   auto again = fake_->Connects().at(1);
   EXPECT_TRUE(again.client_id.starts_with("7_1002_"));
   EXPECT_EQ(again.user_properties, (std::vector<Platform::Mqtt::UserProperty>{{"a", "1"}, {"b", "2"}}));
+  ASSERT_TRUE(events_->disconnected.WaitFor(1));  // logged before it is raised
   EXPECT_EQ(log_.Count("disconnected from mqtt server, reason: NormalDisconnection , wasConnected: True"), 1u);
 
   Await(client_->Disconnect());
