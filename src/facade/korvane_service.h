@@ -47,6 +47,7 @@
 #include "platform/engine/application.h"
 #include "platform/http/http_client.h"
 #include "platform/json/rules.h"
+#include "platform/mqtt/reason_codes.h"
 #include "service_core/client_language.h"
 
 namespace Korvane::Services::Emberwake {
@@ -243,24 +244,26 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   Platform::Task<void> ConnectToMessageBroker();
   Platform::Task<void> SubscribeUserStatusTopic();
   void MessagingClient_OnConnect();
-  void MessagingClient_OnDisConnect(int32_t reason, const std::string& reasonName, bool wasConnected);
+  void MessagingClient_OnDisConnect(Platform::Mqtt::DisconnectReason reason, bool wasConnected);
   void MessagingClient_Login(bool succeeded);
   void MessagingClient_Logout(bool flag);
   void MessagingClient_AccountChange();
+  // The signed-in user with a session token, from the account SDK; none while nobody is.
+  static std::optional<SignedInUser> CurrentUser();
+  // The mailbox debounce: the armed timer, none while idle; shared by the receive and timer
+  // threads, and held by the timer's callback so that it never holds the facade.
+  struct InvokeTimer {
+    std::mutex lock;
+    std::optional<Platform::TimerQueue::Id> id;
+    uint64_t armings = 0;
+  };
   // The timer of one arming fired: queue the event, and go idle unless re-armed meanwhile.
-  void InvokeCallback(uint64_t arming);
+  static void InvokeCallback(const std::shared_ptr<InvokeTimer>& timer, uint64_t arming);
 
   std::string _realNameGateWay;
   std::string _liveUrl;
   int32_t _gameId = 0;
-  // The mailbox debounce timer, none while idle; shared by the receive and timer threads.
-  struct InvokeTimer {
-    uint64_t arming = 0;
-    Platform::TimerQueue::Id id = 0;
-  };
-  std::mutex invoke_timer_lock_;
-  std::optional<InvokeTimer> invokeTimer;
-  uint64_t invoke_armings_ = 0;
+  std::shared_ptr<InvokeTimer> invokeTimer = std::make_shared<InvokeTimer>();
   int32_t delayTime = 500;
   std::vector<Platform::Subscription> messaging_hooks_;
 };

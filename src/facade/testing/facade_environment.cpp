@@ -15,6 +15,7 @@ FacadeEnvironment::FacadeEnvironment(Platform::Testing::TestEngine& engine, Faca
   Korvane::Services::Core::Testing::CoreEnvironment::LoadConfig(engine, setup.game_config);
   KorvaneService::DefineSettings();
   Platform::Settings::Override(KorvaneService::kGameBackendEndpointSetting, setup.endpoint);
+  if (!setup.push_broker.empty()) Platform::Settings::Override(KorvaneService::kPushBrokerSetting, setup.push_broker);
   Platform::Http::HostOverrides::Set(kBackendHost, "127.0.0.1");
 }
 
@@ -22,6 +23,7 @@ FacadeEnvironment::~FacadeEnvironment() {
   Shutdown();
   Platform::Http::HostOverrides::Remove(kBackendHost);
   Platform::Settings::ClearOverride(KorvaneService::kGameBackendEndpointSetting);
+  Platform::Settings::ClearOverride(KorvaneService::kPushBrokerSetting);
   Halvern::Config::SdkConfigManager::gameConfig(nullptr);
 }
 

@@ -29,6 +29,8 @@ struct FacadeSetup {
   Platform::Android::DefaultAndroidSideOptions android{.announce_agents = false};
   // The game-backend endpoint setting.
   std::string endpoint = "https://game.test";
+  // The push broker setting ("host:port"); empty keeps the built-in one.
+  std::string push_broker{};
 };
 
 class FacadeEnvironment {
