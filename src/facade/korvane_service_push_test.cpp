@@ -201,38 +201,57 @@ TEST_F(PushTest, PaymentAndGiftCodePushesBecomeMainThreadEventsInArrivalOrder) {
   EXPECT_EQ(logs.Count("GiftCodeRedeem Invoked"), 1u);
 }
 
-// The broker ending the session because the account signed in elsewhere.
-TEST(PushDisconnect, AdministrativeActionRaisesDisConnectOnceOnTheMainThread) {
-  TestEngine engine{{.manual_clock = false}};
+// The broker ending the session on its own: a scripted MQTT peer, since a plain broker does
+// not send the administrative disconnect.
+class PushDisconnectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env = std::make_unique<FacadeEnvironment>(
+        engine, Testing::FacadeSetup{.push_broker = peer.Host() + ":" + std::to_string(peer.Port())});
+    sdk = env->Boot();
+    ASSERT_TRUE(sdk);
+    sdk->AddMessagingIntegration();
+    account.Install();
+    account.Set(SignedInUser{1001, "token-1001"});
+    handler = KorvaneService::DisConnect.Subscribe([this] { raised_on_main.push_back(Platform::MainThread::IsCurrent()); });
+    KorvaneService::HandOver().LoginResult.Raise(true);
+    ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("MQTT server connected"); }));
+  }
+  // The session may still be waiting for the answer to a DISCONNECT it sent on the connection
+  // the peer closed; that wait ends with its communication time-out (100 s of the process clock,
+  // run out here on the manual clock) and the facade's shutdown waits for the session.
+  void TearDown() override { engine.RunFor(101); }
+
+  TestEngine engine;
   LogCapture logs;
   ScriptedMqttBroker peer;
-  FacadeEnvironment env(engine, {.push_broker = peer.Host() + ":" + std::to_string(peer.Port())});
-  auto sdk = env.Boot();
-  ASSERT_TRUE(sdk);
-  sdk->AddMessagingIntegration();
+  std::unique_ptr<FacadeEnvironment> env;
+  std::shared_ptr<KorvaneService> sdk;
   Account account;
-  account.Install();
-  account.Set(SignedInUser{1001, "token-1001"});
   std::vector<bool> raised_on_main;
-  auto handler = KorvaneService::DisConnect.Subscribe([&] { raised_on_main.push_back(Platform::MainThread::IsCurrent()); });
+  Platform::Subscription handler;
+};
 
-  KorvaneService::HandOver().LoginResult.Raise(true);
-  ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("MQTT server connected"); }));
+TEST_F(PushDisconnectTest, AdministrativeActionRaisesDisConnectOnceOnTheMainThread) {
   ASSERT_TRUE(peer.SendDisconnect(152, "signed in elsewhere"));
   ASSERT_TRUE(engine.RunUntil([&] { return !raised_on_main.empty(); }));
+  ASSERT_TRUE(engine.RunUntil([&] { return !sdk->MessagingClient->Session().IsStarted(); }));
   engine.RunFrames(10);
   EXPECT_THAT(raised_on_main, ElementsAre(true));
   EXPECT_EQ(logs.Count("顶号事件触发了"), 1u);
   EXPECT_EQ(logs.Count("Disconnect from MQTT server, reason: AdministrativeAction, wasConnected: True"), 1u);
+}
 
-  // Any other reason: the second line only, and the session reconnects by itself.
-  KorvaneService::HandOver().LoginResult.Raise(true);
-  ASSERT_TRUE(engine.RunUntil([&] { return logs.Count("MQTT server connected") == 2; }));
+TEST_F(PushDisconnectTest, AnyOtherReasonIsOnlyLogged) {
+  // The session reconnects by itself; the peer then refuses the token, which stops it.
+  peer.Script({.connack = 135});
   ASSERT_TRUE(peer.SendDisconnect(139));
   ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("reason: ServerShuttingDown, wasConnected: True"); }));
+  EXPECT_EQ(logs.Count("Disconnect from MQTT server, reason: ServerShuttingDown, wasConnected: True"), 1u);
+  ASSERT_TRUE(engine.RunUntil([&] { return !sdk->MessagingClient->Session().IsStarted(); }));
   engine.RunFrames(10);
-  EXPECT_EQ(raised_on_main.size(), 1u);
-  EXPECT_EQ(logs.Count("顶号事件触发了"), 1u);
+  EXPECT_TRUE(raised_on_main.empty());
+  EXPECT_FALSE(logs.Contains("顶号事件触发了"));
 }
 
 TEST(PushIntegration, AGameIdThatIsNotANumberMakesNoPushClient) {
