@@ -163,11 +163,9 @@ Platform::Task<void> KorvaneService::Shutdown() {
   std::shared_ptr<KorvaneService> facade = Take();
   if (!facade) co_return;
   co_await facade->StopMessaging();
-  if (Platform::MainThread::IsCurrent()) {
-    co_await Platform::RunOnThreadPool([] { Loom::WaitForBackground(std::chrono::seconds(30)); });
-  } else {
-    Loom::WaitForBackground(std::chrono::seconds(30));
-  }
+  co_await Platform::SwitchToThreadPool{};
+  if (!Loom::WaitForBackground(std::chrono::seconds(30)))
+    Platform::Log::Warning("Background actions still run after the facade shut down.");
   // The core and its HTTP client go on the thread that runs the frames.
   co_await Platform::SwitchToMainThread{};
   facade.reset();

@@ -4,6 +4,7 @@
 #include "agent_hub/korvane_main_thread_dispatcher.h"
 #include "facade/korvane_service.h"
 #include "facade/loom.h"
+#include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/json/number_text.h"
@@ -194,6 +195,8 @@ Platform::Task<void> KorvaneService::StopMessaging() {
     } catch (...) {
       Platform::Log::Exception(std::current_exception(), "MQTT disconnect at shutdown failed");
     }
+    // Disposing waits for the session's loop, which the frames must not wait for.
+    co_await Platform::SwitchToThreadPool{};
     client->Dispose();
   }
 }
