@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,11 +10,14 @@
 #include "agent_hub/file_sync/http_download.h"
 #include "agent_hub/util/crypt_util.h"
 #include "platform/base/errors.h"
+#include "platform/base/settings.h"
 #include "platform/base/text.h"
+#include "platform/http/certificate.h"
 #include "testing/http_server.h"
 #include "testing/log_capture.h"
 #include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
+#include "testing/test_pki.h"
 
 namespace Halvern {
 namespace {
@@ -220,6 +224,31 @@ TEST_F(FileSyncTest, ConditionalDownloadNamesTheLocalDigestAndKeepsTheFileOn304)
   // Without the condition a 304 is no answer.
   EXPECT_FALSE(Await(HttpDownload::Download(url, file, false)));
   EXPECT_EQ(raw.Requests().at(2).HeaderCount("If-None-Match"), 0u);
+}
+
+TEST(FileSyncTlsTest, DownloadsObeyTheProcessWideCertificateCheck) {
+  using namespace Platform::Http;
+  TestEngine engine;
+  Platform::Testing::TestPki pki;
+  Platform::Settings::Override("platform.http.ca_bundle", pki.CaBundlePath());
+  HttpServer server({.cert_chain_path = pki.Leaf().chain_path, .key_path = pki.Leaf().key_path});
+  server.Reply("/f", 200, "secret-free");
+  const std::string url = server.BaseUrl("localhost") + "/f";
+  const std::string file = engine.PersistentPath() + "/f.txt";
+  std::atomic<bool> accept = false;
+  ServerCertificateValidation::SetGlobalCallback(
+      [&](const ValidationSender&, const Certificate&, const CertificateChain&, SslPolicyErrors) { return accept.load(); });
+  auto refused = HttpDownload::Download(url, file, false);
+  ASSERT_TRUE(engine.RunUntil([&] { return refused.IsCompleted(); }));
+  EXPECT_FALSE(refused.Result());
+  EXPECT_EQ(server.RequestCount(), 0u);
+  accept = true;
+  auto accepted = HttpDownload::Download(url, file, false);
+  ASSERT_TRUE(engine.RunUntil([&] { return accepted.IsCompleted(); }));
+  EXPECT_TRUE(accepted.Result());
+  EXPECT_EQ(ReadFile(file), "secret-free");
+  ServerCertificateValidation::SetGlobalCallback(nullptr);
+  Platform::Settings::ClearOverride("platform.http.ca_bundle");
 }
 
 TEST(FileSyncCombineTest, JoinsWithExactlyOneSlash) {

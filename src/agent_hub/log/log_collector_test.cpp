@@ -9,13 +9,17 @@
 
 #include "agent_hub/log/logcat_listener.h"
 #include "platform/android/default_android_side.h"
+#include "platform/base/settings.h"
 #include "platform/base/text.h"
+#include "platform/http/certificate.h"
 #include "platform/base/thread_number.h"
 #include "platform/http/content_decoding.h"
 #include "testing/free_port.h"
 #include "testing/log_capture.h"
+#include "testing/http_server.h"
 #include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
+#include "testing/test_pki.h"
 
 namespace Halvern {
 namespace {
@@ -131,6 +135,29 @@ TEST_F(LogCollectorTest, UnreachableHostGetsThreeAttemptsThenTheBatchIsLost) {
   collector.Start(Url(), "sess");
   Finish(collector.postLogTextToServer({"y"}));
   EXPECT_EQ(server.Requests().at(0).Header("LOG-ID"), "2");
+}
+
+TEST_F(LogCollectorTest, ARefusedCertificateDropsTheBatchQuietly) {
+  using namespace Platform::Http;
+  Platform::Testing::TestPki pki;
+  Platform::Settings::Override("platform.http.ca_bundle", pki.CaBundlePath());
+  Platform::Testing::HttpServer secure({.cert_chain_path = pki.Leaf().chain_path, .key_path = pki.Leaf().key_path});
+  secure.Reply("POST", kPath, HttpReply{.body = R"({"err":0})"});
+  std::atomic<int> checks = 0;
+  ServerCertificateValidation::SetGlobalCallback(
+      [&](const ValidationSender&, const Certificate&, const CertificateChain&, SslPolicyErrors) {
+        ++checks;
+        return false;
+      });
+  LogCollector collector(pauses.Options());
+  collector.Start(secure.BaseUrl("localhost") + kPath, "s");
+  Finish(collector.postLogTextToServer({"x"}));
+  EXPECT_EQ(checks.load(), 1);
+  EXPECT_EQ(secure.RequestCount(), 0u);
+  EXPECT_TRUE(pauses.Taken().empty());
+  EXPECT_FALSE(logs.Contains("log Lost"));
+  ServerCertificateValidation::SetGlobalCallback(nullptr);
+  Platform::Settings::ClearOverride("platform.http.ca_bundle");
 }
 
 TEST_F(LogCollectorTest, BatchesFrom500BytesOnAreGzipped) {
