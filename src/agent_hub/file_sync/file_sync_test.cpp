@@ -5,12 +5,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "agent_hub/file_sync/http_download.h"
 #include "agent_hub/util/crypt_util.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
+#include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/http/certificate.h"
 #include "testing/http_server.h"
@@ -32,13 +32,6 @@ using Platform::Testing::TestEngine;
 using R = FileSyncResult;
 
 std::string Md5(const std::string& text) { return CryptUtil::GetMD5(text); }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class FileSyncTest : public ::testing::Test {
  protected:
@@ -106,11 +99,11 @@ TEST_F(FileSyncTest, SyncMirrorsTheManifest) {
   EXPECT_EQ(std::vector(result.begin(), result.end()), std::vector(expected.begin(), expected.end()));
   EXPECT_FALSE(FileSync::IsSyncSuccessful(result));
 
-  EXPECT_EQ(ReadFile(Local("same_upper.txt")), "same");
-  EXPECT_EQ(ReadFile(Local("changed.txt")), "new");
-  EXPECT_EQ(ReadFile(Local("sub/new.txt")), "fresh");
-  EXPECT_EQ(ReadFile(Local("failing.txt")), "keep me");
-  EXPECT_EQ(ReadFile(Local("empty_md5.txt")), "listed without a digest");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("same_upper.txt")), "same");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("changed.txt")), "new");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("sub/new.txt")), "fresh");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("failing.txt")), "keep me");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("empty_md5.txt")), "listed without a digest");
   EXPECT_FALSE(fs::exists(Local("stale.txt")));
   EXPECT_FALSE(fs::exists(Local("stale_dir/deep.bin")));
   EXPECT_TRUE(fs::exists(Local("sub/manifest.json")));
@@ -137,7 +130,7 @@ TEST_F(FileSyncTest, AnUnchangedManifestIsReusedAndNothingIsFetchedAgain) {
   server.Reply("GET", "/game/cfg/deep\\b.txt", HttpReply{.body = "beta"});
   auto first = Await(FileSync::Refresh(Remote(), "cfg"));
   EXPECT_EQ(first, (std::vector<std::string>{Local("a.txt"), Local("deep/b.txt")}));
-  EXPECT_EQ(ReadFile(Local("deep/b.txt")), "beta");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("deep/b.txt")), "beta");
 
   server.ClearRequests();
   auto again = Await(FileSync::SyncFileWithServer(Remote(), "cfg"));
@@ -171,7 +164,7 @@ TEST_F(FileSyncTest, AManifestThatCannotBeHadOrReadChangesNothing) {
     auto result = Await(FileSync::SyncFileWithServer(Remote(), "cfg"));
     EXPECT_TRUE(result.empty());
     EXPECT_FALSE(FileSync::IsSyncSuccessful(result));
-    EXPECT_EQ(ReadFile(Local("stale.txt")), "still here");
+    EXPECT_EQ(Platform::Files::ReadAll(Local("stale.txt")), "still here");
     EXPECT_EQ(server.RequestCount(), c.requests);
     EXPECT_EQ(logs.Contains("[FileSync]Failed parsing manifest"), c.parse_failure);
     EXPECT_TRUE(logs.Contains("[FileSync]Sync done") || c.parse_failure);
@@ -203,7 +196,7 @@ TEST_F(FileSyncTest, DownloadTriesUpToRetryTimesAndAtLeastOnce) {
     EXPECT_EQ(Await(HttpDownload::Download(server.BaseUrl() + c.path, file, false, c.retry)), c.ok) << c.path;
     EXPECT_EQ(server.RequestCount(), c.requests) << c.path << " retry " << c.retry;
   }
-  EXPECT_EQ(ReadFile(file), "fine");
+  EXPECT_EQ(Platform::Files::ReadAll(file), "fine");
   EXPECT_TRUE(logs.Contains("(500)"));
 }
 
@@ -219,7 +212,7 @@ TEST_F(FileSyncTest, ConditionalDownloadNamesTheLocalDigestAndKeepsTheFileOn304)
   Put("kept.txt", "local copy");
   EXPECT_TRUE(Await(HttpDownload::Download(url, file, true)));
   EXPECT_EQ(raw.Requests().at(1).Header("If-None-Match"), Platform::Text::ToUpperAscii(Md5("local copy")));
-  EXPECT_EQ(ReadFile(file), "local copy");
+  EXPECT_EQ(Platform::Files::ReadAll(file), "local copy");
   EXPECT_TRUE(logs.Contains("File not changed: " + file));
   // Without the condition a 304 is no answer.
   EXPECT_FALSE(Await(HttpDownload::Download(url, file, false)));
@@ -246,7 +239,7 @@ TEST(FileSyncTlsTest, DownloadsObeyTheProcessWideCertificateCheck) {
   auto accepted = HttpDownload::Download(url, file, false);
   ASSERT_TRUE(engine.RunUntil([&] { return accepted.IsCompleted(); }));
   EXPECT_TRUE(accepted.Result());
-  EXPECT_EQ(ReadFile(file), "secret-free");
+  EXPECT_EQ(Platform::Files::ReadAll(file), "secret-free");
   ServerCertificateValidation::SetGlobalCallback(nullptr);
   Platform::Settings::ClearOverride("platform.http.ca_bundle");
 }

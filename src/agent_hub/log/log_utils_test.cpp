@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "agent_hub/log/secret_redaction.h"
+#include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/engine/application.h"
 #include "testing/log_capture.h"
@@ -21,13 +21,6 @@ using Platform::Log;
 using Platform::LogType;
 using Platform::Testing::LogCapture;
 using Platform::Testing::TestEngine;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -49,7 +42,7 @@ class LogCacheTest : public ::testing::Test {
   // file holds at least one batch.
   std::string WaitForCacheFile() {
     EXPECT_TRUE(engine.RunUntil([] { return fs::exists(LogUtils::LogPath()) && fs::file_size(LogUtils::LogPath()) > 0; }));
-    return ReadFile(LogUtils::LogPath());
+    return Platform::Files::ReadAll(LogUtils::LogPath());
   }
 
   TestEngine engine;
@@ -85,7 +78,7 @@ TEST_F(LogCacheTest, BatchIsChargedTwiceItsCharactersAndWrittenAsBase64OfItsByte
 
   Log::Write(LogType::Error, "second", "at Frame()");
   ASSERT_TRUE(engine.RunUntil([] { return fs::file_size(LogUtils::LogPath()) > 536; }));
-  EXPECT_EQ(DecodeBase64(ReadFile(LogUtils::LogPath()).substr(536)), "second\nat Frame()\n");
+  EXPECT_EQ(DecodeBase64(Platform::Files::ReadAll(LogUtils::LogPath()).substr(536)), "second\nat Frame()\n");
   EXPECT_EQ(LogUtils::HasCacheCount(), 600 + 2 * 18);
 
   LogUtils::StopLogCache();
@@ -122,12 +115,12 @@ TEST_F(LogCacheTest, BatchReachingTheLimitIsDroppedAndTheCountIsKeptAcrossRestar
   Log::Info("01");  // 4 characters: 24 + 8 reaches 30
   ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("Has Cache Limit"); }));
   EXPECT_TRUE(logs.Contains("[MT] Has Cache Limit.hasCacheCount:24log.Length:8MAX_LOG_SIZE:30"));
-  EXPECT_EQ(DecodeBase64(ReadFile(LogUtils::LogPath())), "0123456789\n\n");
+  EXPECT_EQ(DecodeBase64(Platform::Files::ReadAll(LogUtils::LogPath())), "0123456789\n\n");
   LogUtils::StopLogCache();
 
   // A restart moves the file aside and goes on counting from 24.
   LogUtils::StartLogCache(100, 60);
-  EXPECT_EQ(DecodeBase64(ReadFile(LogUtils::BackupPath())), "0123456789\n\n");
+  EXPECT_EQ(DecodeBase64(Platform::Files::ReadAll(LogUtils::BackupPath())), "0123456789\n\n");
   EXPECT_FALSE(fs::exists(LogUtils::LogPath()));
   Log::Info("abc");
   WaitForCacheFile();
@@ -139,7 +132,7 @@ TEST_F(LogCacheTest, StartRotatesAndClearDeletesBothFiles) {
   WriteFile(LogUtils::LogPath(), "previous run");
   WriteFile(LogUtils::BackupPath(), "the run before");
   LogUtils::StartLogCache(100, 1 << 20);
-  EXPECT_EQ(ReadFile(LogUtils::BackupPath()), "previous run");
+  EXPECT_EQ(Platform::Files::ReadAll(LogUtils::BackupPath()), "previous run");
   Log::Info("this run");
   WaitForCacheFile();
   LogUtils::ClearLogCache();
