@@ -223,16 +223,16 @@ void AgentHub::CreateAgents() {
 }
 
 template <typename ConfigT>
-void AgentHub::CreateKind(Kind kind, const std::vector<ConfigT>& configured) {
+void AgentHub::CreateKind(Kind kind, const std::vector<std::optional<ConfigT>>& configured) {
   ListOf(kind).clear();
-  std::vector<ConfigT> empty;
-  const std::vector<ConfigT>* entries = &configured;
+  std::vector<std::optional<ConfigT>> empty;
+  const std::vector<std::optional<ConfigT>>* entries = &configured;
   if (configured.empty()) {
-    empty.push_back(*Config::AgentConfig::GetEmptyConfig<ConfigT>());
+    empty.emplace_back(*Config::AgentConfig::GetEmptyConfig<ConfigT>());
     entries = &empty;
   }
-  for (const ConfigT& config : *entries) {
-    auto made = CreateAgent(kind, &config, std::make_shared<ConfigT>(config));
+  for (const std::optional<ConfigT>& config : *entries) {
+    auto made = CreateAgent(kind, config ? std::make_shared<ConfigT>(*config) : nullptr);
     if (!made) continue;
     ListOf(kind).push_back(*made);
     all_.push_back(*made);
@@ -241,8 +241,7 @@ void AgentHub::CreateKind(Kind kind, const std::vector<ConfigT>& configured) {
   }
 }
 
-std::optional<AgentHub::Entry> AgentHub::CreateAgent(Kind kind, const Config::AgentConfig* config,
-                                                     std::shared_ptr<Config::AgentConfig> copy) {
+std::optional<AgentHub::Entry> AgentHub::CreateAgent(Kind kind, std::shared_ptr<Config::AgentConfig> config) {
   const KindInfo info = InfoOf(kind);
   if (!config) {
     Platform::Log::Error(std::string("Try Create ") + info.base + " with null config");
@@ -266,7 +265,7 @@ std::optional<AgentHub::Entry> AgentHub::CreateAgent(Kind kind, const Config::Ag
     Platform::Engine::DestroyImmediate(child.get());
     return std::nullopt;
   }
-  agent->Setup(std::move(copy));
+  agent->Setup(std::move(config));
   return Entry{std::move(component), agent};
 }
 

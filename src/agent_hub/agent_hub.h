@@ -206,11 +206,10 @@ class AgentHub : public Platform::Component {
   const std::vector<Entry>& ListOf(Kind kind) const { return lists_[static_cast<size_t>(kind)]; }
 
   template <typename ConfigT>
-  void CreateKind(Kind kind, const std::vector<ConfigT>& configured);
-  // One agent of kind from config; nothing (after the logs the failure calls for) when it cannot
-  // be made.
-  std::optional<Entry> CreateAgent(Kind kind, const Config::AgentConfig* config,
-                                   std::shared_ptr<Config::AgentConfig> copy);
+  void CreateKind(Kind kind, const std::vector<std::optional<ConfigT>>& configured);
+  // One agent of kind from config (null: the list's item was null); nothing (after the logs the
+  // failure calls for) when it cannot be made.
+  std::optional<Entry> CreateAgent(Kind kind, std::shared_ptr<Config::AgentConfig> config);
   void LinkAll();
   void SendGameEvent(const char* method);
 

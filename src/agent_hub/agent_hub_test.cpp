@@ -88,6 +88,19 @@ TEST_F(AgentHubTest, NamesAgentsByClassAndSkipsEntriesItCannotMake) {
   EXPECT_TRUE(hub->Inited());
 }
 
+TEST_F(AgentHubTest, NullItemsAreReportedAndMakeNoAgent) {
+  // A null item is no configuration: no agent (one would never become ready), and since the
+  // list is not empty, no Empty agent either.
+  WriteBuildConfig(R"({"accountAgentConfigs": [null], "payAgentConfigs": [null, {"unityAgent": "EmptyPayAgent"}]})");
+  auto hub = StartHub();
+  EXPECT_THAT(ChildNames(), ElementsAre("EmptyPayAgent_0", "EmptyAdAgent_0", "EmptySpecialAgent_0"));
+  EXPECT_EQ(log_.Count(Platform::LogType::Error, "Try Create BaseAccountAgent with null config"), 1u);
+  EXPECT_EQ(log_.Count(Platform::LogType::Error, "Try Create BasePayAgent with null config"), 1u);
+  EXPECT_THROW(hub->Account(), Platform::InvalidOperationException);
+  AnnounceAndroidAgents();
+  EXPECT_TRUE(hub->Inited());
+}
+
 TEST_F(AgentHubTest, UnreadableConfigurationLeavesAReadyHubWithoutAgents) {
   auto hub = StartHub();  // no distroConfig.bytes at all
   ASSERT_TRUE(hub);

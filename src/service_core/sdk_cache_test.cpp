@@ -34,6 +34,14 @@ struct OrderEntry {
 };
 JSON_RECORD(OrderEntry, id, amount, items);
 
+// A game record: its family's form is {"orderId": "5"}.
+struct PendingOrder {
+  int64_t OrderId = 0;
+  std::optional<std::string> Sku{};
+  bool operator==(const PendingOrder&) const = default;
+};
+GAME_RECORD(PendingOrder, OrderId, Sku);
+
 namespace {
 
 using Platform::StoredSettings;
@@ -91,6 +99,13 @@ TEST_F(SdkCacheTest, ObjectsAreStoredAsIndentedJson) {
   EXPECT_EQ(cache.GetObject<std::optional<OrderEntry>>("Never"), std::nullopt);
   EXPECT_EQ(cache.GetObject<std::shared_ptr<OrderEntry>>("Never"), nullptr);
   EXPECT_EQ(cache.GetObject<OrderEntry>("Never"), OrderEntry{});
+
+  // Written by the writer's defaults; what an earlier build stored in the family's form reads.
+  cache.SaveObject("Pending", PendingOrder{.OrderId = 5});
+  EXPECT_THAT(StoredSettings::GetString("Pending#7"), ::testing::HasSubstr("\"OrderId\": 5,\n  \"Sku\": null"));
+  EXPECT_EQ(cache.GetObject<PendingOrder>("Pending"), PendingOrder{.OrderId = 5});
+  cache.SetString("Earlier", R"({"orderId":"6","sku":"gem"})");
+  EXPECT_EQ(cache.GetObject<PendingOrder>("Earlier"), (PendingOrder{.OrderId = 6, .Sku = "gem"}));
 
   cache.SetString("Broken", "{not json");
   EXPECT_THROW(cache.GetObject<OrderEntry>("Broken"), Platform::JsonReaderException);

@@ -61,7 +61,7 @@ TEST_F(SdkConfigManagerTest, LoadsTheShippedFileOnceAndSharesTheObject) {
   EXPECT_EQ(config->Id, "7");
   EXPECT_EQ(config->GetDefaultGrantTypeKey(), UniversalSdkType::Phone);
   EXPECT_TRUE(config->Distro.BuildConfig.HasTag("polymerize"));
-  EXPECT_EQ(config->Distro.BuildConfig.accountAgentConfigs.at(0).sdkParams.at("appKey"), "k");
+  EXPECT_EQ(config->Distro.BuildConfig.accountAgentConfigs.at(0)->sdkParams.at("appKey"), "k");
 
   // Changes in place are seen by every later reader and never written back.
   const std::string shipped = Platform::Files::ReadAll(SdkConfigManager::GameConfigPath());

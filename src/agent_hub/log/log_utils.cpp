@@ -1,7 +1,6 @@
 #include "agent_hub/log/log_utils.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +18,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/process_state.h"
 #include "platform/base/text.h"
+#include "platform/crypto/base64.h"
 #include "platform/engine/application.h"
 
 namespace Halvern {
@@ -85,23 +85,6 @@ CacheState& State() {
     return s;
   }();
   return *state;
-}
-
-std::string Base64(std::string_view bytes) {
-  // EVP_EncodeBlock takes an int length: encode in pieces of whole 3-byte groups.
-  constexpr size_t kPiece = 3 * (1 << 20);
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (size_t at = 0; at < bytes.size(); at += kPiece) {
-    std::string_view piece = bytes.substr(at, kPiece);
-    size_t start = out.size();
-    out.resize(start + (piece.size() + 2) / 3 * 4 + 1);
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + start),
-                                  reinterpret_cast<const unsigned char*>(piece.data()),
-                                  static_cast<int>(piece.size()));
-    out.resize(start + static_cast<size_t>(written));
-  }
-  return out;
 }
 
 // The cache may hold personal data: owner-only.
@@ -296,7 +279,7 @@ Platform::Task<void> LogUtils::WriteLogToFile(Platform::CancellationToken token)
     std::string write_error;
     if (!batch.empty()) {
       try {
-        AppendToFile(LogPath(), Base64(batch));
+        AppendToFile(LogPath(), Platform::Crypto::Base64Encode(batch));
         s.charged += n;
       } catch (const std::exception& e) {
         write_error = e.what();

@@ -1,7 +1,6 @@
 #include "agent_hub/log/log_utils.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include "agent_hub/log/secret_redaction.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "platform/crypto/base64.h"
 #include "platform/engine/application.h"
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
@@ -27,13 +27,9 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 std::string DecodeBase64(const std::string& text) {
-  std::string out(text.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  EXPECT_GE(n, 0) << "not Base64: " << text;
-  size_t pads = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
-  out.resize(static_cast<size_t>(std::max(n, 0)) - pads);
-  return out;
+  auto bytes = Platform::Crypto::Base64Decode(text);
+  EXPECT_TRUE(bytes) << "not Base64: " << text;
+  return bytes.value_or("");
 }
 
 class LogCacheTest : public ::testing::Test {

@@ -17,6 +17,12 @@ size_t Utf16Length(std::string_view utf8);
 // point, so never a surrogate pair.
 std::string_view Utf16Prefix(std::string_view utf8, size_t max_units);
 
+// The text's code points, each as its own bytes; a byte that is not part of a well-formed
+// sequence stands alone.
+std::vector<std::string_view> CodePoints(std::string_view utf8);
+// The code point of one well-formed sequence; U+FFFD for anything else.
+char32_t CodePointOf(std::string_view sequence);
+
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);

@@ -154,6 +154,11 @@ struct Field {
   std::string json_name;
   Rules rules;
   bool required = false;
+  // The member's own options, which hold over any rules (RecordRules::Given).
+  std::optional<std::string_view> own_name;
+  std::optional<Int64Form> own_int64;
+  std::optional<EnumForm> own_enums;
+  std::optional<AbsentMembers> own_absent;
   void (*write)(const R&, Document::object_t&, const Field&) = nullptr;
   void (*read)(const Document&, R&, const Field&) = nullptr;
 };
@@ -210,6 +215,10 @@ class RecordInfo {
       if (spec.enums) field.rules.enums = *spec.enums;
       if (spec.absent) field.rules.absent = *spec.absent;
       field.required = spec.required;
+      field.own_name = spec.name;
+      field.own_int64 = spec.int64;
+      field.own_enums = spec.enums;
+      field.own_absent = spec.absent;
       has_required_ = has_required_ || spec.required;
       field.write = spec.write;
       field.read = spec.read;
@@ -263,7 +272,7 @@ struct FieldOps {
     if constexpr (std::is_void_v<Converter>) {
       WriteValue(value, element, field.rules);
     } else {
-      Converter::Write(value, element, field.rules);
+      Converter::WriteJson(value, element, field.rules);
     }
     object.emplace_back(field.json_name, std::move(element));
   }
@@ -271,7 +280,7 @@ struct FieldOps {
     if constexpr (std::is_void_v<Converter>) {
       ReadValue(in, record.*Ptr, field.rules);
     } else {
-      Converter::Read(in, record.*Ptr, field.rules);
+      Converter::ReadJson(in, record.*Ptr, field.rules);
     }
   }
 };
@@ -462,12 +471,24 @@ void ReadEnum(const Document& in, E& out) {
 }
 
 template <typename R>
-void WriteRecord(const R& record, Document& out) {
+void WriteRecord(const R& record, Document& out, const Rules& rules) {
   const RecordInfo<R>& info = DescribeRecord<R>();
   out = Document::object();
   auto& object = *out.get_ptr<Document::object_t*>();
   object.reserve(info.Fields().size());
-  for (const auto& field : info.Fields()) field.write(record, object, field);
+  if (rules.records == RecordRules::Family) {
+    for (const auto& field : info.Fields()) field.write(record, object, field);
+    return;
+  }
+  for (const auto& field : info.Fields()) {
+    Field<R> given = field;
+    given.rules = rules;
+    if (field.own_int64) given.rules.int64 = *field.own_int64;
+    if (field.own_enums) given.rules.enums = *field.own_enums;
+    if (field.own_absent) given.rules.absent = *field.own_absent;
+    given.json_name = field.own_name ? std::string(*field.own_name) : JsonName(field.member, rules.names);
+    field.write(record, object, given);
+  }
 }
 
 [[noreturn]] void FailRequired(std::string_view json_name, std::string_view type_name);
@@ -523,9 +544,9 @@ void ReadMap(const Document& in, M& out, const Rules& rules) {
 template <typename T>
 void WriteValue(const T& value, Document& out, const Rules& rules) {
   if constexpr (HasConverter<T>) {
-    ConverterOf<T>::Write(value, out, rules);
+    ConverterOf<T>::WriteJson(value, out, rules);
   } else if constexpr (Described<T>) {
-    detail::WriteRecord(value, out);
+    detail::WriteRecord(value, out, rules);
   } else if constexpr (std::is_same_v<T, bool>) {
     out = value;
   } else if constexpr (detail::kIsInt64<T>) {
@@ -602,7 +623,7 @@ void WriteValue(const T& value, Document& out, const Rules& rules) {
 template <typename T>
 void ReadValue(const Document& in, T& out, const Rules& rules) {
   if constexpr (HasConverter<T>) {
-    ConverterOf<T>::Read(in, out, rules);
+    ConverterOf<T>::ReadJson(in, out, rules);
   } else if constexpr (Described<T>) {
     detail::ReadRecord(in, out);
   } else if constexpr (std::is_same_v<T, bool>) {
@@ -704,8 +725,8 @@ inline std::optional<std::string_view> StringMember(const Document& in, std::str
 //
 //   struct GrantTypeConverter {
 //     using Types = Platform::Json::Polymorphic<IGrantType, PasswordAuthGrantType, NativeAuthGrantType>;
-//     static void Write(const std::shared_ptr<IGrantType>& v, Document& out, const Rules& r) { Types::Write(v, out, r); }
-//     static void Read(const Document& in, std::shared_ptr<IGrantType>& out, const Rules& r) {
+//     static void WriteJson(const std::shared_ptr<IGrantType>& v, Document& out, const Rules& r) { Types::Write(v, out, r); }
+//     static void ReadJson(const Document& in, std::shared_ptr<IGrantType>& out, const Rules& r) {
 //       out = StringMember(in, "type") == "Password" ? Types::Read<PasswordAuthGrantType>(in, r)
 //                                                    : Types::Read<NativeAuthGrantType>(in, r);
 //     }

@@ -29,7 +29,8 @@ Document ParseDocument(std::string_view text);
 // Compact, or indented by two spaces per level.
 std::string Dump(const Document& document, bool indent = false);
 
-// rules apply to values that are not records (a record always uses its family's rules).
+// rules apply to values that are not records; a record uses its family's rules unless rules say
+// RecordRules::Given (kDefaultRulesEverywhere).
 template <JsonType T>
 Document ToDocument(const T& value, const Rules& rules = kDefaultRules) {
   Document document;

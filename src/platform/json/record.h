@@ -15,6 +15,8 @@
 //   GAME_CONFIG_RECORD(T, ...)  the configuration document and its rows: as game records,
 //                               names as declared
 //   JSON_RECORD_WITH(T, rules, ...)  any other family, rules a Platform::Json::Rules
+// A writer handed rules with RecordRules::Given (kDefaultRulesEverywhere) writes every record by
+// those rules instead of its family's; the options below still hold.
 //
 // A member can carry options, written as a parenthesised item; they override the family:
 //   GAME_RECORD(BasicAttrEntry, Id, (Hp, Name("hp")), (OrderId, AsString), (Channel, ByName),
@@ -24,8 +26,8 @@
 //   ByName / AsInteger       enumerations by member name (JSON_ENUM) / as numbers
 //   OmitWhenAbsent / NullWhenAbsent  how an absent member is written
 //   Required         decoding fails when the object does not carry the member
-//   With<C>          converter C writes and reads the member (C::Write(const M&, Document&,
-//                    const Rules&), C::Read(const Document&, M&, const Rules&), optionally
+//   With<C>          converter C writes and reads the member (C::WriteJson(const M&, Document&,
+//                    const Rules&), C::ReadJson(const Document&, M&, const Rules&), optionally
 //                    C::IsAbsent(const M&))
 //
 // What a C++ member type means in JSON:
