@@ -111,14 +111,14 @@ void StopCapture(CacheState& s) {
   std::string().swap(s.log_str);
 }
 
-// Stops and waits for the writer; false when the cache was never started.
-bool StopWriter(CacheState& s) {
+// Stops and waits for the writer; at once when the cache was never started.
+void StopWriter(CacheState& s) {
   std::shared_ptr<Platform::CancellationTokenSource> cts;
   std::shared_ptr<Completion> completion;
   Platform::Subscription capture;
   {
     std::lock_guard lock(s.mu);
-    if (!s.cts) return false;
+    if (!s.cts) return;
     cts = s.cts;
     completion = s.completion;
     capture = std::move(s.capture);
@@ -128,7 +128,6 @@ bool StopWriter(CacheState& s) {
   cts->Cancel();
   capture.Reset();
   if (completion) completion->Wait();
-  return true;
 }
 
 const bool registered = Platform::ProcessState::Register("agent_hub.log_utils", [] {
