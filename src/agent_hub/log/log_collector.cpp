@@ -249,6 +249,8 @@ void LogCollector::ReceivedUnityLog(const std::string& line, const std::string& 
 
 void LogCollector::Flush() { impl_->Flush(); }
 
+bool LogCollector::IsFlushing() const { return impl_->is_flushing.load() == 1; }
+
 Platform::Task<void> LogCollector::postLogTextToServer(std::vector<std::string> lines) {
   return impl_->Post(std::move(lines));
 }

@@ -80,6 +80,8 @@ class LogCollector {
 
   // Starts an upload of every queued line unless one runs; does not wait for it.
   void Flush();
+  // True while an upload that Flush started runs.
+  bool IsFlushing() const;
   // Uploads one batch (see above); ends when the upload has ended, never faulted.
   Platform::Task<void> postLogTextToServer(std::vector<std::string> lines);
 

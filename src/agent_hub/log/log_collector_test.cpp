@@ -64,9 +64,11 @@ class LogCollectorTest : public ::testing::Test {
 
   std::string Url() const { return server.BaseUrl() + kPath; }
   void Finish(const Platform::Task<void>& task) { ASSERT_TRUE(task.WaitFor(20s)); }
-  // Lines of the one upload the server received.
-  std::vector<std::string> UploadedLines(size_t index = 0) {
+  // Lines of an upload the server received, once the collector is done with it (an upload must
+  // not outlive the test).
+  std::vector<std::string> UploadedLines(const LogCollector& collector, size_t index = 0) {
     EXPECT_TRUE(server.WaitForRequests(index + 1));
+    EXPECT_TRUE(engine.RunUntil([&] { return !collector.IsFlushing(); }));
     auto request = server.Requests().at(index);
     if (request.Header("Content-Encoding") == "gzip") request.body = Platform::Http::GzipDecompress(request.body);
     return Platform::Text::Split(request.body, "\n");
@@ -185,7 +187,7 @@ TEST_F(LogCollectorTest, LinesFlushOnTheFirstLineAfter60Seconds) {
   collector.ReceivedLog("at 59 s");
   engine.Advance(1.5);
   collector.ReceivedLog("at 60.5 s");
-  EXPECT_EQ(UploadedLines(), (std::vector<std::string>{"at 59 s", "at 60.5 s"}));
+  EXPECT_EQ(UploadedLines(collector), (std::vector<std::string>{"at 59 s", "at 60.5 s"}));
 }
 
 TEST_F(LogCollectorTest, LinesFlushOnThe501stLine) {
@@ -193,7 +195,7 @@ TEST_F(LogCollectorTest, LinesFlushOnThe501stLine) {
   LogCollector collector(pauses.Options());
   collector.Start(Url(), "s");
   for (int i = 1; i <= 501; ++i) collector.ReceivedLog("line " + std::to_string(i));
-  auto lines = UploadedLines();
+  auto lines = UploadedLines(collector);
   ASSERT_EQ(lines.size(), 501u);
   EXPECT_EQ(lines.front(), "line 1");
   EXPECT_EQ(lines.back(), "line 501");
@@ -226,7 +228,7 @@ TEST_F(LogCollectorTest, OneUploadAtATime) {
     collector.Flush();
     return server.RequestCount() == 2;
   }));
-  EXPECT_EQ(UploadedLines(1), (std::vector<std::string>{"second", "third"}));
+  EXPECT_EQ(UploadedLines(collector, 1), (std::vector<std::string>{"second", "third"}));
   collector.Stop();
   EXPECT_EQ(server.RequestCount(), 2u);
 }
@@ -245,7 +247,7 @@ TEST_F(LogCollectorTest, EngineLogLinesAreFormattedWithThreadTimeAndLevel) {
   collector.Label("checkpoint");
   collector.Stop();
   const std::string prefix = "[" + std::to_string(Platform::ManagedThreadId()) + "] 2026-01-01T00:00:00 ";
-  EXPECT_EQ(UploadedLines(), (std::vector<std::string>{
+  EXPECT_EQ(UploadedLines(collector), (std::vector<std::string>{
                                  prefix + "I hello", prefix + "I info keeps no stack", prefix + "E boom",
                                  "at B()", prefix + "W careful", prefix + "A assert", prefix + "E thrown",
                                  prefix + "L checkpoint"}));
@@ -269,7 +271,7 @@ TEST_F(LogCollectorTest, LogcatLinesArriveThroughTheListenerAndSecretsAreMasked)
   ASSERT_TRUE(fake.WaitUntilIdle());
   collector.Stop();
   EXPECT_EQ(fake.Calls(LogcatListener::kCollectorClassName, "Stop").size(), 1u);
-  EXPECT_EQ(UploadedLines(), (std::vector<std::string>{"D/App: one", "I/Http: Authorization: Bearer ***"}));
+  EXPECT_EQ(UploadedLines(collector), (std::vector<std::string>{"D/App: one", "I/Http: Authorization: Bearer ***"}));
 
   // A second start reuses the listener and its Java object.
   collector.Start(Url(), "s");
@@ -286,7 +288,7 @@ TEST_F(LogCollectorTest, WithoutAnAndroidSideTheEngineLogIsCollected) {
   Log::Info("still collected");
   collector.Stop();
   EXPECT_TRUE(logs.Contains("LogcatListener"));
-  auto lines = UploadedLines();
+  auto lines = UploadedLines(collector);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].ends_with(" I still collected")) << lines[0];
 }
