@@ -59,5 +59,25 @@ TEST_F(SpecialAgentTest, ChannelAgentsForwardOnlyTheirOwnCall) {
   EXPECT_EQ(log_.Count(Platform::LogType::Error, "Game4399SpecialAgent's AndroidAgent not linked"), 1u);
 }
 
+// A channel agent's own capture and share handlers are what the twin's messages reach.
+class SharingAgent : public BaseSpecialAgent {
+ public:
+  std::vector<std::string> seen;
+  void recvCaptureImage() override { seen.push_back("capture"); }
+  void recvDoShare() override { seen.push_back("share"); }
+  void recvShareSuccess() override { seen.push_back("shared"); }
+};
+
+TEST(SpecialAgentCallbacks, ReachTheSubclassFromTheJavaSide) {
+  Platform::Testing::TestEngine engine;
+  auto object = Platform::SceneObject::Create("Sharing");
+  auto agent = object->AddComponent<SharingAgent>();
+  for (const char* name : {"recvCaptureImage", "recvDoShare", "recvShareSuccess"})
+    Platform::Engine::SendMessage(object->Path(), name, "ignored");
+  engine.RunFrames(1);
+  agent->InvokeSdkMethod("recvDoShare", "");
+  EXPECT_EQ(agent->seen, (std::vector<std::string>{"capture", "share", "shared", "share"}));
+}
+
 }  // namespace
 }  // namespace Halvern::Agent
