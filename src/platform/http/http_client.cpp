@@ -220,7 +220,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
     for (const auto& entry : headers.Entries()) {
       if (skip && skip->Contains(entry.name)) continue;
       if (entry.values.empty()) continue;
-      // Values of one name travel as one line, as the platform client sent them. An empty value
+      // Values of one name travel as one line, joined by ", ". An empty value
       // still goes out ("Name;" is libcurl's form for that; "Name:" would remove the header).
       std::string value = Text::Join(entry.values, ", ");
       t->header_lines.push_back(value.empty() ? entry.name + ";" : entry.name + ": " + value);
@@ -231,7 +231,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
   auto has = [&](std::string_view name) {
     return request.headers.Contains(name) || defaults->Contains(name);
   };
-  // Headers libcurl would add on its own and the platform client never sent.
+  // Headers libcurl would add on its own: a request carries only the headers it was given.
   t->header_lines.push_back("Expect:");
   if (!has("Accept")) t->header_lines.push_back("Accept:");
   if (!has("Content-Type")) t->header_lines.push_back("Content-Type:");

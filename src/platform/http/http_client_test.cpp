@@ -101,7 +101,7 @@ TEST(HttpClientTest, SendsRelativeRequestsWithDefaultAndOwnHeadersOnly) {
   EXPECT_EQ(recorded.HeaderCount("x-locale"), 1u);
   EXPECT_EQ(recorded.Header("x-locale"), "ja-JP");
   EXPECT_EQ(recorded.Header("x-distro-id"), "");  // an empty value is still sent
-  // Nothing the platform client never sent.
+  // None of the headers libcurl would add on its own.
   EXPECT_FALSE(recorded.Header("Expect"));
   EXPECT_FALSE(recorded.Header("Accept"));
   EXPECT_FALSE(recorded.Header("Content-Type"));
