@@ -334,16 +334,16 @@ struct FakeAndroid::Impl {
     using Kind = JavaValue::Kind;
     switch (value.GetKind()) {
       case Kind::Null: return FakeValue();
-      case Kind::Boolean: return value.AsBool();
-      case Kind::Int: return value.AsInt();
-      case Kind::Long: return value.AsLong();
-      case Kind::Float: return value.AsFloat();
-      case Kind::Double: return value.AsDouble();
-      case Kind::Text: return value.AsOptionalText();
-      case Kind::TextArray: return value.AsTextArray();
-      case Kind::Proxy: return value.AsProxy();
+      case Kind::Boolean: return value.Bool();
+      case Kind::Int: return value.Int();
+      case Kind::Long: return value.Long();
+      case Kind::Float: return value.Float();
+      case Kind::Double: return value.Double();
+      case Kind::Text: return value.OptionalText();
+      case Kind::TextArray: return value.TextArray();
+      case Kind::Proxy: return value.Proxy();
       case Kind::Object: {
-        JavaRef ref = value.AsObject()->GetRawObject();
+        JavaRef ref = value.Object()->GetRawObject();
         if (!ref) throw ObjectDisposedException("A disposed Java object handle was passed to Java.");
         return FakeObject(Ref(ref, false).object_id);
       }
