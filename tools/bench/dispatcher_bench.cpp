@@ -42,41 +42,36 @@ void BM_PostThenDrain(benchmark::State& state) {
 }
 BENCHMARK(BM_PostThenDrain)->Arg(1)->Arg(100)->Arg(10000);
 
-// Eight producer threads post 10 000 actions each while the main thread runs frames.
-void BM_EightProducers(benchmark::State& state) {
+// Eight producer threads post 10 000 actions each through post while the main thread runs
+// frames.
+template <typename Post>
+void EightProducers(benchmark::State& state, Post post) {
   Setup setup;
   constexpr int kThreads = 8, kEach = 10000;
   for (auto _ : state) {
     std::atomic<int64_t> ran{0};
     std::vector<std::thread> producers;
     for (int t = 0; t < kThreads; ++t)
-      producers.emplace_back([&ran] {
-        for (int i = 0; i < kEach; ++i)
-          KorvaneMainThreadDispatcher::ExecuteUpdate([&ran] { ran.fetch_add(1, std::memory_order_relaxed); });
+      producers.emplace_back([&ran, post] {
+        for (int i = 0; i < kEach; ++i) post([&ran] { ran.fetch_add(1, std::memory_order_relaxed); });
       });
     while (ran.load(std::memory_order_relaxed) < int64_t(kThreads) * kEach) Platform::Engine::RunFrame();
     for (auto& p : producers) p.join();
   }
   state.SetItemsProcessed(state.iterations() * kThreads * kEach);
 }
+
+// The agent hub's dispatcher.
+void BM_EightProducers(benchmark::State& state) {
+  EightProducers(state, [](std::function<void()> action) {
+    KorvaneMainThreadDispatcher::ExecuteUpdate(std::move(action));
+  });
+}
 BENCHMARK(BM_EightProducers)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The platform's own main-thread queue, eight producer threads as above.
+// The platform's own main-thread queue.
 void BM_MainThreadPostEightProducers(benchmark::State& state) {
-  Setup setup;
-  constexpr int kThreads = 8, kEach = 10000;
-  for (auto _ : state) {
-    std::atomic<int64_t> ran{0};
-    std::vector<std::thread> producers;
-    for (int t = 0; t < kThreads; ++t)
-      producers.emplace_back([&ran] {
-        for (int i = 0; i < kEach; ++i)
-          Platform::MainThread::Post([&ran] { ran.fetch_add(1, std::memory_order_relaxed); });
-      });
-    while (ran.load(std::memory_order_relaxed) < int64_t(kThreads) * kEach) Platform::Engine::RunFrame();
-    for (auto& p : producers) p.join();
-  }
-  state.SetItemsProcessed(state.iterations() * kThreads * kEach);
+  EightProducers(state, [](std::function<void()> action) { Platform::MainThread::Post(std::move(action)); });
 }
 BENCHMARK(BM_MainThreadPostEightProducers)->UseRealTime()->Unit(benchmark::kMillisecond);
 

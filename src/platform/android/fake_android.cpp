@@ -28,12 +28,6 @@ thread_local ThreadAttachment t_attachment;
 
 }  // namespace
 
-using detail::ClassEntry;
-using detail::HandlerPtr;
-using detail::ObjectEntry;
-using detail::RefEntry;
-using detail::ThrowJava;
-
 // ---- FakeAndroid ----
 
 FakeAndroid::FakeAndroid() : impl_(std::make_unique<Impl>()) {

@@ -43,6 +43,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -173,6 +174,8 @@ class FakeCallContext {
  private:
   friend class FakeAndroid;
   [[noreturn]] void Mismatch(size_t i, const char* wanted) const;
+  const FakeValue& ArgOf(size_t i, std::initializer_list<JavaValueKind> kinds, bool null_fits,
+                         const char* wanted) const;
 
   FakeAndroid& fake_;
   const FakeCall& call_;

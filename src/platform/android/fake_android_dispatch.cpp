@@ -39,22 +39,23 @@ std::exception_ptr AsJavaError(const std::exception_ptr& error) {
   }
 }
 
-// A value without objects, as the bridge carries it.
-JavaValue PlainToJava(const FakeValue& value) {
-  using Kind = FakeValue::Kind;
+// A value of a kind both sides hold alike (anything but an object) on the other side; objects
+// and null give null.
+template <typename To, typename From>
+To Plain(const From& value) {
   switch (value.GetKind()) {
-    case Kind::Boolean: return value.Bool();
-    case Kind::Int: return value.Int();
-    case Kind::Long: return value.Long();
-    case Kind::Float: return value.Float();
-    case Kind::Double: return value.Double();
-    case Kind::Text: return value.OptionalText();
-    case Kind::TextArray: return value.TextArray();
-    case Kind::Proxy: return value.Proxy();
-    case Kind::Null:
-    case Kind::Object: break;
+    case JavaValueKind::Boolean: return value.Bool();
+    case JavaValueKind::Int: return value.Int();
+    case JavaValueKind::Long: return value.Long();
+    case JavaValueKind::Float: return value.Float();
+    case JavaValueKind::Double: return value.Double();
+    case JavaValueKind::Text: return value.OptionalText();
+    case JavaValueKind::TextArray: return value.TextArray();
+    case JavaValueKind::Proxy: return value.Proxy();
+    case JavaValueKind::Null:
+    case JavaValueKind::Object: break;
   }
-  return JavaValue();
+  return To();
 }
 
 std::vector<FakeValue> Weakened(const std::vector<FakeValue>& values) {
@@ -66,11 +67,6 @@ std::vector<FakeValue> Weakened(const std::vector<FakeValue>& values) {
 
 }  // namespace
 
-using detail::ClassEntry;
-using detail::HandlerPtr;
-using detail::ObjectEntry;
-using detail::RefEntry;
-using detail::ThrowJava;
 using detail::Converted;
 
 // ---- admission and conversions ----
@@ -95,24 +91,10 @@ void FakeAndroid::Impl::Admit(FakeCall& call) {
 }
 
 FakeValue FakeAndroid::Impl::ToFake(const JavaValue& value) const {
-  using Kind = JavaValue::Kind;
-  switch (value.GetKind()) {
-    case Kind::Null: return FakeValue();
-    case Kind::Boolean: return value.Bool();
-    case Kind::Int: return value.Int();
-    case Kind::Long: return value.Long();
-    case Kind::Float: return value.Float();
-    case Kind::Double: return value.Double();
-    case Kind::Text: return value.OptionalText();
-    case Kind::TextArray: return value.TextArray();
-    case Kind::Proxy: return value.Proxy();
-    case Kind::Object: {
-      JavaRef ref = value.Object()->GetRawObject();
-      if (!ref) throw ObjectDisposedException("A disposed Java object handle was passed to Java.");
-      return FakeObject(Ref(ref, false).object_id);
-    }
-  }
-  return FakeValue();
+  if (value.GetKind() != JavaValueKind::Object) return Plain<FakeValue>(value);
+  JavaRef ref = value.Object()->GetRawObject();
+  if (!ref) throw ObjectDisposedException("A disposed Java object handle was passed to Java.");
+  return FakeObject(Ref(ref, false).object_id);
 }
 
 std::vector<FakeValue> FakeAndroid::Impl::ToFake(const JavaArgs& args) const {
@@ -198,7 +180,7 @@ FakeValue FakeAndroid::InvokeProxy(const std::shared_ptr<JavaProxy>& proxy,
   java_args.reserve(args.size());
   for (size_t i = 0; i < args.size(); ++i)
     java_args.push_back(refs[i] ? JavaValue(JavaObject::Adopt(shared_from_this(), refs[i]))
-                                : PlainToJava(args[i]));
+                                : Plain<JavaValue>(args[i]));
 
   JavaValue answer;
   try {
@@ -489,58 +471,47 @@ const FakeValue& FakeCallContext::Arg(size_t i) const {
 
 std::string FakeCallContext::Text(size_t i) const { return OptionalText(i).value_or(""); }
 
-std::optional<std::string> FakeCallContext::OptionalText(size_t i) const {
+// Argument i when it is of one of the kinds, with null counting only when null_fits.
+const FakeValue& FakeCallContext::ArgOf(size_t i, std::initializer_list<JavaValueKind> kinds,
+                                        bool null_fits, const char* wanted) const {
   const FakeValue& v = Arg(i);
-  if (v.GetKind() != FakeValue::Kind::Text && v.GetKind() != FakeValue::Kind::Null)
-    Mismatch(i, "text");
-  return v.OptionalText();
+  const auto kind = v.GetKind();
+  if (null_fits && kind == JavaValueKind::Null) return v;
+  for (auto k : kinds)
+    if (kind == k) return v;
+  Mismatch(i, wanted);
+}
+
+std::optional<std::string> FakeCallContext::OptionalText(size_t i) const {
+  return ArgOf(i, {JavaValueKind::Text}, true, "text").OptionalText();
 }
 
 bool FakeCallContext::Bool(size_t i) const {
-  const FakeValue& v = Arg(i);
-  if (v.GetKind() != FakeValue::Kind::Boolean) Mismatch(i, "boolean");
-  return v.Bool();
+  return ArgOf(i, {JavaValueKind::Boolean}, false, "boolean").Bool();
 }
 
 int32_t FakeCallContext::Int(size_t i) const {
-  const FakeValue& v = Arg(i);
-  if (v.GetKind() != FakeValue::Kind::Int) Mismatch(i, "int");
-  return v.Int();
+  return ArgOf(i, {JavaValueKind::Int}, false, "int").Int();
 }
 
 int64_t FakeCallContext::Long(size_t i) const {
-  const FakeValue& v = Arg(i);
-  if (v.GetKind() != FakeValue::Kind::Int && v.GetKind() != FakeValue::Kind::Long)
-    Mismatch(i, "long");
-  return v.Long();
+  return ArgOf(i, {JavaValueKind::Int, JavaValueKind::Long}, false, "long").Long();
 }
 
 double FakeCallContext::Double(size_t i) const {
-  const FakeValue& v = Arg(i);
-  if (v.GetKind() != FakeValue::Kind::Float && v.GetKind() != FakeValue::Kind::Double)
-    Mismatch(i, "double");
-  return v.Double();
+  return ArgOf(i, {JavaValueKind::Float, JavaValueKind::Double}, false, "double").Double();
 }
 
 std::vector<std::string> FakeCallContext::TextArray(size_t i) const {
-  const FakeValue& v = Arg(i);
-  if (v.GetKind() != FakeValue::Kind::TextArray && v.GetKind() != FakeValue::Kind::Null)
-    Mismatch(i, "text array");
-  return v.TextArray();
+  return ArgOf(i, {JavaValueKind::TextArray}, true, "text array").TextArray();
 }
 
 FakeObject FakeCallContext::Object(size_t i) const {
-  const FakeValue& v = Arg(i);
-  if (v.GetKind() != FakeValue::Kind::Object && v.GetKind() != FakeValue::Kind::Null)
-    Mismatch(i, "object");
-  return v.Object();
+  return ArgOf(i, {JavaValueKind::Object}, true, "object").Object();
 }
 
 std::shared_ptr<JavaProxy> FakeCallContext::Proxy(size_t i, std::string_view interface_name) const {
-  const FakeValue& v = Arg(i);
-  if (v.GetKind() != FakeValue::Kind::Proxy && v.GetKind() != FakeValue::Kind::Null)
-    Mismatch(i, "proxy");
-  auto proxy = v.Proxy();
+  auto proxy = ArgOf(i, {JavaValueKind::Proxy}, true, "proxy").Proxy();
   if (proxy && !interface_name.empty() && proxy->InterfaceName() != interface_name)
     ThrowJava(JavaErrors::kNoSuchMethod, "argument " + std::to_string(i) + " of " + Method() +
                                              " implements " + proxy->InterfaceName() + ", not " +

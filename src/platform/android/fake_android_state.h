@@ -59,11 +59,13 @@ void Describe(const std::exception_ptr& error, std::string& error_class, std::st
 
 namespace Platform::Android {
 
+using detail::ClassEntry;
+using detail::HandlerPtr;
+using detail::ObjectEntry;
+using detail::RefEntry;
+using detail::ThrowJava;
+
 struct FakeAndroid::Impl {
-  using ClassEntry = detail::ClassEntry;
-  using ObjectEntry = detail::ObjectEntry;
-  using RefEntry = detail::RefEntry;
-  using HandlerPtr = detail::HandlerPtr;
   using Converted = detail::Converted;
 
   mutable std::mutex mu;
