@@ -12,6 +12,7 @@
 #include "platform/android/java_bridge.h"
 #include "platform/async/main_thread.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/engine/engine.h"
 
@@ -37,6 +38,16 @@ HubSlot& Slot() {
   static auto* slot = new HubSlot;
   return *slot;
 }
+
+// The hub's object goes with the engine's reset; the slot lets go of it first.
+const bool registered = Platform::ProcessState::Register("agent_hub.hub", [] {
+  auto& slot = Slot();
+  std::lock_guard lock(slot.mu);
+  slot.hub = nullptr;
+  slot.building = nullptr;
+  slot.main_thread = std::thread::id();
+  AgentHub::MatchSkuFunc() = nullptr;
+});
 
 // The kind's base class and the registry marker its classes carry.
 struct KindInfo {

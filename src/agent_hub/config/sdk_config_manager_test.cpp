@@ -33,16 +33,6 @@ constexpr const char* kDistroJson = R"({
 // A temp app (streaming assets, persistent data) with no configuration held.
 class SdkConfigManagerTest : public ::testing::Test {
  protected:
-  SdkConfigManagerTest() { Reset(); }
-  ~SdkConfigManagerTest() override {
-    Reset();
-    Platform::Settings::ClearAllOverrides();
-  }
-  static void Reset() {
-    SdkConfigManager::gameConfig(nullptr);
-    SdkConfigManager::projectConfig(nullptr);
-    ProjectConfig::config(nullptr);
-  }
   // What the build tooling ships, made by the distro-config tool's code.
   void Ship(const std::string& json, const std::string& name = "distroConfig.bytes",
             std::optional<std::string_view> key = {}) {
@@ -123,7 +113,7 @@ TEST_F(SdkConfigManagerTest, KeysComeFromTheSettingsForTheToolAndTheApp) {
   EXPECT_EQ(SdkConfigManager::gameConfig()->Id, "7");
 
   // The file no longer reads under the built-in key.
-  Platform::Settings::ClearAllOverrides();
+  Platform::Settings::ClearOverride(CryptSettings::kScrambledDistroKeyKey);
   LogCapture log;
   SdkConfigManager::gameConfig(nullptr);
   EXPECT_EQ(SdkConfigManager::gameConfig(), nullptr);
@@ -165,9 +155,9 @@ TEST_F(SdkConfigManagerTest, ProjectConfigurationsAndTheirTwoHolders) {
   EXPECT_EQ(SdkConfigManager::projectConfig(), empty) << "the two holders are independent";
   SdkConfigManager::LoadProjectConfig();
   EXPECT_EQ(SdkConfigManager::projectConfig()->gameId, "7");
+}
 
-  // Under another key than the project key nothing loads.
-  Reset();
+TEST_F(SdkConfigManagerTest, AProjectFileUnderAnotherKeyLoadsNothing) {
   LogCapture log;
   Ship(R"({"gameId":"7"})", "project.bytes", SdkConfigManager::secretKey());
   EXPECT_EQ(ProjectConfig::config(), nullptr);

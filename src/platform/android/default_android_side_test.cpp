@@ -22,10 +22,7 @@ const std::string kPayTwin = "com.korvane.sdk.agent.Game4399PayAgent";
 
 class DefaultSideTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    FakeAndroid::Get().WaitUntilIdle();
-    FakeAndroid::Get().Reset();
-  }
+  void TearDown() override { FakeAndroid::Get().WaitUntilIdle(); }
   TestEngine engine_;
 };
 

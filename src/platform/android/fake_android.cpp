@@ -11,6 +11,7 @@
 #include "platform/android/java_bridge.h"
 #include "platform/async/main_thread.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 
 namespace Platform::Android {
 namespace {
@@ -47,7 +48,12 @@ FakeAndroid::~FakeAndroid() = default;
 
 FakeAndroid& FakeAndroid::Get() {
   // Never destroyed: fake threads may still run while the process exits.
-  static auto* instance = new std::shared_ptr<FakeAndroid>(new FakeAndroid);
+  static auto* instance = [] {
+    auto* made = new std::shared_ptr<FakeAndroid>(new FakeAndroid);
+    ProcessState::Register(
+        "platform.android_fake", [made] { (*made)->Reset(); }, ProcessState::kPlatform + 1);
+    return made;
+  }();
   return **instance;
 }
 

@@ -37,10 +37,7 @@ class BridgeTest : public ::testing::Test {
         .StaticField("LIMIT", 7);
     fake_.Class("com.x.Thing").Field("size", 3).On("name", "thing");
   }
-  void TearDown() override {
-    fake_.WaitUntilIdle();
-    fake_.Reset();
-  }
+  void TearDown() override { fake_.WaitUntilIdle(); }
 
   TestEngine engine_;
   FakeAndroid& fake_ = FakeAndroid::Get();

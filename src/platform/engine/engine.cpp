@@ -7,6 +7,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/engine_state.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/time.h"
@@ -15,6 +16,12 @@ namespace Platform {
 namespace detail {
 
 void LogStepFailure(const char* what) { Log::Exception(std::current_exception(), what); }
+
+namespace {
+// Scene objects go first, while the application's folders are still set.
+const bool registered =
+    ProcessState::Register("platform.engine", [] { Engine::Reset(); }, ProcessState::kEngine + 3);
+}  // namespace
 
 EngineState& EngineState::Get() {
   static EngineState* state = [] {

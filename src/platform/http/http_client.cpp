@@ -5,6 +5,7 @@
 
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/http/transfer_loop.h"
 #include "platform/http/uri.h"
@@ -22,6 +23,9 @@ std::map<std::string, std::string>& Hosts() {
   static auto* hosts = new std::map<std::string, std::string>;
   return *hosts;
 }
+
+const bool registered = ProcessState::Register(
+    "platform.http_host_overrides", [] { HostOverrides::Clear(); }, ProcessState::kPlatform);
 
 template <typename T>
 Task<T> Failed(std::exception_ptr error) {
