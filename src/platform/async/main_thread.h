@@ -34,8 +34,8 @@ class MainThread {
   // Queues an action for the main thread; safe from any thread. One short lock; a pump waiting
   // in WaitForWork is woken, nobody else is notified.
   static void Post(std::function<void()> action);
-  // Main thread (checked): runs the actions queued before this call, in order. An action that throws is
-  // logged and the rest still run. Returns how many ran.
+  // Main thread (checked): runs the actions queued before this call, in order. An action that
+  // throws is logged and the rest still run. Returns how many ran.
   static size_t RunPending();
   static bool HasPending();
   // Drops every queued action (engine reset between tests).
