@@ -105,18 +105,23 @@ TEST_F(SdkConfigManagerTest, AFileThatDoesNotLoadLogsGivesNullAndIsRetried) {
 }
 
 TEST_F(SdkConfigManagerTest, KeysComeFromTheSettingsForTheToolAndTheApp) {
-  // Another build's scrambled distro key: what the tool makes with it, the app reads with it.
-  Platform::Settings::Override(std::string(CryptSettings::kScrambledDistroKeyKey), "Zq8#L1");
-  ASSERT_NE(SdkConfigManager::secretKey(), "");
-  Ship(kDistroJson);
+  // Another build's scrambled distro key: what the tool makes with it, the app reads with it,
+  // and only with it.
+  const std::string other_build(CryptSettings::kScrambledDistroKeyKey);
+  const std::string built_in_key = SdkConfigManager::secretKey();
+  Platform::Settings::Override(other_build, "Zq8#L1");
+  const std::string other_key = SdkConfigManager::secretKey();
+  ASSERT_NE(other_key, "");
+  ASSERT_NE(other_key, built_in_key);
+  Platform::Settings::ClearOverride(other_build);
+  Ship(kDistroJson, "distroConfig.bytes", other_key);
+  {
+    LogCapture log;
+    EXPECT_EQ(SdkConfigManager::gameConfig(), nullptr) << "not under the built-in key";
+  }
+  Platform::Settings::Override(other_build, "Zq8#L1");
   ASSERT_NE(SdkConfigManager::gameConfig(), nullptr);
   EXPECT_EQ(SdkConfigManager::gameConfig()->Id, "7");
-
-  // The file no longer reads under the built-in key.
-  Platform::Settings::ClearOverride(CryptSettings::kScrambledDistroKeyKey);
-  LogCapture log;
-  SdkConfigManager::gameConfig(nullptr);
-  EXPECT_EQ(SdkConfigManager::gameConfig(), nullptr);
 }
 
 TEST_F(SdkConfigManagerTest, ConfigurationsAtOtherPathsAndSaving) {
