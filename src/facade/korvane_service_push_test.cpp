@@ -10,7 +10,6 @@
 #include "platform/base/clock.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
-#include "platform/engine/time.h"
 #include "platform/mqtt/testing/scripted_mqtt_broker.h"
 #include "platform/mqtt/testing/wire_peer.h"
 #include "testing/event_recorder.h"
@@ -147,16 +146,17 @@ TEST_F(PushTest, SignOutDisconnectsAndTheNextSignInConnectsAgain) {
 
 TEST_F(PushTest, MailboxPushesInABurstGiveOneEventHalfASecondAfterTheLast) {
   SignIn();
-  // Receipts are noted on the receive thread at the (manual) clock's time; the clock stands
-  // still while the test waits for them, so the pushes are exactly 100 ms apart.
+  // Receipts are noted on the receive thread at the (manual) process clock's time; the clock
+  // stands still while the test waits for them, so the pushes are exactly 100 ms apart.
+  auto now = [] { return static_cast<double>(Platform::GetClock().MonotonicNanos()) / 1e9; };
   EventRecorder<double> received;
-  auto listener = Platform::Log::Subscribe([add = received.Adder()](const std::string& message, const std::string&,
-                                                                   Platform::LogType) {
-    if (message.starts_with("receive mail attachments ")) add(Platform::Time::RealtimeSinceStartup());
+  auto listener = Platform::Log::Subscribe([add = received.Adder(), now](const std::string& message,
+                                                                        const std::string&, Platform::LogType) {
+    if (message.starts_with("receive mail attachments ")) add(now());
   });
   std::vector<std::pair<double, bool>> raised;
   auto handler = KorvaneService::MailboxClaimEvent.Subscribe(
-      [&] { raised.emplace_back(Platform::Time::RealtimeSinceStartup(), Platform::MainThread::IsCurrent()); });
+      [&] { raised.emplace_back(now(), Platform::MainThread::IsCurrent()); });
   for (size_t i = 1; i <= 3; ++i) {
     Publish("emberwake/mailbox-attachments/1001", "mail " + std::to_string(i));
     ASSERT_TRUE(received.WaitFor(i));
