@@ -201,13 +201,22 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   static IntegrationHandOver& HandOver();
 
   // ---- integrations ----
+  // The game-backend clients, each on the shared HTTP client with an empty base URL.
   KorvaneService& EmberwakeIntegration();
+  // The account SDK on {Core, Config}; with options, they edit Config first.
   KorvaneService& AddAccountsIntegration();
   KorvaneService& AddAccountsIntegration(IntegrationHandOver::BuildOptions buildOptions);
+  // The agreement client, handed with the core's web view to the privacy consent manager.
   KorvaneService& AddAgreementIntegration();
+  // The real-name gateway by the backend host (".room": the ID-check gateway, ".tech": the test
+  // gateway, else production), the real-name and anti-addiction clients on it, and the core's
+  // server time as the real-name clock's source.
   KorvaneService& AddRealNameIntegration();
   KorvaneService& AddMailIntegration();
   KorvaneService& AddPaymentIntegration(bool disableLoadingScreen);
+  // The push client on the game id and the push broker setting, hooked to the account events
+  // (connect after a successful sign-in and on every account change, disconnect at sign-out).
+  // FormatException for a game id that is not a 32-bit decimal number; then no client is made.
   KorvaneService& AddMessagingIntegration();
 
   // The "x-game-lang" header and the SDK's interface language: the language's name, where the
