@@ -32,12 +32,6 @@ using Platform::Testing::TestEngine;
 using Testing::FacadeEnvironment;
 using ::testing::ElementsAre;
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 // Who is signed in, as the account SDK will answer it; changed on the test's thread.
 struct Account {
   std::mutex mu;
@@ -71,11 +65,11 @@ class PushTest : public ::testing::Test {
 
   // Frames run until the broker has granted n subscriptions to the game's clients.
   bool RunUntilSubscribed(size_t n) {
-    return engine.RunUntil([&] { return Occurrences(broker->Log(), "Sending SUBACK to 7_") >= n; });
+    return engine.RunUntil([&] { return broker->LogCount("Sending SUBACK to 7_") >= n; });
   }
   void SignIn() {
     KorvaneService::HandOver().LoginResult.Raise(true);
-    ASSERT_TRUE(RunUntilSubscribed(Occurrences(broker->Log(), "Sending SUBACK to 7_") + 4));
+    ASSERT_TRUE(RunUntilSubscribed(broker->LogCount("Sending SUBACK to 7_") + 4));
   }
   void Publish(const std::string& topic, const std::string& text) {
     WirePeer peer(broker->Host(), broker->Port(), {.user_name = "peer", .password = "peer"});
@@ -101,20 +95,18 @@ TEST_F(PushTest, ASuccessfulSignInConnectsAsTheUserAndSubscribesTheFourTopics) {
   EXPECT_EQ(logs.Count("账户登录成功，准备连接到 MQTT server"), 1u);
   ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("MQTT server connected"); }));
   EXPECT_EQ(logs.Count("uid:1001"), 1u);
-  std::string log = broker->Log();
-  EXPECT_NE(log.find("u'1001'"), std::string::npos) << "the user id is the user name";
-  EXPECT_EQ(Occurrences(log, "New client connected"), 1u);
+  EXPECT_EQ(broker->LogCount("u'1001'"), 1u) << "the user id is the user name";
+  EXPECT_EQ(broker->LogCount("New client connected"), 1u);
   for (const char* topic : {"c/common/user-status/1001", "c/emberwake/new-item/1001",
                             "c/emberwake/mailbox-attachments/1001", "c/emberwake/gift-code/1001"})
-    EXPECT_EQ(Occurrences(log, std::string("\t") + topic + " (QoS 1)"), 1u) << topic;
+    EXPECT_EQ(broker->LogCount(std::string("\t") + topic + " (QoS 1)"), 1u) << topic;
 
   // A renewed sign-in replaces the session: a clean disconnect, a new connection, four new
   // subscriptions.
   SignIn();
-  log = broker->Log();
-  EXPECT_EQ(Occurrences(log, "Received DISCONNECT from 7_1001_"), 1u);
-  EXPECT_EQ(Occurrences(log, "New client connected"), 2u);
-  EXPECT_EQ(Occurrences(log, "\tc/emberwake/gift-code/1001 (QoS 1)"), 2u);
+  EXPECT_EQ(broker->LogCount("Received DISCONNECT from 7_1001_"), 1u);
+  EXPECT_EQ(broker->LogCount("New client connected"), 2u);
+  EXPECT_EQ(broker->LogCount("\tc/emberwake/gift-code/1001 (QoS 1)"), 2u);
   for (const auto& line : logs.Messages()) EXPECT_EQ(line.find("token-1001"), std::string::npos) << line;
 }
 
@@ -124,21 +116,21 @@ TEST_F(PushTest, AnAccountChangeConnectsWhoeverIsSignedInAndNobodyIsSkipped) {
   ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("No signed-in user"); }));
   EXPECT_EQ(logs.Count(LogType::Warning, "No signed-in user: the push client stays disconnected"), 1u);
   engine.RunFrames(30);
-  EXPECT_EQ(Occurrences(broker->Log(), "New client connected"), 0u);
+  EXPECT_EQ(broker->LogCount("New client connected"), 0u);
 
   account.Set(SignedInUser{1002, "token-1002"});
   KorvaneService::HandOver().AccountChange.Raise();
   ASSERT_TRUE(RunUntilSubscribed(4));
-  EXPECT_EQ(Occurrences(broker->Log(), "\tc/emberwake/new-item/1002 (QoS 1)"), 1u);
+  EXPECT_EQ(broker->LogCount("\tc/emberwake/new-item/1002 (QoS 1)"), 1u);
 }
 
 TEST_F(PushTest, SignOutDisconnectsAndTheNextSignInConnectsAgain) {
   SignIn();
   KorvaneService::HandOver().Logout.Raise(true);
   EXPECT_EQ(logs.Count("账户登出成功，断开到 MQTT server 的连接"), 1u);
-  ASSERT_TRUE(engine.RunUntil([&] { return Occurrences(broker->Log(), "Received DISCONNECT from 7_1001_") == 1; }));
+  ASSERT_TRUE(engine.RunUntil([&] { return broker->LogCount("Received DISCONNECT from 7_1001_") == 1; }));
   SignIn();
-  EXPECT_EQ(Occurrences(broker->Log(), "New client connected"), 2u);
+  EXPECT_EQ(broker->LogCount("New client connected"), 2u);
 
   env->Shutdown();
   EXPECT_TRUE(broker->WaitForLogCount("Received DISCONNECT from 7_1001_", 2)) << "shutting down says goodbye";
