@@ -19,17 +19,23 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(options) {
   } else {
     SetClock(nullptr);
   }
+  for (const char* sub : {"persistent", "streaming", "files"})
+    std::filesystem::create_directories(dir_ / sub);
+  Start();
+}
+
+void TestEngine::Start() {
   ProcessState::ResetAll();
   Engine::Reset();
   Application::Reset();
-  for (const char* sub : {"persistent", "streaming", "files"})
-    std::filesystem::create_directories(dir_ / sub);
   Application::SetPersistentDataPath(PersistentPath());
   Application::SetStreamingAssetsPath(StreamingPath());
   Application::SetInternalFilesPath(FilesPath());
   StoredSettings::Reload();
   MainThread::SetCurrent();
 }
+
+void TestEngine::Restart() { Start(); }
 
 TestEngine::~TestEngine() {
   ProcessState::ResetAll();

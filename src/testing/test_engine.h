@@ -51,6 +51,10 @@ class TestEngine {
   bool RunUntil(const std::function<bool()>& predicate, RunLimit limit = {});
   // Runs frames until seconds of engine time have passed.
   void RunFor(double seconds);
+  // The app starts anew over the same folders: every process-state reset, a fresh scene, and
+  // the stored settings read back from their file. Objects made before hold stale state: make
+  // them again.
+  void Restart();
 
   const TempDir& Dir() const { return dir_; }
   std::string PersistentPath() const;
@@ -58,6 +62,7 @@ class TestEngine {
   std::string FilesPath() const;
 
  private:
+  void Start();
   void Frame();
 
   TestEngineOptions options_;

@@ -138,8 +138,9 @@ struct GetFusionAuthTokenReply {
 
 namespace Korvane::Services::UserAuthService {
 
-ACCOUNT_RECORD(AppleGameCenterProfile, (PlayerId, With<Core::NonNull>),
-               (TeamPlayerId, Name("teamPlayId"), With<Core::NonNull>));
+// Left out when absent by every writer: a null would not read back.
+ACCOUNT_RECORD(AppleGameCenterProfile, (PlayerId, With<Core::NonNull>, OmitWhenAbsent),
+               (TeamPlayerId, Name("teamPlayId"), With<Core::NonNull>, OmitWhenAbsent));
 ACCOUNT_RECORD(GooglePlayProfile, OpenId);
 ACCOUNT_RECORD(AppleProfile, Sub);
 ACCOUNT_RECORD(BilibiliProfile, OpenId, Username);
