@@ -1,11 +1,10 @@
 #include "accounts/sdk/account_state_manager.h"
 
-#include <charconv>
-
 #include "accounts/sdk/cache.h"
 #include "accounts/sdk/regex_util.h"
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
+#include "platform/json/number_text.h"
 #include "platform/rx/rx.h"
 
 namespace Korvane::Services::Accounts::Sdk {
@@ -35,14 +34,8 @@ std::shared_ptr<PasswordAuthGrantType> PasswordGrant(const Halvern::Config::Game
 
 // A decimal int64, or nothing for any other text.
 std::optional<int64_t> ParseDecimal(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::nullopt;
-  const char* begin = text->data();
-  const char* end = begin + text->size();
-  if (*begin == '+') ++begin;
-  int64_t value = 0;
-  auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
+  if (!text) return std::nullopt;
+  return Platform::Json::ParseInteger<int64_t>(*text);
 }
 
 const std::optional<std::string>* Detail(const std::optional<Core::Errors::ErrorDetails>& details, const char* key) {

@@ -1,7 +1,5 @@
 #include "accounts/sdk/user_auth_extensions.h"
 
-#include <charconv>
-
 #include "accounts/sdk/account_state_manager.h"
 #include "accounts/sdk/localization.h"
 #include "accounts/sdk/login_error_code_extension.h"
@@ -9,8 +7,8 @@
 #include "agent_hub/agents/base_account_agent.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
-#include "platform/base/text.h"
 #include "platform/engine/application.h"
+#include "platform/json/number_text.h"
 #include "platform/rx/rx.h"
 
 namespace Korvane::Services::Accounts {
@@ -56,15 +54,8 @@ std::string MessageOf(const std::exception_ptr& error) {
 
 // A signed decimal int64, white space around it allowed; anything else is a FormatException.
 int64_t ParseInt64(const std::string& text, const char* key) {
-  std::string trimmed(Platform::Text::Trim(text));
-  const char* begin = trimmed.data();
-  const char* end = begin + trimmed.size();
-  if (begin != end && *begin == '+') ++begin;
-  int64_t value = 0;
-  auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (begin == end || ec != std::errc() || ptr != end)
-    throw Platform::FormatException(std::string("The ban detail \"") + key + "\" is not a 64-bit integer.");
-  return value;
+  if (auto value = Platform::Json::ParseInteger<int64_t>(text)) return *value;
+  throw Platform::FormatException(std::string("The ban detail \"") + key + "\" is not a 64-bit integer.");
 }
 
 }  // namespace
