@@ -2,6 +2,7 @@
 
 #include "accounts/sdk/cache.h"
 #include "accounts/sdk/regex_util.h"
+#include "platform/async/main_thread.h"
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
 #include "platform/json/number_text.h"
@@ -27,6 +28,13 @@ const bool registered = Platform::ProcessState::Register(
     "accounts.account_state_manager", [] { Slot() = nullptr; }, Platform::ProcessState::kFeatures);
 
 constexpr int32_t kPlayerHasBeenBanned = 10004;
+
+// The state has no lock: its writers must all be on the main thread.
+void RequireMainThread(const char* what) {
+  if (!Platform::MainThread::IsCurrent())
+    throw Platform::InvalidOperationException(std::string("AccountStateManager.") + what +
+                                              " can only be called from the main thread.");
+}
 
 std::shared_ptr<PasswordAuthGrantType> PasswordGrant(const Halvern::Config::GameConfig& config) {
   return GrantTypesExtension::GetPasswordAuth(config.Distro.GrantTypes);
@@ -95,6 +103,7 @@ void AccountStateManager::Login(UniversalSdkType loginBy, const LoginReply& repl
 }
 
 void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantInfo) {
+  RequireMainThread("Login");
   Platform::Log::Info(std::string("call AccountStateManager.Login reply.NativeUser is null: ") +
                       (reply.NativeUser ? "False" : "True"));
   // Both are built before anything changes: a reply that lacks them leaves the state alone.
@@ -111,6 +120,7 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
 }
 
 void AccountStateManager::Clear() {
+  RequireMainThread("Logout");
   state_->User = Sdk::User{};
   state_->Session = Sdk::Session{};
   state_->Status = LoginStatus::UnLogin;
@@ -133,6 +143,7 @@ Platform::Rx::Observable<bool> AccountStateManager::Renew() {
 
 Platform::Rx::Observable<bool> AccountStateManager::Renew(UniversalSdkType loginType) {
   namespace Rx = Platform::Rx;
+  RequireMainThread("Renew");
   auto stored = Utils::Cache::GetSdkStateCache(core_.Cache());
   if (!stored) return Rx::Return(false);
   const auto by = stored->Session.LoginBy;

@@ -13,11 +13,13 @@
 // protected, the stored "SdkStateCache" entry. Construction restores the stored session and
 // its header, but not the user: the status stays UnLogin until a login or renewal.
 //
-// Main thread only (the service replies that lead here are observed on the main thread); no
-// lock. Made with make_shared (its renewals hold it weakly); the core belongs to the caller and
-// must outlive the manager.
+// Main thread only (the service replies that lead here are observed on the main thread), so
+// there is no lock: Login, Logout, ExternalLogout and Renew refuse other threads with
+// InvalidOperationException. Made with make_shared (its renewals hold it weakly); the core
+// belongs to the caller and must outlive the manager.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
