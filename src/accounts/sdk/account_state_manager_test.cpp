@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "accounts/sdk/account_state_manager.h"
 #include "accounts/sdk/cache.h"
 #include "accounts/sdk/testing/account_environment.h"
@@ -156,6 +158,19 @@ TEST_F(AccountStateTest, AReplyWithoutUserOrSessionChangesNothing) {
     EXPECT_EQ(Manager().State()->Session.Token, "tok");
     EXPECT_EQ(AuthorizationSent(), "Bearer tok");
   }
+}
+
+TEST_F(AccountStateTest, OnlyTheMainThreadChangesTheState) {
+  std::exception_ptr refused;
+  std::thread([&] {
+    try {
+      Manager().Login(UniversalSdkType::Phone, Reply(42, "tok"));
+    } catch (...) {
+      refused = std::current_exception();
+    }
+  }).join();
+  EXPECT_THROW(std::rethrow_exception(refused), Platform::InvalidOperationException);
+  EXPECT_FALSE(Manager().HasLoggedIn());
 }
 
 TEST_F(AccountStateTest, ARegisteredAccountCountsAsNewOnItsFirstLoginOnly) {
