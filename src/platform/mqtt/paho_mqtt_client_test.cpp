@@ -1,5 +1,7 @@
 #include "platform/mqtt/paho_mqtt_client.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "platform/mqtt/testing/scripted_mqtt_broker.h"
@@ -216,6 +218,9 @@ TEST_F(PahoMqttClientTest, TheBrokersDisconnectCarriesItsReason) {
   EXPECT_TRUE(event.client_was_connected);
   EXPECT_EQ(event.reason, DisconnectReason::AdministrativeAction);
   EXPECT_EQ(event.reason_string, "signed in elsewhere");
+  // The client reads as connected until every disconnected handler has returned.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (r.client.IsConnected() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   EXPECT_FALSE(r.client.IsConnected());
   EXPECT_FALSE(r.disconnected.WaitFor(2, 100ms));  // reported once
 }
