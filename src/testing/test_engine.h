@@ -64,6 +64,11 @@ class TestEngine {
   // them again.
   void Restart();
 
+  // A new process over the same folders: every process-state reset runs again, then the app's
+  // folders and the main thread are set as at start. Files (stored settings, caches) stay; the
+  // clock goes on.
+  void Restart();
+
   const TempDir& Dir() const { return dir_; }
   std::string PersistentPath() const;
   std::string StreamingPath() const;
