@@ -59,10 +59,6 @@ class TestEngine {
   bool RunUntil(const std::function<bool()>& predicate, RunLimit limit = {});
   // Runs frames until seconds of engine time have passed.
   void RunFor(double seconds);
-  // The app starts anew over the same folders: every process-state reset, a fresh scene, and
-  // the stored settings read back from their file. Objects made before hold stale state: make
-  // them again.
-  void Restart();
 
   // A new process over the same folders: every process-state reset runs again, then the app's
   // folders and the main thread are set as at start. Files (stored settings, caches) stay; the
