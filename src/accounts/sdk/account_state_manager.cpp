@@ -29,13 +29,6 @@ const bool registered = Platform::ProcessState::Register(
 
 constexpr int32_t kPlayerHasBeenBanned = 10004;
 
-// The state has no lock: its writers must all be on the main thread.
-void RequireMainThread(const char* what) {
-  if (!Platform::MainThread::IsCurrent())
-    throw Platform::InvalidOperationException(std::string("AccountStateManager.") + what +
-                                              " can only be called from the main thread.");
-}
-
 std::shared_ptr<PasswordAuthGrantType> PasswordGrant(const Halvern::Config::GameConfig& config) {
   return GrantTypesExtension::GetPasswordAuth(config.Distro.GrantTypes);
 }
@@ -103,7 +96,8 @@ void AccountStateManager::Login(UniversalSdkType loginBy, const LoginReply& repl
 }
 
 void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantInfo) {
-  RequireMainThread("Login");
+  // The state has no lock: its writers are all on the main thread.
+  Platform::MainThread::Require("AccountStateManager.Login");
   Platform::Log::Info(std::string("call AccountStateManager.Login reply.NativeUser is null: ") +
                       (reply.NativeUser ? "False" : "True"));
   // Both are built before anything changes: a reply that lacks them leaves the state alone.
@@ -120,7 +114,7 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
 }
 
 void AccountStateManager::Clear() {
-  RequireMainThread("Logout");
+  Platform::MainThread::Require("AccountStateManager.Logout");
   state_->User = Sdk::User{};
   state_->Session = Sdk::Session{};
   state_->Status = LoginStatus::UnLogin;
@@ -143,7 +137,7 @@ Platform::Rx::Observable<bool> AccountStateManager::Renew() {
 
 Platform::Rx::Observable<bool> AccountStateManager::Renew(UniversalSdkType loginType) {
   namespace Rx = Platform::Rx;
-  RequireMainThread("Renew");
+  Platform::MainThread::Require("AccountStateManager.Renew");
   auto stored = Utils::Cache::GetSdkStateCache(core_.Cache());
   if (!stored) return Rx::Return(false);
   const auto by = stored->Session.LoginBy;
