@@ -42,10 +42,15 @@ template <typename R, typename... Args>
 class Handler<R(Args...)> {
  public:
   Handler() = default;
-  // A callable. Its copies share its identity; nothing else equals it.
+  // A callable (implicit, so a lambda passes where a handler is asked for). Its copies share its
+  // identity; nothing else equals it. An empty std::function makes an empty handler.
   template <typename F>
     requires(!std::is_same_v<std::decay_t<F>, Handler> && std::is_invocable_r_v<R, F&, Args...>)
-  Handler(F f) : fn_(std::make_shared<const std::function<R(Args...)>>(std::move(f))) {  // NOLINT: implicit on purpose
+  Handler(F f) {
+    if constexpr (std::is_same_v<F, std::function<R(Args...)>>) {
+      if (!f) return;
+    }
+    fn_ = std::make_shared<const std::function<R(Args...)>>(std::move(f));
     method_ = fn_.get();
   }
 
