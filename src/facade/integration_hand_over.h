@@ -7,22 +7,15 @@
 //   auto& hand_over = KorvaneService::HandOver();      // the feature's module, at start-up
 //   hand_over.MakeMail = [](auto http) { return std::make_shared<Mail>(http); };
 //
-// The account events reach the push glue the same way: the account SDK raises LoginResult,
-// Logout and AccountChange from its own events and answers CurrentUser from its account state.
-// Until it does, nobody signs in and the push client never connects.
-//
 // Entries are set on the main thread before the integrations run; the registry resets them.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "agent_hub/config/game_config.h"
 #include "platform/base/date_time.h"
-#include "platform/base/event.h"
 #include "platform/http/http_client.h"
 #include "platform/rx/rx.h"
 #include "platform/webview/web_view_client.h"
@@ -47,12 +40,6 @@ class KorvaneServiceCore;
 }
 
 namespace Generated::KorvaneSdkClient {
-
-// The signed-in account as the push glue needs it.
-struct SignedInUser {
-  int64_t Id = 0;
-  std::string Token{};
-};
 
 struct IntegrationHandOver {
   using Http = std::shared_ptr<Platform::Http::HttpClient>;
@@ -82,15 +69,6 @@ struct IntegrationHandOver {
   std::function<std::shared_ptr<Korvane::Services::Accounts::Features::Mail>(Http http)> MakeMail;
   std::function<std::shared_ptr<Korvane::Services::Accounts::Features::Payment>(Http http, bool disableLoadingScreen)>
       MakePayment;
-
-  // The account events: a sign-in attempt or renewal (true when it succeeded), a sign-out, a
-  // change of the signed-in account (whatever its result).
-  Platform::Event<bool> LoginResult;
-  Platform::Event<bool> Logout;
-  Platform::Event<> AccountChange;
-  // The signed-in user and session (AccountStateManager::Instance()->State); none while nobody
-  // is signed in.
-  std::function<std::optional<SignedInUser>()> CurrentUser;
 };
 
 }  // namespace Generated::KorvaneSdkClient

@@ -38,6 +38,9 @@
 #include <string>
 #include <vector>
 
+#include "accounts/sdk/account_results.h"
+#include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/handler_list.h"
 #include "agent_hub/config/game_config.h"
 #include "facade/client/app_client.h"
 #include "facade/integration_hand_over.h"
@@ -214,9 +217,10 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   KorvaneService& AddRealNameIntegration();
   KorvaneService& AddMailIntegration();
   KorvaneService& AddPaymentIntegration(bool disableLoadingScreen);
-  // The push client on the game id and the push broker setting, hooked to the account events
-  // (connect after a successful sign-in and on every account change, disconnect at sign-out).
-  // FormatException for a game id that is not a 32-bit decimal number; then no client is made.
+  // The push client on the game id and the push broker setting, hooked to the account SDK's
+  // events: it connects as the signed-in user after a successful sign-in or renewal and on every
+  // account change, and disconnects at sign-out. FormatException for a game id that is not a
+  // 32-bit decimal number; then no client is made.
   KorvaneService& AddMessagingIntegration();
 
   // The "x-game-lang" header and the SDK's interface language: the language's name, where the
@@ -254,11 +258,17 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   Platform::Task<void> SubscribeUserStatusTopic();
   void MessagingClient_OnConnect();
   void MessagingClient_OnDisConnect(Platform::Mqtt::DisconnectReason reason, bool wasConnected);
-  void MessagingClient_Login(bool succeeded);
+  void MessagingClient_Login(const Korvane::Services::Accounts::Sdk::AccountEventResult& result);
   void MessagingClient_Logout(bool flag);
-  void MessagingClient_AccountChange();
-  // The signed-in user with a session token, from the account SDK; none while nobody is.
+  void MessagingClient_AccountChange(const Korvane::Services::Accounts::AccountSdk::LoginResult& result);
+  // The signed-in user and session token of the account state; none while nobody is signed in.
+  struct SignedInUser {
+    int64_t Id = 0;
+    std::string Token;
+  };
   static std::optional<SignedInUser> CurrentUser();
+  // Takes the glue off the account events.
+  void UnhookAccountEvents();
   // The mailbox debounce: the armed timer, none while idle; shared by the receive and timer
   // threads, and held by the timer's callback so that it never holds the facade.
   struct InvokeTimer {
@@ -275,6 +285,14 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   std::shared_ptr<InvokeTimer> invokeTimer = std::make_shared<InvokeTimer>();
   int32_t delayTime = 500;
   std::vector<Platform::Subscription> messaging_hooks_;
+  // The handlers on the account events, kept to take them off again.
+  struct AccountHooks {
+    Korvane::Services::Accounts::Utils::Handler<void(const Korvane::Services::Accounts::Sdk::AccountEventResult&)> login;
+    Korvane::Services::Accounts::Utils::Handler<void(bool)> logout;
+    Korvane::Services::Accounts::Utils::Handler<void(const Korvane::Services::Accounts::AccountSdk::LoginResult&)>
+        account_change;
+  };
+  std::optional<AccountHooks> account_hooks_;
 };
 
 }  // namespace Generated::KorvaneSdkClient

@@ -1,5 +1,7 @@
 // The push glue of the facade: the account events drive the push session, and the player's
 // topics become the facade's main-thread events.
+#include "accounts/sdk/account_state_manager.h"
+#include "accounts/sdk/sdk_events.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "agent_hub/korvane_main_thread_dispatcher.h"
 #include "facade/korvane_service.h"
@@ -11,6 +13,11 @@
 #include "transport/messaging/messaging_client.h"
 
 namespace Generated::KorvaneSdkClient {
+
+using Korvane::Services::Accounts::AccountSdk;
+using Korvane::Services::Accounts::Sdk::AccountEventResult;
+using Korvane::Services::Accounts::Sdk::AccountStateManager;
+using Korvane::Services::Accounts::Sdk::SdkEvents;
 
 namespace {
 
@@ -46,7 +53,6 @@ KorvaneService& KorvaneService::AddMessagingIntegration() {
   MessagingClient = client;
 
   std::weak_ptr<KorvaneService> weak = weak_from_this();
-  IntegrationHandOver& hand_over = HandOver();
   messaging_hooks_.clear();
   messaging_hooks_.push_back(client->OnConnectionSuccess.Subscribe(
       WithFacade(weak, [](KorvaneService& self) { self.MessagingClient_OnConnect(); })));
@@ -54,24 +60,39 @@ KorvaneService& KorvaneService::AddMessagingIntegration() {
       WithFacade(weak, [](KorvaneService& self, Platform::Mqtt::DisconnectReason reason, bool wasConnected) {
         self.MessagingClient_OnDisConnect(reason, wasConnected);
       })));
-  messaging_hooks_.push_back(hand_over.LoginResult.Subscribe(
-      WithFacade(weak, [](KorvaneService& self, bool succeeded) { self.MessagingClient_Login(succeeded); })));
-  messaging_hooks_.push_back(
-      hand_over.Logout.Subscribe(WithFacade(weak, [](KorvaneService& self, bool flag) { self.MessagingClient_Logout(flag); })));
-  messaging_hooks_.push_back(
-      hand_over.AccountChange.Subscribe(WithFacade(weak, [](KorvaneService& self) { self.MessagingClient_AccountChange(); })));
+  UnhookAccountEvents();
+  AccountHooks hooks;
+  hooks.login = WithFacade(weak, [](KorvaneService& self, const AccountEventResult& result) {
+    self.MessagingClient_Login(result);
+  });
+  hooks.logout = WithFacade(weak, [](KorvaneService& self, bool flag) { self.MessagingClient_Logout(flag); });
+  hooks.account_change = WithFacade(weak, [](KorvaneService& self, const AccountSdk::LoginResult& result) {
+    self.MessagingClient_AccountChange(result);
+  });
+  SdkEvents::LoginResultAction.Add(hooks.login);
+  SdkEvents::LogoutAction.Add(hooks.logout);
+  SdkEvents::OnAccountChange.Add(hooks.account_change);
+  account_hooks_ = std::move(hooks);
   return *this;
 }
 
 // ---- account hooks ----
 
-void KorvaneService::MessagingClient_Login(bool succeeded) {
-  if (!succeeded) return;
+void KorvaneService::UnhookAccountEvents() {
+  if (!account_hooks_) return;
+  SdkEvents::LoginResultAction.Remove(account_hooks_->login);
+  SdkEvents::LogoutAction.Remove(account_hooks_->logout);
+  SdkEvents::OnAccountChange.Remove(account_hooks_->account_change);
+  account_hooks_.reset();
+}
+
+void KorvaneService::MessagingClient_Login(const AccountEventResult& result) {
+  if (!result || !result->IsOk()) return;
   Platform::Log::Info("账户登录成功，准备连接到 MQTT server");
   Platform::Forget(ConnectToMessageBroker(), "ConnectToMessageBroker");
 }
 
-void KorvaneService::MessagingClient_AccountChange() {
+void KorvaneService::MessagingClient_AccountChange(const AccountSdk::LoginResult& /*result*/) {
   Platform::Forget(ConnectToMessageBroker(), "ConnectToMessageBroker");
 }
 
@@ -80,11 +101,12 @@ void KorvaneService::MessagingClient_Logout(bool /*flag*/) {
   if (MessagingClient) Platform::Forget(MessagingClient->Disconnect(), "MQTT disconnect");
 }
 
-std::optional<SignedInUser> KorvaneService::CurrentUser() {
-  const auto& current = HandOver().CurrentUser;
-  std::optional<SignedInUser> user = current ? current() : std::nullopt;
-  if (user && user->Token.empty()) user.reset();
-  return user;
+std::optional<KorvaneService::SignedInUser> KorvaneService::CurrentUser() {
+  std::shared_ptr<AccountStateManager> manager = AccountStateManager::Instance();
+  if (!manager || !manager->State()) return std::nullopt;
+  const auto& state = *manager->State();
+  if (state.Session.Token.empty()) return std::nullopt;
+  return SignedInUser{state.User.Id, state.Session.Token};
 }
 
 Platform::Task<void> KorvaneService::ConnectToMessageBroker() {
@@ -183,6 +205,7 @@ void KorvaneService::OnGiftCodeRedeem(const std::string& message, const std::str
 }
 
 Platform::Task<void> KorvaneService::StopMessaging() {
+  UnhookAccountEvents();
   messaging_hooks_.clear();
   {
     std::lock_guard lock(invokeTimer->lock);

@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "accounts/sdk/account_state_manager.h"
 #include "facade/korvane_service.h"
 #include "facade/testing/facade_environment.h"
 #include "platform/base/clock.h"
@@ -21,6 +22,15 @@
 namespace Generated::KorvaneSdkClient {
 namespace {
 
+namespace Sdk = Korvane::Services::Accounts::Sdk;
+
+using Korvane::Services::Accounts::AccountSdk;
+using Korvane::Services::Accounts::Sdk::AccountFailResult;
+using Korvane::Services::Accounts::Sdk::AccountStateManager;
+using Korvane::Services::Accounts::Sdk::AccountSuccessResult;
+using Korvane::Services::Accounts::Sdk::LoginStatus;
+using Korvane::Services::Core::Failure;
+using Halvern::Config::UniversalSdkType;
 using Platform::LogType;
 using Platform::Mqtt::QualityOfService;
 using Platform::Mqtt::Testing::ScriptedMqttBroker;
@@ -32,21 +42,36 @@ using Platform::Testing::TestEngine;
 using Testing::FacadeEnvironment;
 using ::testing::ElementsAre;
 
-// Who is signed in, as the account SDK will answer it; changed on the test's thread.
+// The account SDK's state and events: who is signed in, and the events its flows raise.
 struct Account {
-  std::mutex mu;
-  std::optional<SignedInUser> user;
+  std::shared_ptr<AccountStateManager> manager;
+  // The state manager goes before the core it stands on.
+  ~Account() { AccountStateManager::SetInstance(nullptr); }
 
-  void Install() {
-    KorvaneService::HandOver().CurrentUser = [this] {
-      std::lock_guard lock(mu);
-      return user;
-    };
+  void Install(KorvaneService& sdk) {
+    manager = std::make_shared<AccountStateManager>(*sdk.Core, sdk.Config);
+    AccountStateManager::SetInstance(manager);
   }
-  void Set(std::optional<SignedInUser> value) {
-    std::lock_guard lock(mu);
-    user = std::move(value);
+  // Signed in as id with token; none: signed out.
+  void Set(std::optional<std::pair<int64_t, std::string>> user) {
+    auto& state = *manager->State();
+    state.Status = user ? LoginStatus::LoggedIn : LoginStatus::UnLogin;
+    state.User.Id = user ? user->first : 0;
+    state.Session.Token = user ? user->second : std::string();
   }
+  void LoginResult(bool succeeded) {
+    using Outcome = Korvane::Services::Core::Result<AccountSuccessResult, Failure<AccountFailResult>>;
+    manager->Events().OnLoginResultAction(
+        succeeded ? Outcome::Ok(AccountSuccessResult(UniversalSdkType::Guest))
+                  : Outcome::Err(Failure<AccountFailResult>{.Error = AccountFailResult(UniversalSdkType::Guest)}));
+  }
+  void AccountChange(bool succeeded) {
+    using Outcome = Korvane::Services::Core::Result<std::shared_ptr<Sdk::SdkState>, Failure<AccountSdk::LoginErrorCode>>;
+    manager->Events().OnAccountChanged(
+        succeeded ? Outcome::Ok(manager->State())
+                  : Outcome::Err(Failure<AccountSdk::LoginErrorCode>{.Error = AccountSdk::LoginErrorCode::Unauthenticated}));
+  }
+  void Logout() { manager->Events().OnLogoutAction(true); }
 };
 
 class PushTest : public ::testing::Test {
@@ -59,8 +84,8 @@ class PushTest : public ::testing::Test {
     sdk = env->Boot();
     ASSERT_TRUE(sdk);
     sdk->AddMessagingIntegration();
-    account.Install();
-    account.Set(SignedInUser{1001, "token-1001"});
+    account.Install(*sdk);
+    account.Set(std::pair<int64_t, std::string>{1001, "token-1001"});
   }
 
   // Frames run until the broker has granted n subscriptions to the game's clients.
@@ -68,7 +93,7 @@ class PushTest : public ::testing::Test {
     return engine.RunUntil([&] { return broker->LogCount("Sending SUBACK to 7_") >= n; });
   }
   void SignIn() {
-    KorvaneService::HandOver().LoginResult.Raise(true);
+    account.LoginResult(true);
     ASSERT_TRUE(RunUntilSubscribed(broker->LogCount("Sending SUBACK to 7_") + 4));
   }
   void Publish(const std::string& topic, const std::string& text) {
@@ -87,7 +112,7 @@ class PushTest : public ::testing::Test {
 
 TEST_F(PushTest, ASuccessfulSignInConnectsAsTheUserAndSubscribesTheFourTopics) {
   ASSERT_TRUE(sdk->MessagingClient);
-  KorvaneService::HandOver().LoginResult.Raise(false);
+  account.LoginResult(false);
   engine.RunFrames(30);
   EXPECT_FALSE(logs.Contains("账户登录成功")) << "a failed sign-in connects nothing";
 
@@ -112,21 +137,21 @@ TEST_F(PushTest, ASuccessfulSignInConnectsAsTheUserAndSubscribesTheFourTopics) {
 
 TEST_F(PushTest, AnAccountChangeConnectsWhoeverIsSignedInAndNobodyIsSkipped) {
   account.Set(std::nullopt);
-  KorvaneService::HandOver().AccountChange.Raise();
+  account.AccountChange(false);
   ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("No signed-in user"); }));
   EXPECT_EQ(logs.Count(LogType::Warning, "No signed-in user: the push client stays disconnected"), 1u);
   engine.RunFrames(30);
   EXPECT_EQ(broker->LogCount("New client connected"), 0u);
 
-  account.Set(SignedInUser{1002, "token-1002"});
-  KorvaneService::HandOver().AccountChange.Raise();
+  account.Set(std::pair<int64_t, std::string>{1002, "token-1002"});
+  account.AccountChange(true);
   ASSERT_TRUE(RunUntilSubscribed(4));
   EXPECT_EQ(broker->LogCount("\tc/emberwake/new-item/1002 (QoS 1)"), 1u);
 }
 
 TEST_F(PushTest, SignOutDisconnectsAndTheNextSignInConnectsAgain) {
   SignIn();
-  KorvaneService::HandOver().Logout.Raise(true);
+  account.Logout();
   EXPECT_EQ(logs.Count("账户登出成功，断开到 MQTT server 的连接"), 1u);
   ASSERT_TRUE(engine.RunUntil([&] { return broker->LogCount("Received DISCONNECT from 7_1001_") == 1; }));
   SignIn();
@@ -203,10 +228,10 @@ class PushDisconnectTest : public ::testing::Test {
     sdk = env->Boot();
     ASSERT_TRUE(sdk);
     sdk->AddMessagingIntegration();
-    account.Install();
-    account.Set(SignedInUser{1001, "token-1001"});
+    account.Install(*sdk);
+    account.Set(std::pair<int64_t, std::string>{1001, "token-1001"});
     handler = KorvaneService::DisConnect.Subscribe([this] { raised_on_main.push_back(Platform::MainThread::IsCurrent()); });
-    KorvaneService::HandOver().LoginResult.Raise(true);
+    account.LoginResult(true);
     ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("MQTT server connected"); }));
   }
   // The session may still be waiting for the answer to a DISCONNECT it sent on the connection
