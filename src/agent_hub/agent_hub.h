@@ -15,9 +15,10 @@
 //   hub->Account()->callLogin("");
 //   hub->callEnterGame("12", "Aria", "role-1");
 //
-// Main thread only, except Instance (others may read it once the hub exists, never create it),
-// the Callback events, doDestroy, MatchSkuFunc and CallJNIWithSafeThread. Java calls raise what
-// the bridge raises; the hub does not catch them.
+// Thread: main thread only, except Instance (others may read it once the hub exists, never
+// create it), the Callback events, doDestroy, MatchSkuFunc and CallJNIWithSafeThread. The
+// operations check it at the door: another thread gets InvalidOperationException. Java calls
+// raise what the bridge raises; the hub does not catch them.
 #pragma once
 
 #include <functional>
@@ -113,6 +114,7 @@ class AgentHub : public Platform::Component {
   // Every created agent that is a T, in creation order.
   template <typename T>
   std::vector<std::shared_ptr<T>> GetAgents() const {
+    OnMainThread("AgentHub.GetAgents");
     std::vector<std::shared_ptr<T>> out;
     for (const auto& entry : all_)
       if (auto agent = std::dynamic_pointer_cast<T>(entry.component)) out.push_back(std::move(agent));
@@ -196,6 +198,7 @@ class AgentHub : public Platform::Component {
     Agent::ManagedAgent* agent = nullptr;
   };
 
+  static void OnMainThread(const char* what);
   template <typename T>
   static std::shared_ptr<T> As(const std::shared_ptr<Platform::Component>& component) {
     return std::dynamic_pointer_cast<T>(component);
@@ -206,11 +209,10 @@ class AgentHub : public Platform::Component {
   const std::vector<Entry>& ListOf(Kind kind) const { return lists_[static_cast<size_t>(kind)]; }
 
   template <typename ConfigT>
-  void CreateKind(Kind kind, const std::vector<ConfigT>& configured);
-  // One agent of kind from config; nothing (after the logs the failure calls for) when it cannot
-  // be made.
-  std::optional<Entry> CreateAgent(Kind kind, const Config::AgentConfig* config,
-                                   std::shared_ptr<Config::AgentConfig> copy);
+  void CreateKind(Kind kind, const std::vector<std::optional<ConfigT>>& configured);
+  // One agent of kind from config (null: the list's item was null); nothing (after the logs the
+  // failure calls for) when it cannot be made.
+  std::optional<Entry> CreateAgent(Kind kind, std::shared_ptr<Config::AgentConfig> config);
   void LinkAll();
   void SendGameEvent(const char* method);
 

@@ -23,12 +23,12 @@
 namespace Korvane::Services::Core {
 
 struct LongToStringConverter {
-  static void Write(int64_t value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
+  static void WriteJson(int64_t value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
     Platform::Json::Rules text_rules = rules;
     text_rules.int64 = Platform::Json::Int64Form::String;
     Platform::Json::WriteValue(value, out, text_rules);
   }
-  static void Read(const Platform::Json::Document& in, int64_t& out, const Platform::Json::Rules& rules) {
+  static void ReadJson(const Platform::Json::Document& in, int64_t& out, const Platform::Json::Rules& rules) {
     Platform::Json::ReadValue(in, out, rules);
   }
 };
@@ -37,12 +37,12 @@ using ValueToStringConverter = LongToStringConverter;
 
 struct NumericDictionaryConverter {
   template <typename M>
-  static void Write(const M& value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
+  static void WriteJson(const M& value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
     CheckKey<M>();
     Platform::Json::WriteValue(value, out, rules);
   }
   template <typename M>
-  static void Read(const Platform::Json::Document& in, M& out, const Platform::Json::Rules& rules) {
+  static void ReadJson(const Platform::Json::Document& in, M& out, const Platform::Json::Rules& rules) {
     CheckKey<M>();
     Platform::Json::ReadValue(in, out, rules);
   }

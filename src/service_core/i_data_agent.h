@@ -23,7 +23,8 @@ class IDataAgent {
   virtual float GetFloat(const std::string& key, float default_value) = 0;
 
   // The stored JSON decoded as T; T's start value (empty for optional and pointer types) when
-  // nothing is stored. JSON errors reach the caller.
+  // nothing is stored. JSON errors reach the caller. Written as JsonHelper writes (the writer's
+  // defaults for every record); read in that form or the record family's.
   template <Platform::Json::JsonType T>
   T GetObject(const std::string& key) {
     Platform::Json::Document document = GetObjectDocument(key);
@@ -32,7 +33,7 @@ class IDataAgent {
   }
   template <Platform::Json::JsonType T>
   void SetObject(const std::string& key, const T& t) {
-    SetObjectDocument(key, Platform::Json::ToDocument(t));
+    SetObjectDocument(key, Platform::Json::ToDocument(t, Platform::Json::kDefaultRulesEverywhere));
   }
 
   virtual void DeleteKey(const std::string& key) = 0;

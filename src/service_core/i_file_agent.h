@@ -20,7 +20,7 @@ class IFileAgent {
 
   template <Platform::Json::JsonType T>
   void WriteObject(const T& obj, const std::string& path) {
-    WriteObjectDocument(Platform::Json::ToDocument(obj), path);
+    WriteObjectDocument(Platform::Json::ToDocument(obj, Platform::Json::kDefaultRulesEverywhere), path);
   }
   // T's start value when the file's text is empty. JSON errors reach the caller.
   template <Platform::Json::JsonType T>

@@ -2,6 +2,11 @@
 // documents and text; the mapping between documents and typed values is the record codec's,
 // written once (platform/json), so an engine never sees C++ types.
 //
+// Values are written by the writer's defaults whatever a record's family says
+// (kDefaultRulesEverywhere: names as declared, absent members as null, numbers for int64 and
+// enumerations); a member's own options still hold. Reading takes that form and the family's,
+// so text written under the family's rules still reads.
+//
 //   JsonHelper::Instance().Inject(std::make_shared<ConcreteJson>());
 //   std::string text = JsonHelper::Instance().ToJson(entries, false);
 //   auto entries = JsonHelper::Instance().ParseJson<std::vector<LogData>>(text);
@@ -81,7 +86,7 @@ class JsonHelper : public Singleton<JsonHelper> {
       LogMissing("ToJson fail, IJson is null");
       return {};
     }
-    return json->ToJson(Platform::Json::ToDocument(data), isPretty);
+    return json->ToJson(Platform::Json::ToDocument(data, Platform::Json::kDefaultRulesEverywhere), isPretty);
   }
   // The engine's reading, decoded as T; JSON null gives T's start value. Reader and
   // serialization errors reach the caller. Without an engine: logs "ParseJson fail, IJson is
@@ -103,7 +108,7 @@ class JsonHelper : public Singleton<JsonHelper> {
       LogMissing("SaveJson fail, IJson is null");
       return;
     }
-    json->SaveJson(Platform::Json::ToDocument(obj), filePath, isPretty);
+    json->SaveJson(Platform::Json::ToDocument(obj, Platform::Json::kDefaultRulesEverywhere), filePath, isPretty);
   }
   // Without an engine: logs "LoadJson fail, IJson is null" and gives T's start value.
   template <Platform::Json::JsonType T>

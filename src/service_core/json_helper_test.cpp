@@ -24,6 +24,15 @@ struct OrderArg {
 };
 JSON_RECORD_WITH(OrderArg, kConvertedRules, OrderId, Parent, Counts);
 
+// A game record: its family writes "orderId" and the int64 as text.
+struct StoredOrder {
+  int64_t OrderId = 0;
+  std::optional<std::string> ProductId{};
+  std::vector<int64_t> Receipts{};
+  bool operator==(const StoredOrder&) const = default;
+};
+GAME_RECORD(StoredOrder, OrderId, ProductId, Receipts);
+
 struct PayArg {
   int64_t Amount = 0;
   int64_t Plain = 0;
@@ -59,12 +68,8 @@ class JsonHelperTest : public ::testing::Test {
   void SetUp() override {
     log_ = std::make_shared<ConcreteLog>();
     LogHelper::Instance().Init(log_, true);
-    JsonHelper::Instance().Inject(nullptr);
   }
-  void TearDown() override {
-    JsonHelper::Instance().Inject(nullptr);
-    LogHelper::Instance().Init(nullptr, true);
-  }
+  Platform::Testing::TestEngine engine_;
   std::shared_ptr<ConcreteLog> log_;
 };
 
@@ -80,25 +85,34 @@ TEST_F(JsonHelperTest, WithoutAnEngineLogsAndAnswersDefaults) {
 }
 
 TEST_F(JsonHelperTest, ConcreteJsonRoundTripsThroughFiles) {
-  Platform::Testing::TestEngine engine;
   auto& helper = JsonHelper::Instance();
   helper.Inject(std::make_shared<ConcreteJson>());
   OrderArg arg{.OrderId = 9};
-  EXPECT_EQ(helper.ToJson(arg, false), R"({"OrderId":"9","Parent":null,"Counts":null})");
+  EXPECT_EQ(helper.ToJson(arg, false), R"({"OrderId":9,"Parent":null,"Counts":null})");
   EXPECT_EQ(helper.ToJson(std::vector<int>{1}, true), "[\n  1\n]");
   EXPECT_EQ(helper.ParseJson<OrderArg>("null").OrderId, 0);
   EXPECT_EQ(helper.ParseJson<int32_t>("null"), 0);
   EXPECT_THROW(helper.ParseJson<OrderArg>("{"), Platform::JsonReaderException);
   EXPECT_THROW(helper.ParseJson<OrderArg>("[]"), Platform::JsonSerializationException);
 
-  const std::string path = engine.PersistentPath() + "/order.json";
+  const std::string path = engine_.PersistentPath() + "/order.json";
   helper.SaveJson(arg, path, true);
   EXPECT_EQ(helper.LoadJson<OrderArg>(path).OrderId, 9);
   // The streaming assets are refused, as for every text write.
   LogCapture log;
-  helper.SaveJson(arg, engine.StreamingPath() + "/x.json", true);
-  EXPECT_FALSE(Platform::Files::Exists(engine.StreamingPath() + "/x.json"));
+  helper.SaveJson(arg, engine_.StreamingPath() + "/x.json", true);
+  EXPECT_FALSE(Platform::Files::Exists(engine_.StreamingPath() + "/x.json"));
   EXPECT_TRUE(log.Contains("无法在非编辑器平台中向streamingAssetsPath写入数据"));
+}
+
+TEST_F(JsonHelperTest, ConcreteJsonWritesByTheDefaultsAndReadsEarlierTextToo) {
+  auto& helper = JsonHelper::Instance();
+  helper.Inject(std::make_shared<ConcreteJson>());
+  StoredOrder order{.OrderId = 9007199254740993, .Receipts = {7}};
+  EXPECT_EQ(helper.ToJson(order, false), R"({"OrderId":9007199254740993,"ProductId":null,"Receipts":[7]})");
+  EXPECT_EQ(helper.ParseJson<StoredOrder>(helper.ToJson(order, true)), order);
+  // Text written by the record family's rules, as stored before.
+  EXPECT_EQ(helper.ParseJson<StoredOrder>(R"({"orderId":"9007199254740993","receipts":["7"]})"), order);
 }
 
 TEST(ToJsonOrDefault, GivesTheDefaultAndLogsOnce) {

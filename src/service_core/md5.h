@@ -1,5 +1,5 @@
-// Repeated-MD5 digests of the service core; the same digests as the kit's
-// Halvern::Utils::CommonUtils::MD5 (each round hashes the 16 bytes of the one before).
+// Repeated-MD5 digests of the service core (each round hashes the 16 bytes of the one before),
+// the same digests as the kit's Halvern::Utils::CommonUtils::MD5 without linking the kit.
 #pragma once
 
 #include <string>

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "agent_hub/util/native_util.h"
 #include "platform/android/default_android_side.h"
 #include "platform/android/java_bridge.h"
 #include "platform/base/errors.h"
@@ -34,6 +33,14 @@ struct OrderEntry {
 };
 JSON_RECORD(OrderEntry, id, amount, items);
 
+// A game record: its family's form is {"orderId": "5"}.
+struct PendingOrder {
+  int64_t OrderId = 0;
+  std::optional<std::string> Sku{};
+  bool operator==(const PendingOrder&) const = default;
+};
+GAME_RECORD(PendingOrder, OrderId, Sku);
+
 namespace {
 
 using Platform::StoredSettings;
@@ -43,14 +50,12 @@ using Platform::Testing::TestEngine;
 class SdkCacheTest : public ::testing::Test {
  protected:
   SdkCacheTest() {
-    Halvern::NativeUtil::ResetCaches();
     Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
     JsonHelper::Instance().Inject(std::make_shared<ConcreteJson>());
     LogHelper::Instance().Init(std::make_shared<ConcreteLog>(), true);
     LogHelper::IsShowLog = true;
     DataHelper::Instance().Init(agent, agent, true);
   }
-  ~SdkCacheTest() override { LogHelper::IsShowLog = false; }
 
   // What the stored settings file on disk holds.
   std::string SettingsFile() { return Platform::Files::ReadAll(StoredSettings::FilePath()); }
@@ -91,6 +96,13 @@ TEST_F(SdkCacheTest, ObjectsAreStoredAsIndentedJson) {
   EXPECT_EQ(cache.GetObject<std::optional<OrderEntry>>("Never"), std::nullopt);
   EXPECT_EQ(cache.GetObject<std::shared_ptr<OrderEntry>>("Never"), nullptr);
   EXPECT_EQ(cache.GetObject<OrderEntry>("Never"), OrderEntry{});
+
+  // Written by the writer's defaults; what an earlier build stored in the family's form reads.
+  cache.SaveObject("Pending", PendingOrder{.OrderId = 5});
+  EXPECT_THAT(StoredSettings::GetString("Pending#7"), ::testing::HasSubstr("\"OrderId\": 5,\n  \"Sku\": null"));
+  EXPECT_EQ(cache.GetObject<PendingOrder>("Pending"), PendingOrder{.OrderId = 5});
+  cache.SetString("Earlier", R"({"orderId":"6","sku":"gem"})");
+  EXPECT_EQ(cache.GetObject<PendingOrder>("Earlier"), (PendingOrder{.OrderId = 6, .Sku = "gem"}));
 
   cache.SetString("Broken", "{not json");
   EXPECT_THROW(cache.GetObject<OrderEntry>("Broken"), Platform::JsonReaderException);

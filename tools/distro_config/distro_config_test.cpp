@@ -12,6 +12,7 @@
 
 #include "agent_hub/config/config_crypt_file.h"
 #include "agent_hub/config/sdk_config_manager.h"
+#include "agent_hub/util/testing/wrong_key.h"
 #include "platform/base/files.h"
 #include "testing/test_engine.h"
 
@@ -57,7 +58,7 @@ ToolRun RunTool(const std::string& dir, std::vector<std::string> args) {
 
 constexpr const char* kDistroJson = R"({"id": "7", "distro": {"id": "d1",
   "grantTypes": [{"type": "Guest"}], "payTypes": [{"type": "AppleIAP"}],
-  "buildConfig": {"channelType": "IOS", "appParams": {"gt_appSecret": "hidden"}}}})";
+  "buildConfig": {"channelType": "IOS", "appParams": {"gt_appSecret": "hidden"}, "payAgentConfigs": [null]}}})";
 
 TEST(DistroConfigTool, WritesFilesTheAppReadsAndReadsThemBack) {
   Platform::Testing::TestEngine engine;
@@ -71,7 +72,6 @@ TEST(DistroConfigTool, WritesFilesTheAppReadsAndReadsThemBack) {
   // The kind follows the file name: this one is under the project key.
   ASSERT_EQ(RunTool(dir, {"encrypt", dir + "/project.json", engine.StreamingPath() + "/project.bytes"}).exit_code, 0);
 
-  SdkConfigManager::gameConfig(nullptr);
   auto config = SdkConfigManager::gameConfig();
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(config->GetDefaultPayTypeKey(), UniversalSdkType::Apple);
@@ -85,11 +85,12 @@ TEST(DistroConfigTool, WritesFilesTheAppReadsAndReadsThemBack) {
   EXPECT_EQ(decrypted.out, JsonUtil::ToJson(*config) + "\n");
   ASSERT_EQ(RunTool(dir, {"decrypt", "--distro", distro_out, dir + "/back.json"}).exit_code, 0);
   EXPECT_EQ(Platform::Files::ReadAll(dir + "/back.json"), JsonUtil::ToJson(*config));
+  // A null agent item survives the round trip as null.
+  EXPECT_THAT(decrypted.out, HasSubstr("\"payAgentConfigs\": [\n        null\n      ]"));
 
   // An explicit key, both ways.
   ASSERT_EQ(RunTool(dir, {"encrypt", "--key", "k3y", dir + "/distro.json", dir + "/other.bytes"}).exit_code, 0);
   EXPECT_EQ(RunTool(dir, {"decrypt", "--key", "k3y", dir + "/other.bytes"}).out, decrypted.out);
-  SdkConfigManager::gameConfig(nullptr);
 }
 
 TEST(DistroConfigTool, RefusesWhatTheAppCouldNotRead) {
@@ -111,6 +112,15 @@ TEST(DistroConfigTool, RefusesWhatTheAppCouldNotRead) {
   EXPECT_EQ(wrong_key.exit_code, 1);
   EXPECT_THAT(wrong_key.err, HasSubstr("密钥错误,数据包解密失败."));
   EXPECT_THAT(wrong_key.err, ::testing::Not(HasSubstr("hidden")));
+
+  // A wrong key that happens to leave valid padding decrypts to garbage: refused the same way,
+  // and no file is written.
+  const std::string wrong =
+      Halvern::Testing::WrongKeyWithValidPadding(Platform::Files::ReadAll(dir + "/other.bytes"), "k3y");
+  ToolRun garbage = RunTool(dir, {"decrypt", "--key", wrong, dir + "/other.bytes", dir + "/garbage.json"});
+  EXPECT_EQ(garbage.exit_code, 1);
+  EXPECT_THAT(garbage.err, HasSubstr("密钥错误,数据包解密失败."));
+  EXPECT_FALSE(Platform::Files::Exists(dir + "/garbage.json"));
 
   EXPECT_EQ(RunTool(dir, {}).exit_code, 2);
   EXPECT_EQ(RunTool(dir, {"encrypt", dir + "/distro.json"}).exit_code, 2);

@@ -5,6 +5,7 @@
 #include "agent_hub/util/crypt_settings.h"
 #include "agent_hub/util/encrypt_handler.h"
 #include "agent_hub/util/json_util.h"
+#include "platform/base/errors.h"
 #include "platform/base/files.h"
 
 namespace Halvern::Config {
@@ -26,7 +27,10 @@ std::string ConfigCryptFile::Encrypt(std::string_view json, ConfigFileKind kind,
 }
 
 std::string ConfigCryptFile::Decrypt(std::string_view text, ConfigFileKind kind, std::optional<std::string_view> key) {
-  return EncryptHandler::Decrypt(text, key ? std::string(*key) : KeyOf(kind));
+  std::string plain = EncryptHandler::Decrypt(text, key ? std::string(*key) : KeyOf(kind));
+  if (!JsonUtil::ParseDecrypted(plain).is_object())
+    throw Platform::SystemException(std::string(EncryptHandler::kDecryptFailed));
+  return plain;
 }
 
 void ConfigCryptFile::EncryptFile(const std::string& jsonPath, const std::string& outPath, ConfigFileKind kind,

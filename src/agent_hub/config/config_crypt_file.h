@@ -24,7 +24,8 @@ class ConfigCryptFile {
   // written back as the app's own writer does, so what the app reads is exactly what was
   // checked. JsonReaderException / JsonSerializationException when the JSON is not one.
   static std::string Encrypt(std::string_view json, ConfigFileKind kind, std::optional<std::string_view> key = {});
-  // The JSON text inside a crypt file's text; SystemException when it does not decrypt.
+  // The JSON text inside a crypt file's text; SystemException "密钥错误,数据包解密失败." when it
+  // does not decrypt to a JSON object (as with a wrong key that happens to leave valid padding).
   static std::string Decrypt(std::string_view text, ConfigFileKind kind, std::optional<std::string_view> key = {});
 
   // The same over files; the output replaces its file atomically. IOException /

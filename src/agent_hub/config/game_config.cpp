@@ -143,8 +143,9 @@ void GameConfig::Trim() {
   TrimInPlace(VersionCodeOffset);
 }
 
-std::string GameConfig::ToLogText() const {
-  Platform::Json::Document document = Platform::Json::ToDocument(*this);
+std::string GameConfig::ToLogText() const { return ToLogText(Platform::Json::ToDocument(*this)); }
+
+std::string GameConfig::ToLogText(Platform::Json::Document document) {
   MaskParameters(document);
   return Platform::Json::Dump(document);
 }

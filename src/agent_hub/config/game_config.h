@@ -52,6 +52,8 @@ class GameConfig {
   // The configuration as one line of JSON for a log, with the values of every appParams and
   // sdkParams entry replaced by "***" (their keys stay).
   std::string ToLogText() const;
+  // The same for any configuration document, as read from its text.
+  static std::string ToLogText(Platform::Json::Document document);
 };
 CONFIG_RECORD(GameConfig, (Id, Name("id")), (Name, Name("name")), (Version, Name("version")),
               (VersionCodeOffset, Name("versionCodeOffset")), (Distro, Name("distro")));

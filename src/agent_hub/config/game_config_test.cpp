@@ -75,8 +75,9 @@ TEST(GameConfigModel, FullConfigurationRoundTripsWithNamesAndNumbersWhereTheyBel
   auto password = std::dynamic_pointer_cast<PasswordAuthGrantType>(d.GrantTypes->at(0));
   ASSERT_NE(password, nullptr);
   EXPECT_EQ(password->AllowLogin, PasswordAuthAccountType::PhoneAndEmail);
-  EXPECT_EQ(password->AllowRegister.AccountType, PasswordAuthAccountType::Phone);
-  EXPECT_EQ(password->AllowRegister.DisabledWarning, "closed");
+  ASSERT_TRUE(password->AllowRegister);
+  EXPECT_EQ(password->AllowRegister->AccountType, PasswordAuthAccountType::Phone);
+  EXPECT_EQ(password->AllowRegister->DisabledWarning, "closed");
   EXPECT_NE(std::dynamic_pointer_cast<NativeAuthGrantType>(d.GrantTypes->at(1)), nullptr);
   EXPECT_EQ(d.Profiles->Phone, (ProfileField{EditableKind::Once, true, false}));
   EXPECT_EQ(d.Profiles->PhoneField(), d.Profiles->Phone);
@@ -90,8 +91,8 @@ TEST(GameConfigModel, FullConfigurationRoundTripsWithNamesAndNumbersWhereTheyBel
   const SdkConfigBuild& b = d.BuildConfig;
   EXPECT_EQ(b.channelType, ChannelType::GooglePlay);
   EXPECT_EQ(b.appParams.at("CAPolicy"), "ValidateKorvaneHosts");
-  EXPECT_EQ(b.accountAgentConfigs.at(0).androidAgentInfo.androidAgent, AndroidAgentType::GoogleAccount);
-  EXPECT_EQ(b.adAgentConfigs.at(0).ads.at(0).adType, AdType::Interstitial);
+  EXPECT_EQ(b.accountAgentConfigs.at(0)->androidAgentInfo.androidAgent, AndroidAgentType::GoogleAccount);
+  EXPECT_EQ(b.adAgentConfigs.at(0)->ads.at(0).adType, AdType::Interstitial);
   EXPECT_EQ(b.unitySdks.at(0).sdkType, UnitySdkType::UMP);
   EXPECT_EQ(b.targetSdkVersion, 34);
   EXPECT_TRUE(b.isArm32 && b.activated && !b.isArm64 && !b.initApplication);
@@ -306,12 +307,15 @@ TEST(GameConfigModel, AgentConfigsEmptyKindsAndWrapperBundles) {
     "accountAgentConfigs": [{"unityAgent": "TapTapAccountAgent"},
                             {"unityAgent": 77, "androidAgentInfo": {"androidAgent": "TapTapAccount", "version": "1"}}],
     "payAgentConfigs": [{"unityAgent": "pingxxpayagent", "androidAgentInfo": {"androidAgent": "PingXXPay"}}],
-    "adAgentConfigs": [{"androidAgentInfo": {"androidAgent": "None", "version": "9"}}],
+    "adAgentConfigs": [null, {"androidAgentInfo": {"androidAgent": "None", "version": "9"}}],
     "specialAgentConfigs": [{"androidAgentInfo": {"androidAgent": "BiliBiliSpecial", "version": "3.2"}}]})");
-  const AgentConfig& tap = build.accountAgentConfigs.at(0);
+  // A null item stays one, and is written back as null.
+  EXPECT_FALSE(build.adAgentConfigs.at(0));
+  EXPECT_THAT(Write(build), HasSubstr(R"("adAgentConfigs":[null,{)"));
+  const AgentConfig& tap = build.accountAgentConfigs.at(0).value();
   EXPECT_EQ(tap.unityAgentName(), "TapTapAccountAgent");
-  EXPECT_EQ(build.accountAgentConfigs.at(1).unityAgentName(), "");
-  EXPECT_EQ(build.payAgentConfigs.at(0).unityAgentName(), "PingXXPayAgent");
+  EXPECT_EQ(build.accountAgentConfigs.at(1)->unityAgentName(), "");
+  EXPECT_EQ(build.payAgentConfigs.at(0)->unityAgentName(), "PingXXPayAgent");
   EXPECT_THAT(build.GetSdkWrapperBundles(),
               ElementsAre("com.korvane.sdk.agent:taptapaccount:1", "com.korvane.sdk.agent:pingxxpay:",
                           "com.korvane.sdk.agent:bilibilispecial:3.2"));

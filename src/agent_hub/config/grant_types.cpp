@@ -19,8 +19,8 @@ void WarnIgnoredTypeName(const Platform::Json::Document& item, std::string_view 
 
 }  // namespace detail
 
-void GrantTypeConverter::Read(const Platform::Json::Document& in, std::shared_ptr<IGrantType>& out,
-                              const Platform::Json::Rules& rules) {
+void GrantTypeConverter::ReadJson(const Platform::Json::Document& in, std::shared_ptr<IGrantType>& out,
+                                  const Platform::Json::Rules& rules) {
   detail::WarnIgnoredTypeName(in, "grantTypes");
   out = Platform::Json::StringMember(in, "type") == "Password" ? Types::Read<PasswordAuthGrantType>(in, rules)
                                                                 : Types::Read<NativeAuthGrantType>(in, rules);

@@ -45,7 +45,8 @@ struct PasswordAuthGrantType : IGrantType {
   PasswordAuthAccountType AllowLogin = PasswordAuthAccountType::Email;
   // The sign-in window may not be closed.
   bool ForceLogin = false;
-  Config::AllowRegister AllowRegister{};
+  // Absent: nobody registers through the password sign-in.
+  std::optional<Config::AllowRegister> AllowRegister{};
   // One-key phone sign-in offered (needs the app parameter "oneKeyLoginSecret").
   bool EnableOneKeyLogin = false;
 };
@@ -61,12 +62,12 @@ using GrantTypeList = std::vector<std::shared_ptr<IGrantType>>;
 struct GrantTypeConverter {
   using Types = Platform::Json::Polymorphic<IGrantType, PasswordAuthGrantType, NativeAuthGrantType>;
 
-  static void Write(const std::shared_ptr<IGrantType>& value, Platform::Json::Document& out,
-                    const Platform::Json::Rules& rules) {
+  static void WriteJson(const std::shared_ptr<IGrantType>& value, Platform::Json::Document& out,
+                        const Platform::Json::Rules& rules) {
     Types::Write(value, out, rules);
   }
-  static void Read(const Platform::Json::Document& in, std::shared_ptr<IGrantType>& out,
-                   const Platform::Json::Rules& rules);
+  static void ReadJson(const Platform::Json::Document& in, std::shared_ptr<IGrantType>& out,
+                       const Platform::Json::Rules& rules);
   template <typename T>
   static constexpr bool CanConvert() {
     return std::is_same_v<T, IGrantType>;

@@ -6,8 +6,8 @@ namespace Halvern::Config {
 
 IPayType::~IPayType() = default;
 
-void PayTypeConverter::Read(const Platform::Json::Document& in, std::shared_ptr<IPayType>& out,
-                            const Platform::Json::Rules& rules) {
+void PayTypeConverter::ReadJson(const Platform::Json::Document& in, std::shared_ptr<IPayType>& out,
+                                const Platform::Json::Rules& rules) {
   detail::WarnIgnoredTypeName(in, "payTypes");
   out = Types::Read<NativePaymentType>(in, rules);
 }

@@ -28,12 +28,12 @@ using PayTypeList = std::vector<std::shared_ptr<IPayType>>;
 struct PayTypeConverter {
   using Types = Platform::Json::Polymorphic<IPayType, NativePaymentType>;
 
-  static void Write(const std::shared_ptr<IPayType>& value, Platform::Json::Document& out,
-                    const Platform::Json::Rules& rules) {
+  static void WriteJson(const std::shared_ptr<IPayType>& value, Platform::Json::Document& out,
+                        const Platform::Json::Rules& rules) {
     Types::Write(value, out, rules);
   }
-  static void Read(const Platform::Json::Document& in, std::shared_ptr<IPayType>& out,
-                   const Platform::Json::Rules& rules);
+  static void ReadJson(const Platform::Json::Document& in, std::shared_ptr<IPayType>& out,
+                       const Platform::Json::Rules& rules);
   template <typename T>
   static constexpr bool CanConvert() {
     return std::is_same_v<T, IPayType>;

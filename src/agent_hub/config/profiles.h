@@ -38,10 +38,12 @@ namespace detail {
 template <typename T, typename Start>
 struct StartingFrom {
   static bool IsAbsent(const std::optional<T>& value) { return !value; }
-  static void Write(const std::optional<T>& value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
+  static void WriteJson(const std::optional<T>& value, Platform::Json::Document& out,
+                        const Platform::Json::Rules& rules) {
     Platform::Json::WriteValue(value, out, rules);
   }
-  static void Read(const Platform::Json::Document& in, std::optional<T>& out, const Platform::Json::Rules& rules) {
+  static void ReadJson(const Platform::Json::Document& in, std::optional<T>& out,
+                       const Platform::Json::Rules& rules) {
     if (!in.is_object()) {
       Platform::Json::ReadValue(in, out, rules);  // null: absent; other kinds fail as usual
       return;

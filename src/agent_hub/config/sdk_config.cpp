@@ -41,8 +41,9 @@ void SdkConfig::Trim() {
 std::vector<std::string> SdkConfigBuild::GetSdkWrapperBundles() const {
   std::vector<std::string> bundles;
   auto add = [&](const auto& configs) {
-    for (const AgentConfig& config : configs) {
-      std::string bundle = config.androidAgentInfo.packageNameWithVersion();
+    for (const auto& config : configs) {
+      if (!config) continue;
+      std::string bundle = config->androidAgentInfo.packageNameWithVersion();
       if (!bundle.empty()) bundles.push_back(std::move(bundle));
     }
   };

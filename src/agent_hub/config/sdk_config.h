@@ -69,11 +69,12 @@ class SdkConfig {
   Platform::OrderedMap<std::string, std::string> appParams{};
   // Behaviour tags: names of BaseChannelTag members and of other tag enumerations.
   std::vector<std::string> tags{};
-  // The agents of each kind, in creation order.
-  std::vector<AccountAgentConfig> accountAgentConfigs{};
-  std::vector<PayAgentConfig> payAgentConfigs{};
-  std::vector<AdAgentConfig> adAgentConfigs{};
-  std::vector<SpecialAgentConfig> specialAgentConfigs{};
+  // The agents of each kind, in creation order. A null item stays null (written back as null):
+  // the agent hub reports it and makes no agent of it.
+  std::vector<std::optional<AccountAgentConfig>> accountAgentConfigs{};
+  std::vector<std::optional<PayAgentConfig>> payAgentConfigs{};
+  std::vector<std::optional<AdAgentConfig>> adAgentConfigs{};
+  std::vector<std::optional<SpecialAgentConfig>> specialAgentConfigs{};
   std::vector<UnitySdkInfo> unitySdks{};
 
   // tags plus the default tags of channelType (none for a value that names no member).
@@ -121,7 +122,7 @@ class SdkConfigBuild : public SdkConfig {
   // The SdkConfig part of this build configuration, final-tags cache included.
   SdkConfig CreateSdkConfig() const { return static_cast<const SdkConfig&>(*this); }
   // packageNameWithVersion of every account, pay, ad and special agent, in that order of
-  // kinds and in list order, without the empty ones.
+  // kinds and in list order, without the empty ones (and without null items).
   std::vector<std::string> GetSdkWrapperBundles() const;
   // Each bundle's text before the first ":".
   std::vector<std::string> GetSdkWrapperNames() const;

@@ -1,13 +1,18 @@
 #include "agent_hub/util/crypt_util.h"
 
-#include "agent_hub/util/crypto_primitives.h"
 #include "agent_hub/util/encrypt_handler.h"
 #include "agent_hub/util/text_units.h"
 #include "agent_hub/util/xor_crypt.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/crypto/base64.h"
+#include "platform/crypto/cipher.h"
+#include "platform/crypto/digest.h"
 
 namespace Halvern {
+
+namespace Crypto = Platform::Crypto;
+
 namespace {
 
 std::string UrlToStandard(std::string_view text) {
@@ -39,9 +44,9 @@ std::string CryptUtil::DecryptXor(std::string_view text, std::string_view passwo
 }
 
 std::string CryptUtil::DecryptAES(std::string_view cyphertext, std::string_view password) {
-  auto bytes = detail::Base64Decode(cyphertext);
+  auto bytes = Crypto::Base64Decode(cyphertext);
   if (!bytes) throw Platform::FormatException("The input is not a valid Base-64 string.");
-  return detail::RepairUtf8(detail::AesEcbDecrypt(password, *bytes));
+  return detail::RepairUtf8(Crypto::AesEcbDecrypt(password, *bytes));
 }
 
 std::string CryptUtil::DecryptAESBase64URL(std::string_view cyphertext, std::string_view password) {
@@ -65,7 +70,7 @@ std::optional<std::string> CryptUtil::DecodeBase64(std::optional<std::string_vie
     return std::nullopt;
   }
   try {
-    auto bytes = detail::Base64Decode(*base64String);
+    auto bytes = Crypto::Base64Decode(*base64String);
     if (!bytes) {
       Platform::Log::Error("输入的字符串不是有效的Base64格式。");
       return std::nullopt;
@@ -77,9 +82,9 @@ std::optional<std::string> CryptUtil::DecodeBase64(std::optional<std::string_vie
   }
 }
 
-std::string CryptUtil::GetMD5(std::string_view text) { return detail::Hex(detail::Md5(text), false); }
+std::string CryptUtil::GetMD5(std::string_view text) { return Crypto::Hex(Crypto::Md5(text)); }
 
-std::string CryptUtil::GetSHA256(std::string_view data) { return detail::Hex(detail::Sha256(data), true); }
+std::string CryptUtil::GetSHA256(std::string_view data) { return Crypto::Hex(Crypto::Sha256(data), true); }
 
 std::string CryptUtil::GetSignDefault(const Platform::OrderedMap<std::string, std::string>& parameters,
                                       std::string_view secretKey) {

@@ -1,15 +1,17 @@
 #include "agent_hub/util/encrypt_handler.h"
 
 #include "agent_hub/util/crypt_settings.h"
-#include "agent_hub/util/crypto_primitives.h"
 #include "agent_hub/util/text_units.h"
 #include "agent_hub/util/xor_crypt.h"
 #include "platform/base/errors.h"
+#include "platform/crypto/base64.h"
+#include "platform/crypto/cipher.h"
 
 namespace Halvern {
-namespace {
 
-constexpr const char* kDecryptFailed = "密钥错误,数据包解密失败.";
+namespace Crypto = Platform::Crypto;
+
+namespace {
 
 // Recomputed on every call, as the stored text and the mask are settings.
 std::string IvBytes() {
@@ -30,7 +32,7 @@ std::string EncryptHandler::Encrypt(std::optional<std::string_view> cleartext, s
   std::string key = ShapeKey(*password);
   std::string iv = IvBytes();
   if (!cleartext) return {};
-  return detail::Base64Encode(detail::DesCbcEncrypt(key, iv, *cleartext));
+  return Crypto::Base64Encode(Crypto::DesCbcEncrypt(key, iv, *cleartext));
 }
 
 std::string EncryptHandler::Decrypt(std::optional<std::string_view> ciphertext, std::optional<std::string_view> password) {
@@ -39,13 +41,13 @@ std::string EncryptHandler::Decrypt(std::optional<std::string_view> ciphertext, 
     std::string key = ShapeKey(*password);
     std::string iv = IvBytes();
     if (!ciphertext) return {};
-    auto bytes = detail::Base64Decode(*ciphertext);
+    auto bytes = Crypto::Base64Decode(*ciphertext);
     if (!bytes) throw Platform::FormatException("The input is not a valid Base-64 string.");
-    std::string plain = detail::DesCbcDecrypt(key, iv, *bytes);
+    std::string plain = Crypto::DesCbcDecrypt(key, iv, *bytes);
     if (plain.rfind("\xEF\xBB\xBF", 0) == 0) plain.erase(0, 3);
     return detail::RepairUtf8(plain);
   } catch (const std::exception&) {
-    throw Platform::SystemException(kDecryptFailed, std::current_exception());
+    throw Platform::SystemException(std::string(kDecryptFailed), std::current_exception());
   }
 }
 

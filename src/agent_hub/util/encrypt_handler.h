@@ -11,6 +11,9 @@ namespace Halvern {
 
 class EncryptHandler {
  public:
+  // The text of every decryption failure.
+  static constexpr std::string_view kDecryptFailed = "密钥错误,数据包解密失败.";
+
   // A null cleartext gives the empty text. A null password is an ArgumentNullException; a key
   // the cipher refuses (a weak DES key, as an empty password gives) a CryptographicException.
   static std::string Encrypt(std::optional<std::string_view> cleartext, std::optional<std::string_view> password);

@@ -1,10 +1,10 @@
 #include "agent_hub/util/file_util.h"
 
-#include "agent_hub/util/crypto_primitives.h"
 #include "platform/android/java_bridge.h"
 #include "platform/base/errors.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/crypto/digest.h"
 #include "platform/engine/application.h"
 
 namespace Halvern {
@@ -44,7 +44,7 @@ void FileUtil::WriteByte(const std::string& path, std::string_view contents) {
 
 std::string FileUtil::GetMD5HashFromFile(const std::string& fileName) {
   if (!Exists(fileName)) return {};
-  return detail::Hex(detail::Md5OfFile(fileName), true);
+  return Platform::Crypto::Hex(Platform::Crypto::Md5OfFile(fileName), true);
 }
 
 std::string FileUtil::InternalPersistentPath() {

@@ -62,8 +62,9 @@ class JsonUtil {
     FileUtil::WriteFile(filePath, EncryptHandler::Encrypt(ToJson(obj), secret));
   }
   // Never raises. A missing or unreadable file gives nullopt silently; an empty file or
-  // plaintext logs "File content is empty:<path>"; every other failure (decryption, JSON) is
-  // logged as an error. Callers fall back to their defaults.
+  // plaintext logs "File content is empty:<path>"; every other failure (decryption, a plaintext
+  // that is not JSON, JSON that does not fit T) is logged as an error. Callers fall back to
+  // their defaults.
   template <Platform::Json::JsonType T>
   static std::optional<T> LoadJsonWithCrypt(const std::string& filePath, std::string_view secret) {
     try {
@@ -78,7 +79,7 @@ class JsonUtil {
         LogEmpty(filePath);
         return std::nullopt;
       }
-      return ParseJson<T>(plain);
+      return Platform::Json::FromDocument<std::optional<T>>(ParseDecrypted(plain));
     } catch (const Platform::FileNotFoundException&) {
       return std::nullopt;
     } catch (const std::exception&) {
@@ -86,6 +87,11 @@ class JsonUtil {
       return std::nullopt;
     }
   }
+
+  // The JSON document of decrypted text. Text that is not JSON is a decryption failure
+  // (SystemException with EncryptHandler::kDecryptFailed): a wrong key can leave valid padding,
+  // and what it gives must never pass for a document. The text stays out of the message.
+  static Platform::Json::Document ParseDecrypted(std::string_view plain);
 
  private:
   static void LogEmpty(const std::string& path) {

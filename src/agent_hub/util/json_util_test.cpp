@@ -12,6 +12,7 @@
 #include "agent_hub/util/reflection_util.h"
 #include "agent_hub/util/serialized_data.h"
 #include "agent_hub/util/singleton.h"
+#include "agent_hub/util/testing/wrong_key.h"
 #include "platform/android/default_android_side.h"
 #include "platform/android/java_bridge.h"
 #include "platform/base/files.h"
@@ -80,6 +81,13 @@ TEST(JsonUtil, CryptFileRoundTripAndItsFailures) {
   Platform::Files::WriteAtomic(engine.PersistentPath() + "/empty", "");
   EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(engine.PersistentPath() + "/empty", key), std::nullopt);
   EXPECT_TRUE(log.Contains("File content is empty:" + engine.PersistentPath() + "/empty"));
+
+  // A wrong key that happens to leave valid padding gives bytes that are no JSON: that is a
+  // decryption failure too.
+  log.Clear();
+  const std::string wrong = Testing::WrongKeyWithValidPadding(file, key);
+  EXPECT_EQ(JsonUtil::LoadJsonWithCrypt<SampleProjectRecord>(path, wrong), std::nullopt);
+  EXPECT_EQ(log.Count(Platform::LogType::Error, "SystemException: 密钥错误,数据包解密失败."), 1u);
 
   // A crypt file of text that is not the record: logged, nothing handed out.
   log.Clear();
@@ -217,6 +225,7 @@ struct Plain {
 };
 
 TEST(ReflectionUtil, TypesByFullName) {
+  TestEngine engine;
   ReflectionUtil::Register<Agent, Marker>("Halvern.Agent.BaseAgent");
   ReflectionUtil::Register<AccountAgent>("Halvern.Agent.AccountAgent");
   ReflectionUtil::Register<Plain>("Halvern.Plain");
@@ -230,7 +239,6 @@ TEST(ReflectionUtil, TypesByFullName) {
   EXPECT_EQ(ReflectionUtil::GetTypeInAllAssembly("Halvern.Plain")->Create<Plain>()->value, 5);
   EXPECT_EQ(ReflectionUtil::GetTypeInAllAssembly("Halvern.Plain")->Create<Agent>(), nullptr);
 
-  TestEngine engine;
   auto object = Platform::SceneObject::Create("AgentHub");
   auto added = account->AddTo(*object);
   EXPECT_NE(std::dynamic_pointer_cast<AccountAgent>(added), nullptr);
@@ -244,8 +252,6 @@ TEST(ReflectionUtil, TypesByFullName) {
   LogCapture log;
   EXPECT_EQ(ReflectionUtil::GetTypeInAllAssembly("Halvern.Agent.Missing"), nullptr);
   EXPECT_TRUE(log.Contains("Cannot Find Type Halvern.Agent.Missing"));
-  for (const char* name : {"Halvern.Agent.BaseAgent", "Halvern.Agent.AccountAgent", "Halvern.Plain"})
-    ReflectionUtil::Unregister(name);
 }
 
 }  // namespace

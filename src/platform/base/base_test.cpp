@@ -42,6 +42,12 @@ TEST(Text, FormatIndexedAndSplit) {
   EXPECT_EQ(Text::Trim("  x y \n"), "x y");
 }
 
+TEST(Text, PercentEncodeKeepsOnlyUnreservedCharacters) {
+  EXPECT_EQ(Text::PercentEncode("a-Z.0_~"), "a-Z.0_~");
+  EXPECT_EQ(Text::PercentEncode("a b&c=d#e/f?g%"), "a%20b%26c%3Dd%23e%2Ff%3Fg%25");
+  EXPECT_EQ(Text::PercentEncode("\xE4\xB8\xAD"), "%E4%B8%AD");  // 中 as its UTF-8 bytes
+}
+
 TEST(Errors, InnerChainAndDescription) {
   auto inner = std::make_exception_ptr(SocketException("refused", 111));
   auto outer = std::make_exception_ptr(HttpRequestException("send failed", inner));

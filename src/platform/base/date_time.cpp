@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <limits>
 
@@ -11,49 +12,25 @@
 namespace Platform {
 namespace {
 
+namespace chrono = std::chrono;
+
 constexpr int kMaxOffsetMinutes = 14 * 60;
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-constexpr int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
+// Tick 0 is the first instant of this day.
+constexpr chrono::sys_days kFirstDay{chrono::year(1) / 1 / 1};
+using TickDuration = chrono::duration<int64_t, std::ratio<1, DateTime::kTicksPerSecond>>;
 
-struct Civil {
-  int64_t year;
-  unsigned month;
-  unsigned day;
-};
+static_assert(DateTime::kUnixEpochTicks ==
+              chrono::duration_cast<TickDuration>(chrono::sys_days{chrono::year(1970) / 1 / 1} - kFirstDay).count());
+static_assert(DateTime::kMaxTicks + 1 ==
+              chrono::duration_cast<TickDuration>(chrono::sys_days{chrono::year(10000) / 1 / 1} - kFirstDay).count());
 
-constexpr Civil CivilFromDays(int64_t z) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t y = static_cast<int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  return {y + (m <= 2), m, d};
-}
+constexpr chrono::sys_days DayOf(int64_t ticks) { return kFirstDay + chrono::days(ticks / DateTime::kTicksPerDay); }
 
-bool IsLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+chrono::year_month_day CivilOf(int64_t ticks) { return chrono::year_month_day(DayOf(ticks)); }
 
-int DaysInMonth(int64_t y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
-Civil CivilOf(int64_t ticks) {
-  return CivilFromDays(ticks / DateTime::kTicksPerDay - DateTime::kUnixEpochTicks / DateTime::kTicksPerDay);
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+// Whole seconds of a tick count, rounded toward negative infinity.
+int64_t FloorSeconds(int64_t ticks) { return chrono::floor<chrono::seconds>(TickDuration(ticks)).count(); }
 
 void CheckRange(int64_t ticks, int offset_minutes) {
   if (ticks < 0 || ticks > DateTime::kMaxTicks)
@@ -94,12 +71,12 @@ TimeSpan TimeSpan::Duration() const {
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
                    int offset_minutes) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
+  const chrono::year_month_day date{chrono::year(year), chrono::month(static_cast<unsigned>(month)),
+                                    chrono::day(static_cast<unsigned>(day))};
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || !date.ok() || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
     throw ArgumentOutOfRangeException("Year, month, day or time of day is out of range.");
-  int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-                 kUnixEpochTicks / kTicksPerDay;
+  int64_t days = (chrono::sys_days(date) - kFirstDay).count();
   int64_t ticks = days * kTicksPerDay + hour * TimeSpan::kTicksPerHour +
                   minute * TimeSpan::kTicksPerMinute + second * kTicksPerSecond +
                   millisecond * TimeSpan::kTicksPerMillisecond;
@@ -120,9 +97,9 @@ DateTime DateTime::FromUnixSeconds(int64_t seconds) {
 }
 
 DateTime DateTime::FromUnixMicros(int64_t micros) {
-  int64_t seconds = FloorDiv(micros, 1'000'000);
-  DateTime whole = FromUnixSeconds(seconds);
-  return FromTicks(whole.ticks_ + (micros - seconds * 1'000'000) * 10);
+  const auto seconds = chrono::floor<chrono::seconds>(chrono::microseconds(micros));
+  DateTime whole = FromUnixSeconds(seconds.count());
+  return FromTicks(whole.ticks_ + chrono::duration_cast<TickDuration>(chrono::microseconds(micros) - seconds).count());
 }
 
 DateTime DateTime::UtcNow() { return FromUnixMicros(GetClock().UtcMicros()); }
@@ -130,16 +107,15 @@ DateTime DateTime::UtcNow() { return FromUnixMicros(GetClock().UtcMicros()); }
 DateTime DateTime::Now() { return ToLocal(UtcNow()); }
 
 int64_t DateTime::ToUnixSeconds() const {
-  return FloorDiv(UtcTicks() - kUnixEpochTicks, kTicksPerSecond);
+  return FloorSeconds(UtcTicks() - kUnixEpochTicks);
 }
 
-int DateTime::Year() const { return static_cast<int>(CivilOf(ticks_).year); }
-int DateTime::Month() const { return static_cast<int>(CivilOf(ticks_).month); }
-int DateTime::Day() const { return static_cast<int>(CivilOf(ticks_).day); }
+int DateTime::Year() const { return static_cast<int>(CivilOf(ticks_).year()); }
+int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(CivilOf(ticks_).month())); }
+int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(CivilOf(ticks_).day())); }
 
 DayOfWeek DateTime::DayOfWeek() const {
-  // 0001-01-01 was a Monday.
-  return static_cast<Platform::DayOfWeek>((ticks_ / kTicksPerDay + 1) % 7);
+  return static_cast<Platform::DayOfWeek>(chrono::weekday(DayOf(ticks_)).c_encoding());
 }
 
 DateTime DateTime::Add(TimeSpan span) const {
@@ -150,10 +126,9 @@ DateTime DateTime::Add(TimeSpan span) const {
 }
 
 std::string DateTime::ToIso8601() const {
-  Civil c = CivilOf(ticks_);
   char buffer[64];
-  int n = std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(c.year),
-                        c.month, c.day, Hour(), Minute(), Second());
+  int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", Year(), Month(), Day(), Hour(),
+                        Minute(), Second());
   std::string out(buffer, static_cast<size_t>(n));
   int64_t fraction = ticks_ % kTicksPerSecond;
   if (fraction != 0) {
@@ -214,7 +189,7 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
 
 DateTime ToLocal(const DateTime& value) {
   int64_t utc = value.UtcTicks();
-  time_t seconds = static_cast<time_t>(FloorDiv(utc - DateTime::kUnixEpochTicks, DateTime::kTicksPerSecond));
+  time_t seconds = static_cast<time_t>(FloorSeconds(utc - DateTime::kUnixEpochTicks));
   struct tm local {};
   if (!localtime_r(&seconds, &local)) return DateTime::FromTicks(utc);
   int offset = static_cast<int>(local.tm_gmtoff / 60);

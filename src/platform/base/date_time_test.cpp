@@ -40,6 +40,34 @@ TEST(DateTime, CalendarFieldsAndArithmetic) {
   EXPECT_EQ(minus.Duration(), TimeSpan::FromParts(1, 2, 3, 4));
 }
 
+TEST(DateTime, CalendarAgreesWithTheCLibraryAndRoundTrips) {
+  // Every 13th day of years 1-9999: the fields make the same day again.
+  for (int64_t day = 0; day * DateTime::kTicksPerDay <= DateTime::kMaxTicks; day += 13) {
+    DateTime d = DateTime::FromTicks(day * DateTime::kTicksPerDay + 12345);
+    ASSERT_EQ(DateTime(d.Year(), d.Month(), d.Day()).Ticks(), day * DateTime::kTicksPerDay) << day;
+  }
+  // Every 7th day from 1900 to 2200 against gmtime_r.
+  const int64_t end = DateTime(2200, 1, 1).ToUnixSeconds();
+  for (int64_t s = DateTime(1900, 1, 1).ToUnixSeconds(); s < end; s += 7 * 86400 + 3601) {
+    time_t t = static_cast<time_t>(s);
+    struct tm utc {};
+    ASSERT_TRUE(gmtime_r(&t, &utc));
+    DateTime d = DateTime::FromUnixSeconds(s);
+    ASSERT_EQ(d.Year(), utc.tm_year + 1900) << s;
+    ASSERT_EQ(d.Month(), utc.tm_mon + 1) << s;
+    ASSERT_EQ(d.Day(), utc.tm_mday) << s;
+    ASSERT_EQ(d.Hour(), utc.tm_hour) << s;
+    ASSERT_EQ(static_cast<int>(d.DayOfWeek()), utc.tm_wday) << s;
+  }
+  EXPECT_EQ(DateTime(1, 1, 1).DayOfWeek(), DayOfWeek::Monday);
+  EXPECT_EQ(DateTime(9999, 12, 31).DayOfWeek(), DayOfWeek::Friday);
+  EXPECT_EQ(DateTime::FromUnixMicros(-1).ToIso8601(), "1969-12-31T23:59:59.999999+00:00");
+  EXPECT_THROW(DateTime(1900, 2, 29), ArgumentOutOfRangeException);
+  EXPECT_NO_THROW(DateTime(2000, 2, 29));
+  EXPECT_THROW(DateTime(2024, 13, 1), ArgumentOutOfRangeException);
+  EXPECT_THROW(DateTime(0, 1, 1), ArgumentOutOfRangeException);
+}
+
 TEST(DateTime, LocalZoneConversions) {
   SetZone("CST-8");
   DateTime local = ToLocal(DateTime::FromUnixSeconds(0));

@@ -52,6 +52,45 @@ std::string_view Utf16Prefix(std::string_view utf8, size_t max_units) {
   return utf8.substr(0, i);
 }
 
+std::vector<std::string_view> CodePoints(std::string_view utf8) {
+  std::vector<std::string_view> out;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = SequenceLength(utf8.substr(i));
+    if (n == 0) n = 1;
+    out.push_back(utf8.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+std::string ToValidUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    size_t n = SequenceLength(bytes.substr(i));
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+char32_t CodePointOf(std::string_view sequence) {
+  size_t n = sequence.empty() ? 0 : SequenceLength(sequence);
+  if (n == 0 || n != sequence.size()) return U'\uFFFD';
+  auto b = [&](size_t i) { return static_cast<char32_t>(static_cast<uint8_t>(sequence[i])); };
+  switch (n) {
+    case 1: return b(0);
+    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+  }
+}
+
 std::string ToLowerAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -132,6 +171,24 @@ std::string FormatIndexed(std::string_view pattern, const std::vector<std::strin
       }
     }
     out += pattern[i];
+  }
+  return out;
+}
+
+std::string PercentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
   }
   return out;
 }

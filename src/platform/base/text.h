@@ -1,5 +1,5 @@
 // Text helpers shared by the layers. Lengths that the system counts "in characters" are UTF-16
-// code units of the UTF-8 text, as the original platform counted them.
+// code units of the UTF-8 text.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,15 @@ size_t Utf16Length(std::string_view utf8);
 // point, so never a surrogate pair.
 std::string_view Utf16Prefix(std::string_view utf8, size_t max_units);
 
+// The text's code points, each as its own bytes; a byte that is not part of a well-formed
+// sequence stands alone.
+std::vector<std::string_view> CodePoints(std::string_view utf8);
+// The code point of one well-formed sequence; U+FFFD for anything else.
+char32_t CodePointOf(std::string_view sequence);
+// bytes as UTF-8 text: well-formed sequences kept, every other byte replaced by U+FFFD, as a
+// text decoder does with bytes from outside.
+std::string ToValidUtf8(std::string_view bytes);
+
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
@@ -28,8 +37,12 @@ std::string_view Trim(std::string_view text);
 std::vector<std::string> Split(std::string_view text, std::string_view separator);
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);
 
-// Replaces every {0}, {1}, ... with the argument of that index, the way the original's
-// composite log lines were formed.
+// Replaces every {0}, {1}, ... with the argument of that index, as composite log lines are
+// formed.
 std::string FormatIndexed(std::string_view pattern, const std::vector<std::string>& args);
+
+// text as one URI component (RFC 3986): the unreserved ASCII characters (letters, digits,
+// "-", ".", "_", "~") as they are, every other byte as "%XX" in upper-case hex.
+std::string PercentEncode(std::string_view text);
 
 }  // namespace Platform::Text

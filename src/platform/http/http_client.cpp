@@ -5,6 +5,7 @@
 
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/http/transfer_loop.h"
 #include "platform/http/uri.h"
@@ -22,6 +23,9 @@ std::map<std::string, std::string>& Hosts() {
   static auto* hosts = new std::map<std::string, std::string>;
   return *hosts;
 }
+
+const bool registered = ProcessState::Register(
+    "platform.http_host_overrides", [] { HostOverrides::Clear(); }, ProcessState::kPlatform);
 
 template <typename T>
 Task<T> Failed(std::exception_ptr error) {
@@ -213,6 +217,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
   t->decode = options_.automatic_decompression;
   t->proxy = options_.proxy;
   t->max_body = options_.max_response_body;
+  t->connect_timeout = request.connect_timeout;
 
   // Headers: the request's own, then the defaults it does not override.
   auto defaults = default_headers_.Snapshot();
@@ -220,7 +225,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
     for (const auto& entry : headers.Entries()) {
       if (skip && skip->Contains(entry.name)) continue;
       if (entry.values.empty()) continue;
-      // Values of one name travel as one line, as the platform client sent them. An empty value
+      // Values of one name travel as one line, joined by ", ". An empty value
       // still goes out ("Name;" is libcurl's form for that; "Name:" would remove the header).
       std::string value = Text::Join(entry.values, ", ");
       t->header_lines.push_back(value.empty() ? entry.name + ";" : entry.name + ": " + value);
@@ -231,7 +236,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
   auto has = [&](std::string_view name) {
     return request.headers.Contains(name) || defaults->Contains(name);
   };
-  // Headers libcurl would add on its own and the platform client never sent.
+  // Headers libcurl would add on its own: a request carries only the headers it was given.
   t->header_lines.push_back("Expect:");
   if (!has("Accept")) t->header_lines.push_back("Accept:");
   if (!has("Content-Type")) t->header_lines.push_back("Content-Type:");

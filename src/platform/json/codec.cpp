@@ -107,8 +107,22 @@ size_t NameIndex::Find(std::string_view key) const {
   return kNone;
 }
 
-void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& out) {
+void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& out, const Rules& rules) {
   out.BeginObject(info.Fields().size());
+  if (rules.records == RecordRules::Given) {
+    for (const FieldInfo& field : info.Fields()) {
+      Rules given = rules;
+      if (field.own_int64) given.int64 = *field.own_int64;
+      if (field.own_enums) given.enums = *field.own_enums;
+      if (field.own_absent) given.absent = *field.own_absent;
+      const void* member = field.Of(record);
+      if (given.absent == AbsentMembers::Omit && field.functions.absent(member)) continue;
+      out.Key(MemberName(field.own_name ? std::string(*field.own_name) : JsonName(field.member, given.names)));
+      field.functions.write(member, out, given);
+    }
+    out.EndObject();
+    return;
+  }
   for (const FieldInfo& field : info.Fields()) {
     const void* member = field.Of(record);
     if (field.rules.absent == AbsentMembers::Omit && field.functions.absent(member)) continue;
@@ -297,6 +311,10 @@ RecordInfoBase::RecordInfoBase(const Rules& family, void (*reset)(void*), std::i
     if (spec.enums) field.rules.enums = *spec.enums;
     if (spec.absent) field.rules.absent = *spec.absent;
     field.required = spec.required;
+    field.own_name = spec.name;
+    field.own_int64 = spec.int64;
+    field.own_enums = spec.enums;
+    field.own_absent = spec.absent;
     has_required_ = has_required_ || spec.required;
     field.address = spec.address;
     field.functions = spec.functions;

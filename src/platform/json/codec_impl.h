@@ -131,7 +131,7 @@ class RecordInfoBase;
 
 namespace detail {
 // Records, through their member tables (record_info.h). Reading starts the record afresh.
-void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& out);
+void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& out, const Rules& rules);
 // fresh: the record is at its start state already (just made), so it is not reset again.
 void ReadRecord(ValueReader& in, void* record, const RecordInfoBase& info, std::string_view type_name,
                 bool fresh = false);
@@ -416,7 +416,7 @@ void WriteTo(const T& value, ValueWriter& out, const Rules& rules) {
   if constexpr (HasConverter<T>) {
     detail::ConverterWrite<ConverterOf<T>>(value, out, rules);
   } else if constexpr (Described<T>) {
-    detail::WriteRecord(&value, KorvaneJsonDescribe(Tag<T>{}), out);
+    detail::WriteRecord(&value, KorvaneJsonDescribe(Tag<T>{}), out, rules);
   } else if constexpr (std::is_same_v<T, bool>) {
     out.Boolean(value);
   } else if constexpr (detail::kIsInt64<T>) {

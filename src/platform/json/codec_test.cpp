@@ -277,8 +277,8 @@ JSON_RECORD(NativeGrant, type);
 
 struct GrantConverter {
   using Types = Polymorphic<IGrant, PasswordGrant, NativeGrant>;
-  static void Write(const std::shared_ptr<IGrant>& v, Document& out, const Rules& r) { Types::Write(v, out, r); }
-  static void Read(const Document& in, std::shared_ptr<IGrant>& out, const Rules& r) {
+  static void WriteJson(const std::shared_ptr<IGrant>& v, Document& out, const Rules& r) { Types::Write(v, out, r); }
+  static void ReadJson(const Document& in, std::shared_ptr<IGrant>& out, const Rules& r) {
     out = StringMember(in, "type") == "Password" ? Types::Read<PasswordGrant>(in, r) : Types::Read<NativeGrant>(in, r);
   }
 };

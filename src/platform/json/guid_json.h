@@ -9,8 +9,8 @@
 namespace Platform::Json {
 
 struct GuidConverter {
-  static void Write(const Guid& value, Document& out, const Rules&) { out = value.ToString(); }
-  static void Read(const Document& in, Guid& out, const Rules&) {
+  static void WriteJson(const Guid& value, Document& out, const Rules&) { out = value.ToString(); }
+  static void ReadJson(const Document& in, Guid& out, const Rules&) {
     if (in.is_null()) FailNull("Guid");
     if (!in.is_string()) FailKind("a GUID text", in, "Guid");
     auto parsed = Guid::Parse(*in.get_ptr<const Document::string_t*>());

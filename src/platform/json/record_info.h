@@ -29,6 +29,11 @@ struct FieldInfo {
   MemberName name;
   Rules rules;
   bool required = false;
+  // The member's own options, which hold over any rules (RecordRules::Given).
+  std::optional<std::string_view> own_name;
+  std::optional<Int64Form> own_int64;
+  std::optional<EnumForm> own_enums;
+  std::optional<AbsentMembers> own_absent;
   void* (*address)(void* record) = nullptr;  // the member of a record
   MemberFunctions functions;
 

@@ -34,16 +34,28 @@ enum class Int64Form : uint8_t { Number, String };
 // letter case, or the number as text.
 enum class EnumForm : uint8_t { Number, Name };
 
+// Whose rules the writer applies to a record. Family: the record's own family's. Given: the
+// rules handed to the writer, in place of the family's, with only the record's per-member
+// options on top; nested records follow. Reading always goes by the family, which takes both
+// forms (names match exactly, then in any letter case; int64 and enumerations read either way).
+enum class RecordRules : uint8_t { Family, Given };
+
 struct Rules {
   NameStyle names = NameStyle::AsDeclared;
   AbsentMembers absent = AbsentMembers::WriteNull;
   Int64Form int64 = Int64Form::Number;
   EnumForm enums = EnumForm::Number;
+  RecordRules records = RecordRules::Family;
 };
 
 // The writer's defaults: names as declared, absent members written as null, numbers for
 // int64 and enumerations.
 inline constexpr Rules kDefaultRules{};
+
+// The writer's defaults for every value, records of any family included: what a JSON writer
+// with default settings and no converters makes of them.
+inline constexpr Rules kDefaultRulesEverywhere{NameStyle::AsDeclared, AbsentMembers::WriteNull, Int64Form::Number,
+                                               EnumForm::Number, RecordRules::Given};
 
 // Game records (requests, replies, shared records, the player save): first letter
 // lower-cased, absent members left out, int64 as decimal text, enumerations as numbers.

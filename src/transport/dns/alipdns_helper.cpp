@@ -6,6 +6,7 @@
 #include "platform/android/java_bridge.h"
 #include "platform/async/main_thread.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "transport/dns/android_alipdns_helper.h"
 #include "transport/dns/no_main_thread_runner.h"
 
@@ -21,13 +22,11 @@ std::optional<bool>& OsFlag() {
   return *flag;
 }
 
-}  // namespace
+const bool registered = Platform::ProcessState::Register(
+    "transport.dns_os_check", [] { AlipdnsHelper::ResetOsCheck(); },
+    Platform::ProcessState::kServices);
 
-int ManagedThreadId() {
-  static std::atomic<int> next{1};
-  thread_local int id = next.fetch_add(1);
-  return id;
-}
+}  // namespace
 
 bool AlipdnsHelper::GetOsVersionIsSupported() {
   try {

@@ -1,0 +1,17 @@
+# Script of korvane_embed_templates: writes OUT, a C++ source that registers every *.ui file
+# below ROOT as a built-in template.
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.ui)
+list(SORT files)
+set(body "")
+foreach(file IN LISTS files)
+  file(READ ${ROOT}/${file} text)
+  string(FIND "${text}" ")ui\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${ROOT}/${file} contains the text )ui\" and cannot be embedded")
+  endif()
+  string(REGEX REPLACE "\\.ui$" "" path "${file}")
+  string(APPEND body "  Platform::UI::Resources::AddBuiltIn(\"${path}\", R\"ui(${text})ui\");\n")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated from the template files; do not edit.\n#include \"platform/ui/templates.h\"\n\nnamespace ${NAMESPACE} {\n\nvoid ${FUNCTION}() {\n${body}}\n\n}  // namespace ${NAMESPACE}\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)

@@ -1,0 +1,114 @@
+// Layout groups: data of the engine's horizontal, vertical and grid layouts, with a simple
+// layout that places the active children by it. A group lays out its children at the end of
+// every frame and when LayoutGroup::Rebuild is asked for; a laid-out child is anchored at the
+// group's top-left corner and keeps its own size (a grid gives every cell its cell size).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/scene_object.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/text.h"
+
+namespace Platform::UI {
+
+class RectTransform;
+
+struct RectOffset {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  int Horizontal() const { return left + right; }
+  int Vertical() const { return top + bottom; }
+  friend bool operator==(const RectOffset&, const RectOffset&) = default;
+};
+
+class LayoutGroup : public Component {
+ public:
+  const RectOffset& Padding() const { return padding_; }
+  void SetPadding(RectOffset padding) { padding_ = padding; }
+  TextAnchor ChildAlignment() const { return child_alignment_; }
+  void SetChildAlignment(TextAnchor alignment) { child_alignment_ = alignment; }
+
+  // Places the children now.
+  virtual void SetLayout() = 0;
+  // Lays out every active group at or below root, inner groups first.
+  static void Rebuild(SceneObject& root);
+
+ protected:
+  void OnLateUpdate() override { SetLayout(); }
+  // The active children with a rect placement, in order.
+  std::vector<std::shared_ptr<RectTransform>> LayoutChildren() const;
+  // The group's rectangle less its padding, as (left, top, width, height) from the top-left
+  // corner.
+  Rect Inner() const;
+  // Anchors child at the top-left and places its top-left corner at (x, y) below and right
+  // of the group's top-left corner.
+  static void Place(RectTransform& child, float x, float y);
+
+ private:
+  RectOffset padding_;
+  TextAnchor child_alignment_ = TextAnchor::UpperLeft;
+};
+
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+ public:
+  float Spacing() const { return spacing_; }
+  void SetSpacing(float spacing) { spacing_ = spacing; }
+  bool ChildControlWidth() const { return control_width_; }
+  void SetChildControlWidth(bool value) { control_width_ = value; }
+  bool ChildControlHeight() const { return control_height_; }
+  void SetChildControlHeight(bool value) { control_height_ = value; }
+  bool ReverseArrangement() const { return reverse_; }
+  void SetReverseArrangement(bool value) { reverse_ = value; }
+
+ protected:
+  void LayOut(bool vertical);
+
+ private:
+  float spacing_ = 0;
+  bool control_width_ = false;
+  bool control_height_ = false;
+  bool reverse_ = false;
+};
+
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+ public:
+  void SetLayout() override { LayOut(true); }
+};
+
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+ public:
+  void SetLayout() override { LayOut(false); }
+};
+
+class GridLayoutGroup : public LayoutGroup {
+ public:
+  enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+
+  Vector2 CellSize() const { return cell_size_; }
+  void SetCellSize(Vector2 size) { cell_size_ = size; }
+  Vector2 Spacing() const { return spacing_; }
+  void SetSpacing(Vector2 spacing) { spacing_ = spacing; }
+  Corner StartCorner() const { return start_corner_; }
+  void SetStartCorner(Corner corner) { start_corner_ = corner; }
+  Axis StartAxis() const { return start_axis_; }
+  void SetStartAxis(Axis axis) { start_axis_ = axis; }
+  Constraint GetConstraint() const { return constraint_; }
+  void SetConstraint(Constraint constraint) { constraint_ = constraint; }
+  int ConstraintCount() const { return constraint_count_; }
+  void SetConstraintCount(int count) { constraint_count_ = count < 1 ? 1 : count; }
+
+  void SetLayout() override;
+
+ private:
+  Vector2 cell_size_{100, 100};
+  Vector2 spacing_;
+  Corner start_corner_ = Corner::UpperLeft;
+  Axis start_axis_ = Axis::Horizontal;
+  Constraint constraint_ = Constraint::Flexible;
+  int constraint_count_ = 2;
+};
+
+}  // namespace Platform::UI

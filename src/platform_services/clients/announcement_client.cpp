@@ -1,0 +1,10 @@
+#include "platform_services/clients/announcement_client.h"
+
+namespace Korvane::Announcement::V1 {
+
+Platform::Task<std::vector<AnnouncementOpenAPIModel>> AnnouncementClient::AnnouncementsAsync(
+    Platform::CancellationToken ct) {
+  return Send<std::vector<AnnouncementOpenAPIModel>>({"GET", "/Announcement/Announcements"}, std::move(ct));
+}
+
+}  // namespace Korvane::Announcement::V1
