@@ -49,11 +49,7 @@ TEST(ChallengeClientTest, BooleanOperationsAnswerWhatTheyAreGiven) {
 }
 
 TEST(BattleChallengeRecordsTest, RequestsAreWrittenInOrderWithTheirValueMembers) {
-  struct Case {
-    std::string written;
-    const char* expected;
-  };
-  const Case cases[] = {
+  ExpectWritten({
       {Platform::Json::Write(FreshWinPanelArg{}), R"({"fightType":0,"currentTeam":0,"eventIdx":0,"extraGold":0})"},
       {Platform::Json::Write(CloseBattleArg{}), R"({"fightType":0,"currentTeam":0,"eventIdx":0,"playerWin":false})"},
       {Platform::Json::Write(SetChallengeTeamArg{}), "{}"},
@@ -61,20 +57,18 @@ TEST(BattleChallengeRecordsTest, RequestsAreWrittenInOrderWithTheirValueMembers)
        R"({"challengTeamIDsList":[]})"},
       {Platform::Json::Write(InviteTeamArg{}), R"({"fightType":0,"eventIdx":0})"},
       {Platform::Json::Write(ChallengeRemoveTeamArg{}), R"({"index":0})"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
+  });
 }
 
 TEST(BattleChallengeRecordsTest, NullNumbersMakeTheReplyUndecodable) {
-  const std::string ns = "Korvane.Services.Emberwake.";
   OperationTable table;
   ExpectUndecodable(table, {
       {Row(&BattleClient::CloseBattleAsync, "Battle", "CloseBattle", "{}", R"({"energy":null})"),
-       ns + "CloseBattleReply"},
+       kRecords + "CloseBattleReply"},
       {Row(&ChallengeClient::InviteTeamAsync, "Challenge", "InviteTeam", "{}", R"({"energy":null})"),
-       ns + "InviteTeamReply"},
+       kRecords + "InviteTeamReply"},
       {Row(&ChallengeClient::InviteTeamAsync, "Challenge", "InviteTeam", "{}", R"({"inviteFights":{}})"),
-       ns + "InviteTeamReply"},
+       kRecords + "InviteTeamReply"},
   });
 }
 

@@ -50,11 +50,7 @@ TEST(DungeonClientTest, EveryOperationCarriesItsRecords) {
 
 // Members go out in declaration order; value members always, reference members only when set.
 TEST(DungeonClientTest, RequestsAreWrittenInOrderWithTheirValueMembers) {
-  struct Case {
-    std::string written;
-    const char* expected;
-  };
-  const Case cases[] = {
+  ExpectWritten({
       {Platform::Json::Write(StartDungeonArg{}),
        R"({"dungeonLevelIndex":0,"dungeonDifficulty":0,"currentTeam":0,"generateNewDungeon":false,"resetDungeon":false})"},
       {Platform::Json::Write(DungeonRewardChoiceArg{}),
@@ -68,8 +64,7 @@ TEST(DungeonClientTest, RequestsAreWrittenInOrderWithTheirValueMembers) {
        R"({"dungeonEventIdx":0,"relicIDsList":[]})"},
       {Platform::Json::Write(DungeonBlessChangeArg{.SelectingRole = 1, .BondIDs = "灵"}),
        R"({"selectingRole":1,"bondIDs":"灵"})"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
+  });
 }
 
 // The one reference member that may be left out but not sent as null.
@@ -83,27 +78,26 @@ TEST(DungeonClientTest, ExtraSkillMayBeAbsentButNotNull) {
 }
 
 TEST(DungeonClientTest, NullOrOutOfRangeNumbersMakeTheReplyUndecodable) {
-  const std::string ns = "Korvane.Services.Emberwake.";
   OperationTable table;
   ExpectUndecodable(table, {
-      {Row(&C::EndDungeonAsync, "Dungeon", "EndDungeon", R"({"dungeonHighScore":null})"), ns + "DungeonEndReply"},
-      {Row(&C::EndDungeonAsync, "Dungeon", "EndDungeon", R"({"maxDungeonIndex":null})"), ns + "DungeonEndReply"},
+      {Row(&C::EndDungeonAsync, "Dungeon", "EndDungeon", R"({"dungeonHighScore":null})"), kRecords + "DungeonEndReply"},
+      {Row(&C::EndDungeonAsync, "Dungeon", "EndDungeon", R"({"maxDungeonIndex":null})"), kRecords + "DungeonEndReply"},
       {Row(&C::DungeonRewardRejectAsync, "Dungeon", "DungeonRewardReject", "{}", R"({"astralStoneNum":null})"),
-       ns + "DungeonRewardRejectReply"},
+       kRecords + "DungeonRewardRejectReply"},
       {Row(&C::DungeonRewardChoiceAsync, "Dungeon", "DungeonRewardChoice", "{}",
            R"({"dungeonBless":[{"b":2147483648}]})"),
-       ns + "DungeonRewardChoiceReply"},
+       kRecords + "DungeonRewardChoiceReply"},
       {Row(&C::DungeonUpgradeBlessAsync, "Dungeon", "DungeonUpgradeBless", "{}", R"({"astralStoneNum":null})"),
-       ns + "DungeonBlessChangeReply"},
+       kRecords + "DungeonBlessChangeReply"},
       {Row(&C::DungeonRemoveExtraSkillAsync, "Dungeon", "DungeonRemoveExtraSkill", "{}",
            R"({"astralStoneNum":null})"),
-       ns + "DungeonRemoveExtraSkillReply"},
+       kRecords + "DungeonRemoveExtraSkillReply"},
       {Row(&C::ObtainDungeonRelicAsync, "Dungeon", "ObtainDungeonRelic", "{}",
            R"({"dungeonRelic":{"rl1":-2147483649}})"),
-       ns + "DungeonRelicChangeReply"},
+       kRecords + "DungeonRelicChangeReply"},
       {Row(&C::ClaimDungeonWeeklyRewardAsync, "Dungeon", "ClaimDungeonWeeklyReward", R"({"rewardTaken":null})"),
-       ns + "ClaimDungeonWeeklyRewardReply"},
-      {Row(&C::StaminaSupplyAsync, "Dungeon", "StaminaSupply", R"({"stamina":null})"), ns + "StaminaSupplyReply"},
+       kRecords + "ClaimDungeonWeeklyRewardReply"},
+      {Row(&C::StaminaSupplyAsync, "Dungeon", "StaminaSupply", R"({"stamina":null})"), kRecords + "StaminaSupplyReply"},
   });
 }
 

@@ -61,11 +61,7 @@ TEST(ExploreClientTest, ResolveMapSkipInfoAnswersTheBooleanItIsGiven) {
 }
 
 TEST(ExploreClientTest, RequestsAreWrittenInOrderWithTheirValueMembers) {
-  struct Case {
-    std::string written;
-    const char* expected;
-  };
-  const Case cases[] = {
+  ExpectWritten({
       {Platform::Json::Write(StartExploreArg{}), R"({"currentTeam":0,"difficulty":0})"},
       {Platform::Json::Write(EndExploreMapArg{}), R"({"currentTeam":0,"currentMap":0,"foundTreasure":false})"},
       {Platform::Json::Write(DiceRerollArg{}),
@@ -81,33 +77,31 @@ TEST(ExploreClientTest, RequestsAreWrittenInOrderWithTheirValueMembers) {
        R"({"selectedRoleIDsList":[],"blockIdx":0,"currentTeam":0,"blockEndTime":"t","roleTotalValue":0})"},
       {Platform::Json::Write(HandleExploreArg{}), R"({"receiveType":0,"teamIdx":0})"},
       {Platform::Json::Write(WatchSkipExploreAdsArg{}), R"({"teamIdx":0})"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
+  });
 }
 
 TEST(ExploreClientTest, NullNumbersAndFlagsMakeTheReplyUndecodable) {
-  const std::string ns = "Korvane.Services.Emberwake.";
   OperationTable table;
   ExpectUndecodable(table, {
-      {Row(&C::StartExploreAsync, "Explore", "StartExplore", "{}", R"({"energy":null})"), ns + "StartExploreReply"},
+      {Row(&C::StartExploreAsync, "Explore", "StartExplore", "{}", R"({"energy":null})"), kRecords + "StartExploreReply"},
       {Row(&C::EndExploreMapAsync, "Explore", "EndExploreMap", "{}", R"({"exoticRadarDifficulty":null})"),
-       ns + "EndExploreMapReply"},
+       kRecords + "EndExploreMapReply"},
       {Row(&C::StartMapSkipAsync, "Explore", "StartMapSkip", "{}", R"({"foretell":{"f":null}})"),
-       ns + "StartMapSkipReply"},
+       kRecords + "StartMapSkipReply"},
       {Row(&C::MapStarClaimRewardAsync, "Explore", "MapStarClaimReward", "{}", R"({"totalGemAward":null})"),
-       ns + "MapStarClaimRewardReply"},
+       kRecords + "MapStarClaimRewardReply"},
       {Row(&C::DiceRerollAsync, "Explore", "DiceReroll", "{}", R"({"eventRerollTime":null})"),
-       ns + "DiceRerollReply"},
+       kRecords + "DiceRerollReply"},
       {Row(&C::HandleExploreBlocksAsync, "Explore", "HandleExploreBlocks", "{}", R"({"stamnia":null})"),
-       ns + "HandleExploreBlocksReply"},
+       kRecords + "HandleExploreBlocksReply"},
       {Row(&C::ExploreTeamSetAsync, "Explore", "ExploreTeamSet", "{}", R"({"energy":null})"),
-       ns + "ExploreTeamSetReply"},
+       kRecords + "ExploreTeamSetReply"},
       {Row(&C::HandleExploreAsync, "Explore", "HandleExplore", "{}", R"({"dismissTeam":null})"),
-       ns + "HandleExploreArgReply"},
+       kRecords + "HandleExploreArgReply"},
       {Row(&C::HandleExploreAsync, "Explore", "HandleExplore", "{}", R"({"cost":null})"),
-       ns + "HandleExploreArgReply"},
+       kRecords + "HandleExploreArgReply"},
       {Row(&C::WatchSkipExploreAdsAsync, "Explore", "WatchSkipExploreAds", "{}", R"({"adsWatchedTime":[1,null]})"),
-       ns + "WatchSkipExploreAdsReply"},
+       kRecords + "WatchSkipExploreAdsReply"},
   });
 }
 

@@ -36,11 +36,7 @@ TEST(SagaClientTest, EveryOperationCarriesItsRecords) {
 }
 
 TEST(ForetellSagaRecordsTest, RequestsAreWrittenInOrderWithTheirValueMembers) {
-  struct Case {
-    std::string written;
-    const char* expected;
-  };
-  const Case cases[] = {
+  ExpectWritten({
       {Platform::Json::Write(InitForetellArg{}), R"({"blockIdx":0,"isExploreBlock":false})"},
       {Platform::Json::Write(RefreshForetellOptionArg{}), R"({"blockIdx":0,"optionIdx":0,"isExploreBlock":false})"},
       {Platform::Json::Write(ChooseForetellArg{}), R"({"blockIdx":0,"isExploreBlock":false})"},
@@ -50,23 +46,21 @@ TEST(ForetellSagaRecordsTest, RequestsAreWrittenInOrderWithTheirValueMembers) {
       {Platform::Json::Write(OnGemClickedArg{.SuccessRateList = std::vector<int32_t>{50}}),
        R"({"blockIdx":0,"selectingChoice":0,"successRateList":[50]})"},
       {Platform::Json::Write(WatchSagaGuaranteeAdsArg{}), R"({"blockIdx":0,"selectingChoice":0})"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
+  });
 }
 
 TEST(ForetellSagaRecordsTest, NullNumbersMakeTheReplyUndecodable) {
-  const std::string ns = "Korvane.Services.Emberwake.";
   OperationTable table;
   ExpectUndecodable(table, {
       {Row(&SagaClient::SagaConfirmAsync, "Saga", "SagaConfirm", "{}", R"({"sagaStatusInt":null})"),
-       ns + "SagaConfirmReply"},
+       kRecords + "SagaConfirmReply"},
       {Row(&SagaClient::OnGemClickedAsync, "Saga", "OnGemClicked", "{}", R"({"gemCost":null})"),
-       ns + "OnGemClickedReply"},
+       kRecords + "OnGemClickedReply"},
       {Row(&SagaClient::WatchSagaGuaranteeAdsAsync, "Saga", "WatchSagaGuaranteeAds", "{}",
            R"({"sagaStatusInt":null})"),
-       ns + "WatchSagaGuaranteeAdsReply"},
+       kRecords + "WatchSagaGuaranteeAdsReply"},
       {Row(&ForetellClient::ChooseForetellAsync, "Foretell", "ChooseForetell", "{}", R"({"selectedIDs":"o1"})"),
-       ns + "ChooseForetellReply"},
+       kRecords + "ChooseForetellReply"},
   });
 }
 

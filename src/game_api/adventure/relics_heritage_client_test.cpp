@@ -30,11 +30,7 @@ TEST(HeritageClientTest, EveryOperationCarriesItsRecords) {
 }
 
 TEST(RelicsHeritageRecordsTest, RequestsAreWrittenInOrderWithTheirValueMembers) {
-  struct Case {
-    std::string written;
-    const char* expected;
-  };
-  const Case cases[] = {
+  ExpectWritten({
       {Platform::Json::Write(GenerateRelicsArg{}), R"({"blockIdx":0,"isExploreBlock":false})"},
       {Platform::Json::Write(PruchaseRelicsArg{}), R"({"blockIdx":0,"isExploreBlock":false})"},
       {Platform::Json::Write(PruchaseRelicsArg{.RelicDataIDs = ""}),
@@ -42,21 +38,19 @@ TEST(RelicsHeritageRecordsTest, RequestsAreWrittenInOrderWithTheirValueMembers) 
       {Platform::Json::Write(PruchaseItemArg{}), R"({"blockIdx":0,"isExploreBlock":false})"},
       {Platform::Json::Write(PruchaseHeritageArg{.SelectedEquipIDs = "e1", .BlockIdx = -1}),
        R"({"selectedEquipIDs":"e1","blockIdx":-1,"isExploreBlock":false})"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
+  });
 }
 
 TEST(RelicsHeritageRecordsTest, NullNumbersMakeTheReplyUndecodable) {
-  const std::string ns = "Korvane.Services.Emberwake.";
   OperationTable table;
   ExpectUndecodable(table, {
       {Row(&RelicsClient::PruchaseRelicAsync, "Relics", "PruchaseRelic", "{}", R"({"price":null})"),
-       ns + "PruchaseRelicReply"},
+       kRecords + "PruchaseRelicReply"},
       {Row(&RelicsClient::PruchaseItemAsync, "Relics", "PruchaseItem", "{}", R"({"price":null})"),
-       ns + "PruchaseItemReply"},
+       kRecords + "PruchaseItemReply"},
       {Row(&HeritageClient::PruchaseHeritageAsync, "Heritage", "PruchaseHeritage", "{}",
            R"({"price":1,"heritagePoints":null})"),
-       ns + "PruchaseHeritageReply"},
+       kRecords + "PruchaseHeritageReply"},
   });
 }
 

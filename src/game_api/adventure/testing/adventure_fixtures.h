@@ -39,6 +39,19 @@ inline const std::string kChallengerTeam =
     R"({"areaName":"Ridge","step":"s2","difficulty":3,"blockSize":1,"dice":6,"rerollTime":2,"challengeTime":4,)"
     R"("rewardBundle":)" + kRewardBundle + "}";
 
+// The full names of the records, as the undecodable-reply failure gives them.
+inline const std::string kRecords = "Korvane.Services.Emberwake.";
+
+// Records written out, each beside the exact text it must give (member order included).
+struct WrittenCase {
+  std::string written;
+  std::string expected;
+};
+
+inline void ExpectWritten(const std::vector<WrittenCase>& cases) {
+  for (const WrittenCase& c : cases) EXPECT_EQ(c.written, c.expected);
+}
+
 // A row's reply, given with status 200, must end its operation with the undecodable-reply
 // failure naming `type` (the reply record's full name, or "bool").
 struct UndecodableRow {
