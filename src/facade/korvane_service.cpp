@@ -4,6 +4,14 @@
 
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
+#include "game_api/adventure/battle_client.h"
+#include "game_api/adventure/challenge_client.h"
+#include "game_api/adventure/dungeon_client.h"
+#include "game_api/adventure/explore_client.h"
+#include "game_api/adventure/foretell_client.h"
+#include "game_api/adventure/heritage_client.h"
+#include "game_api/adventure/relics_client.h"
+#include "game_api/adventure/saga_client.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
@@ -177,6 +185,14 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   const std::string baseUrl;
   Platform::Log::Info("Client地址: " + baseUrl);
   App = std::make_shared<Korvane::Services::Emberwake::AppClient>(baseUrl, HttpClient);
+  Battle = std::make_shared<Korvane::Services::Emberwake::BattleClient>(baseUrl, HttpClient);
+  Challenge = std::make_shared<Korvane::Services::Emberwake::ChallengeClient>(baseUrl, HttpClient);
+  Dungeon = std::make_shared<Korvane::Services::Emberwake::DungeonClient>(baseUrl, HttpClient);
+  Explore = std::make_shared<Korvane::Services::Emberwake::ExploreClient>(baseUrl, HttpClient);
+  Foretell = std::make_shared<Korvane::Services::Emberwake::ForetellClient>(baseUrl, HttpClient);
+  Heritage = std::make_shared<Korvane::Services::Emberwake::HeritageClient>(baseUrl, HttpClient);
+  Relics = std::make_shared<Korvane::Services::Emberwake::RelicsClient>(baseUrl, HttpClient);
+  Saga = std::make_shared<Korvane::Services::Emberwake::SagaClient>(baseUrl, HttpClient);
   // The other 35 areas' clients are built here, one line each, by the issues that add them
   // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
   // stay null.

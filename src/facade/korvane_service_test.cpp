@@ -6,6 +6,14 @@
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
 #include "facade/testing/facade_environment.h"
+#include "game_api/adventure/battle_client.h"
+#include "game_api/adventure/challenge_client.h"
+#include "game_api/adventure/dungeon_client.h"
+#include "game_api/adventure/explore_client.h"
+#include "game_api/adventure/foretell_client.h"
+#include "game_api/adventure/heritage_client.h"
+#include "game_api/adventure/relics_client.h"
+#include "game_api/adventure/saga_client.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
@@ -145,6 +153,13 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
   EXPECT_EQ(sdk->App->BaseUrl(), "");
   EXPECT_EQ(sdk->App->HttpClient(), sdk->HttpClient);
   EXPECT_FALSE(sdk->App->GetRequestToken()) << "the facade sets no hook";
+  const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> adventure[] = {
+      sdk->Battle, sdk->Challenge, sdk->Dungeon, sdk->Explore, sdk->Foretell, sdk->Heritage, sdk->Relics, sdk->Saga};
+  for (const auto& client : adventure) {
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->BaseUrl(), "");
+    EXPECT_EQ(client->HttpClient(), sdk->HttpClient);
+  }
   auto reply = sdk->App->CheckAppVersionAsync();
   ASSERT_TRUE(engine.RunUntil([&] { return reply.IsCompleted(); }));
   EXPECT_EQ(reply.Result().NetPath->at("AndroidBundlePath"), "https://cdn.test/b");
