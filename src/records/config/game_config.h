@@ -14,16 +14,16 @@
 // (JsonSerializationException); no part of it is handed out.
 //
 // Not the distro build configuration Halvern::Config::GameConfig. Several tables are named like
-// shared records (Role, Task, Achievement, ...): their rows are always the ...Entry records, so
-// code that holds both names the shared records qualified.
+// shared records (Role, Task, Achievement, ...): their rows are always the ...Entry records, and
+// a class with members of those names refers to the shared records qualified (Emberwake::Role).
 #pragma once
 
-#include "records/config/role_tables.h"
+#include "records/config/battle_tables.h"
 #include "records/config/item_tables.h"
 #include "records/config/map_tables.h"
-#include "records/config/battle_tables.h"
-#include "records/config/shop_tables.h"
 #include "records/config/progression_tables.h"
+#include "records/config/role_tables.h"
+#include "records/config/shop_tables.h"
 
 namespace Korvane::Services::Emberwake {
 

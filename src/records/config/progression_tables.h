@@ -99,6 +99,7 @@ struct SevenDaysEntry {
 };
 JSON_RECORD_DECLARE(SevenDaysEntry);
 
+// The same columns as SevenDaysEntry; each table keeps a row type of its own.
 struct SevenDaysExoticEntry {
   Text Id{};
   Text IDs{};
