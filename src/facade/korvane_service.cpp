@@ -4,6 +4,13 @@
 
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
+#include "game_api/economy/currency_client.h"
+#include "game_api/economy/energy_client.h"
+#include "game_api/economy/exotic_client.h"
+#include "game_api/economy/merchandise_client.h"
+#include "game_api/economy/platform_notify_client.h"
+#include "game_api/economy/store_client.h"
+#include "game_api/economy/summon_client.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
@@ -177,6 +184,13 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   const std::string baseUrl;
   Platform::Log::Info("Client地址: " + baseUrl);
   App = std::make_shared<Korvane::Services::Emberwake::AppClient>(baseUrl, HttpClient);
+  Currency = std::make_shared<Korvane::Services::Emberwake::CurrencyClient>(baseUrl, HttpClient);
+  Energy = std::make_shared<Korvane::Services::Emberwake::EnergyClient>(baseUrl, HttpClient);
+  Exotic = std::make_shared<Korvane::Services::Emberwake::ExoticClient>(baseUrl, HttpClient);
+  Merchandise = std::make_shared<Korvane::Services::Emberwake::MerchandiseClient>(baseUrl, HttpClient);
+  PlatformNotify = std::make_shared<Korvane::Services::Emberwake::PlatformNotifyClient>(baseUrl, HttpClient);
+  Store = std::make_shared<Korvane::Services::Emberwake::StoreClient>(baseUrl, HttpClient);
+  Summon = std::make_shared<Korvane::Services::Emberwake::SummonClient>(baseUrl, HttpClient);
   // The other 35 areas' clients are built here, one line each, by the issues that add them
   // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
   // stay null.
