@@ -58,11 +58,7 @@ TEST(CurrencyClientTest, TheMonthPassEndKeepsItsOffset) {
 }
 
 TEST(CurrencyEnergyTest, ReplyReadingRules) {
-  struct Case {
-    OperationRow row;
-    Outcome expected;
-  };
-  const Case cases[] = {
+  CheckReadings({
       {Row(&CurrencyClient::MonthPassPurchasedAsync, "Currency", "MonthPassPurchased", R"({"newEndTime":null})"),
        Undecodable("MonthPassPurchasedReply")},
       {Row(&CurrencyClient::MonthPassPurchasedAsync, "Currency", "MonthPassPurchased",
@@ -93,12 +89,7 @@ TEST(CurrencyEnergyTest, ReplyReadingRules) {
        Reads(R"({"energy":0,"adsWatchedTime":[]})")},
       {Row(&EnergyClient::FreshEnergyTimerAsync, "Energy", "FreshEnergyTimer", "null"),
        Fails("Response was null which was not expected.")},
-  };
-  OperationTable table;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row.operation + " <- " + c.row.reply);
-    EXPECT_EQ(ReplyOutcome(table, c.row), c.expected);
-  }
+  });
 }
 
 }  // namespace

@@ -58,11 +58,7 @@ TEST(MerchandiseClientTest, EveryOperation) {
 }
 
 TEST(ExoticMerchandiseTest, ReplyReadingRules) {
-  struct Case {
-    OperationRow row;
-    Outcome expected;
-  };
-  const Case cases[] = {
+  CheckReadings({
       {Row(&ExoticClient::StartExoticGateAsync, "Exotic", "StartExoticGate", "{}", "{}"), Reads("{}")},
       {Row(&ExoticClient::TakePortalDifficultyRewardAsync, "Exotic", "TakePortalDifficultyReward", "{}"),
        Reads(R"({"rewardTakenDiffi":0})")},
@@ -91,12 +87,7 @@ TEST(ExoticMerchandiseTest, ReplyReadingRules) {
       {Row(&MerchandiseClient::FreshMerchandiseAsync, "Merchandise", "FreshMerchandise", "{}",
            R"({"merchandiseList":[{"iDs":"m1","purchased":"yes"}]})"),
        Undecodable("FreshMerchandiseReply")},
-  };
-  OperationTable table;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row.operation + " <- " + c.row.reply);
-    EXPECT_EQ(ReplyOutcome(table, c.row), c.expected);
-  }
+  });
 }
 
 }  // namespace

@@ -28,11 +28,7 @@ TEST(PlatformNotifyClientTest, ReplyReadingRules) {
   constexpr const char* kClaimDefaults =
       R"({"claimStatusInt":0,"battlePassExp":0,"battlePassExtraRewardUnlocked":false,"dexExtraRewardUnlocked":false,)"
       R"("dexRewardTaken":0,"dexExtraRewardTaken":0,"gem":0,"fish":0,"energy":0,"rmbPaidNum":0})";
-  struct Case {
-    OperationRow row;
-    Outcome expected;
-  };
-  const Case cases[] = {
+  CheckReadings({
       // Only how many bonuses there are reaches the caller; a null element stays a null entry.
       {Row(&PlatformNotifyClient::GetStagedItemsAsync, "PlatformNotify", "GetStagedItems",
            R"({"mailStaged":[{"itemId":"a","num":3},{},null],"recoveryItems":[{"nested":{"x":[1]}}]})"),
@@ -49,12 +45,7 @@ TEST(PlatformNotifyClientTest, ReplyReadingRules) {
        Undecodable("ClaimOrdersReply")},
       {Row(&PlatformNotifyClient::ClaimOrdersAsync, "PlatformNotify", "ClaimOrders", "null"),
        Fails("Response was null which was not expected.")},
-  };
-  OperationTable table;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row.operation + " <- " + c.row.reply);
-    EXPECT_EQ(ReplyOutcome(table, c.row), c.expected);
-  }
+  });
 }
 
 }  // namespace

@@ -40,11 +40,7 @@ TEST(StoreClientTest, EveryOperation) {
 }
 
 TEST(StoreClientTest, ReplyReadingRules) {
-  struct Case {
-    OperationRow row;
-    Outcome expected;
-  };
-  const Case cases[] = {
+  CheckReadings({
       // Absent reference members stay absent, not empty; absent values read as zero.
       {Row(&StoreClient::ClaimAllGrowthFundAsync, "Store", "ClaimAllGrowthFund", "{}"),
        Reads(R"({"dexLevel":0,"dexExtraRewardUnlocked":false})")},
@@ -71,12 +67,7 @@ TEST(StoreClientTest, ReplyReadingRules) {
        Undecodable("PurchaseTopupProductReply")},
       {Row(&StoreClient::PurchaseTimeLimitGiftAsync, "Store", "PurchaseTimeLimitGift", "{}", "null"),
        Fails("Response was null which was not expected.")},
-  };
-  OperationTable table;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row.operation + " <- " + c.row.reply);
-    EXPECT_EQ(ReplyOutcome(table, c.row), c.expected);
-  }
+  });
 }
 
 }  // namespace

@@ -55,11 +55,7 @@ TEST(SummonClientTest, ReplyReadingRules) {
   constexpr const char* kSummonRoleZero =
       R"({"gemConsume":0,"invitationConsume":0,"totalGem":0,"genericShardCount":0,)"
       R"("totalGenericShardCount":0,"usedFirstBundleSummon":false,"curPoolSummonPoint":0})";
-  struct Case {
-    OperationRow row;
-    Outcome expected;
-  };
-  const Case cases[] = {
+  CheckReadings({
       {Row(&SummonClient::SummonRoleAsync, "Summon", "SummonRole", "{}", "{}"), Reads(kSummonRoleZero)},
       {Row(&SummonClient::SummonRoleAsync, "Summon", "SummonRole", "{}", R"({"resultList":null})"),
        Reads(kSummonRoleZero)},
@@ -90,12 +86,7 @@ TEST(SummonClientTest, ReplyReadingRules) {
        Reads(R"({"shardCount":0,"summonPoint":0,"summonResultList":[]})")},
       {Row(&SummonClient::SummonExchangeAsync, "Summon", "SummonExchange", "{}", R"({"shardCount":1.5})"),
        Undecodable("SummonExchangeReply")},
-  };
-  OperationTable table;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row.operation + " <- " + c.row.reply);
-    EXPECT_EQ(ReplyOutcome(table, c.row), c.expected);
-  }
+  });
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Test support for the shop and economy clients: filled JSON of the shared records their
 // replies carry, and what an operation makes of a scripted reply body.
 //
-//   OperationTable table;
-//   EXPECT_EQ(ReplyOutcome(table, Row(&StoreClient::ClaimAllGrowthFundAsync, "Store", "ClaimAllGrowthFund", "{}")),
-//             Reads(R"({"dexLevel":0,"dexExtraRewardUnlocked":false})"));
+//   CheckReadings({
+//       {Row(&StoreClient::ClaimAllGrowthFundAsync, "Store", "ClaimAllGrowthFund", "{}"),
+//        Reads(R"({"dexLevel":0,"dexExtraRewardUnlocked":false})")},
+//       {Row(&StoreClient::ClaimAllGrowthFundAsync, "Store", "ClaimAllGrowthFund", R"({"dexLevel":null})"),
+//        Undecodable("ClaimAllGrowthFundReply")},
+//   });
 //
 // Value members are always written back, so every fixture carries them all.
 #pragma once
@@ -11,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "game_api/testing/operation_table.h"
 #include "service_core/errors/api_exception.h"
@@ -73,6 +77,20 @@ inline Outcome ReplyOutcome(OperationTable& table, const OperationRow& row) {
   } catch (const Core::Errors::ApiException<Core::Errors::ErrorResponse>& e) {
     const std::string message = e.what();
     return Fails(message.substr(0, message.find("\n\n")));
+  }
+}
+
+struct Reading {
+  OperationRow row;
+  Outcome expected;
+};
+
+// Each row's operation on one table, its outcome compared with the expected one.
+inline void CheckReadings(const std::vector<Reading>& readings) {
+  OperationTable table;
+  for (const Reading& reading : readings) {
+    SCOPED_TRACE(reading.row.operation + " <- " + reading.row.reply);
+    EXPECT_EQ(ReplyOutcome(table, reading.row), reading.expected);
   }
 }
 
