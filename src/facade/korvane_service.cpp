@@ -12,6 +12,13 @@
 #include "game_api/adventure/heritage_client.h"
 #include "game_api/adventure/relics_client.h"
 #include "game_api/adventure/saga_client.h"
+#include "game_api/economy/currency_client.h"
+#include "game_api/economy/energy_client.h"
+#include "game_api/economy/exotic_client.h"
+#include "game_api/economy/merchandise_client.h"
+#include "game_api/economy/platform_notify_client.h"
+#include "game_api/economy/store_client.h"
+#include "game_api/economy/summon_client.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
@@ -193,6 +200,13 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   Heritage = std::make_shared<Korvane::Services::Emberwake::HeritageClient>(baseUrl, HttpClient);
   Relics = std::make_shared<Korvane::Services::Emberwake::RelicsClient>(baseUrl, HttpClient);
   Saga = std::make_shared<Korvane::Services::Emberwake::SagaClient>(baseUrl, HttpClient);
+  Currency = std::make_shared<Korvane::Services::Emberwake::CurrencyClient>(baseUrl, HttpClient);
+  Energy = std::make_shared<Korvane::Services::Emberwake::EnergyClient>(baseUrl, HttpClient);
+  Exotic = std::make_shared<Korvane::Services::Emberwake::ExoticClient>(baseUrl, HttpClient);
+  Merchandise = std::make_shared<Korvane::Services::Emberwake::MerchandiseClient>(baseUrl, HttpClient);
+  PlatformNotify = std::make_shared<Korvane::Services::Emberwake::PlatformNotifyClient>(baseUrl, HttpClient);
+  Store = std::make_shared<Korvane::Services::Emberwake::StoreClient>(baseUrl, HttpClient);
+  Summon = std::make_shared<Korvane::Services::Emberwake::SummonClient>(baseUrl, HttpClient);
   // The other 35 areas' clients are built here, one line each, by the issues that add them
   // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
   // stay null.

@@ -14,6 +14,13 @@
 #include "game_api/adventure/heritage_client.h"
 #include "game_api/adventure/relics_client.h"
 #include "game_api/adventure/saga_client.h"
+#include "game_api/economy/currency_client.h"
+#include "game_api/economy/energy_client.h"
+#include "game_api/economy/exotic_client.h"
+#include "game_api/economy/merchandise_client.h"
+#include "game_api/economy/platform_notify_client.h"
+#include "game_api/economy/store_client.h"
+#include "game_api/economy/summon_client.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
@@ -170,6 +177,21 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
   EXPECT_EQ(request.Header("x-distro-id"), "d1");
   EXPECT_EQ(request.Header("x-game-lang"), "ChineseSimplified");
   EXPECT_EQ(request.sni, FacadeEnvironment::kBackendHost);
+}
+
+// The shop and economy clients: one each, on the shared client, with an empty base URL.
+TEST_F(FacadeTest, EmberwakeIntegrationBuildsTheShopAndEconomyClients) {
+  FacadeEnvironment env(engine);
+  auto sdk = env.Boot();
+  ASSERT_TRUE(sdk);
+  sdk->EmberwakeIntegration();
+  const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> clients[] = {
+      sdk->Currency, sdk->Energy, sdk->Exotic, sdk->Merchandise, sdk->PlatformNotify, sdk->Store, sdk->Summon};
+  for (const auto& client : clients) {
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->BaseUrl(), "");
+    EXPECT_EQ(client->HttpClient(), sdk->HttpClient);
+  }
 }
 
 TEST_F(FacadeTest, RealNameGatewayFollowsTheBackendHost) {
