@@ -4,6 +4,10 @@
 
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
+#include "game_api/growth/equip_client.h"
+#include "game_api/growth/role_client.h"
+#include "game_api/growth/rune_client.h"
+#include "game_api/growth/team_client.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
@@ -177,6 +181,10 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   const std::string baseUrl;
   Platform::Log::Info("Client地址: " + baseUrl);
   App = std::make_shared<Korvane::Services::Emberwake::AppClient>(baseUrl, HttpClient);
+  Equip = std::make_shared<Korvane::Services::Emberwake::EquipClient>(baseUrl, HttpClient);
+  Role = std::make_shared<Korvane::Services::Emberwake::RoleClient>(baseUrl, HttpClient);
+  Rune = std::make_shared<Korvane::Services::Emberwake::RuneClient>(baseUrl, HttpClient);
+  Team = std::make_shared<Korvane::Services::Emberwake::TeamClient>(baseUrl, HttpClient);
   // The other 35 areas' clients are built here, one line each, by the issues that add them
   // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
   // stay null.

@@ -6,6 +6,10 @@
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
 #include "facade/testing/facade_environment.h"
+#include "game_api/growth/equip_client.h"
+#include "game_api/growth/role_client.h"
+#include "game_api/growth/rune_client.h"
+#include "game_api/growth/team_client.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
@@ -145,6 +149,14 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
   EXPECT_EQ(sdk->App->BaseUrl(), "");
   EXPECT_EQ(sdk->App->HttpClient(), sdk->HttpClient);
   EXPECT_FALSE(sdk->App->GetRequestToken()) << "the facade sets no hook";
+  const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> growth[] = {sdk->Equip, sdk->Role, sdk->Rune,
+                                                                                 sdk->Team};
+  for (const auto& client : growth) {
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->BaseUrl(), "");
+    EXPECT_EQ(client->HttpClient(), sdk->HttpClient);
+    EXPECT_FALSE(client->GetRequestToken());
+  }
   auto reply = sdk->App->CheckAppVersionAsync();
   ASSERT_TRUE(engine.RunUntil([&] { return reply.IsCompleted(); }));
   EXPECT_EQ(reply.Result().NetPath->at("AndroidBundlePath"), "https://cdn.test/b");
