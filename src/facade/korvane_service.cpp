@@ -19,6 +19,10 @@
 #include "game_api/economy/platform_notify_client.h"
 #include "game_api/economy/store_client.h"
 #include "game_api/economy/summon_client.h"
+#include "game_api/growth/equip_client.h"
+#include "game_api/growth/role_client.h"
+#include "game_api/growth/rune_client.h"
+#include "game_api/growth/team_client.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
@@ -194,22 +198,24 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   App = std::make_shared<Korvane::Services::Emberwake::AppClient>(baseUrl, HttpClient);
   Battle = std::make_shared<Korvane::Services::Emberwake::BattleClient>(baseUrl, HttpClient);
   Challenge = std::make_shared<Korvane::Services::Emberwake::ChallengeClient>(baseUrl, HttpClient);
+  Currency = std::make_shared<Korvane::Services::Emberwake::CurrencyClient>(baseUrl, HttpClient);
   Dungeon = std::make_shared<Korvane::Services::Emberwake::DungeonClient>(baseUrl, HttpClient);
+  Energy = std::make_shared<Korvane::Services::Emberwake::EnergyClient>(baseUrl, HttpClient);
+  Equip = std::make_shared<Korvane::Services::Emberwake::EquipClient>(baseUrl, HttpClient);
+  Exotic = std::make_shared<Korvane::Services::Emberwake::ExoticClient>(baseUrl, HttpClient);
   Explore = std::make_shared<Korvane::Services::Emberwake::ExploreClient>(baseUrl, HttpClient);
   Foretell = std::make_shared<Korvane::Services::Emberwake::ForetellClient>(baseUrl, HttpClient);
   Heritage = std::make_shared<Korvane::Services::Emberwake::HeritageClient>(baseUrl, HttpClient);
-  Relics = std::make_shared<Korvane::Services::Emberwake::RelicsClient>(baseUrl, HttpClient);
-  Saga = std::make_shared<Korvane::Services::Emberwake::SagaClient>(baseUrl, HttpClient);
-  Currency = std::make_shared<Korvane::Services::Emberwake::CurrencyClient>(baseUrl, HttpClient);
-  Energy = std::make_shared<Korvane::Services::Emberwake::EnergyClient>(baseUrl, HttpClient);
-  Exotic = std::make_shared<Korvane::Services::Emberwake::ExoticClient>(baseUrl, HttpClient);
   Merchandise = std::make_shared<Korvane::Services::Emberwake::MerchandiseClient>(baseUrl, HttpClient);
   PlatformNotify = std::make_shared<Korvane::Services::Emberwake::PlatformNotifyClient>(baseUrl, HttpClient);
+  Relics = std::make_shared<Korvane::Services::Emberwake::RelicsClient>(baseUrl, HttpClient);
+  Role = std::make_shared<Korvane::Services::Emberwake::RoleClient>(baseUrl, HttpClient);
+  Rune = std::make_shared<Korvane::Services::Emberwake::RuneClient>(baseUrl, HttpClient);
+  Saga = std::make_shared<Korvane::Services::Emberwake::SagaClient>(baseUrl, HttpClient);
   Store = std::make_shared<Korvane::Services::Emberwake::StoreClient>(baseUrl, HttpClient);
   Summon = std::make_shared<Korvane::Services::Emberwake::SummonClient>(baseUrl, HttpClient);
-  // The other 35 areas' clients are built here, one line each, by the issues that add them
-  // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
-  // stay null.
+  Team = std::make_shared<Korvane::Services::Emberwake::TeamClient>(baseUrl, HttpClient);
+  // Areas not in this build yet keep their fields null.
   return *this;
 }
 

@@ -21,6 +21,10 @@
 #include "game_api/economy/platform_notify_client.h"
 #include "game_api/economy/store_client.h"
 #include "game_api/economy/summon_client.h"
+#include "game_api/growth/equip_client.h"
+#include "game_api/growth/role_client.h"
+#include "game_api/growth/rune_client.h"
+#include "game_api/growth/team_client.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
@@ -160,12 +164,18 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
   EXPECT_EQ(sdk->App->BaseUrl(), "");
   EXPECT_EQ(sdk->App->HttpClient(), sdk->HttpClient);
   EXPECT_FALSE(sdk->App->GetRequestToken()) << "the facade sets no hook";
-  const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> adventure[] = {
-      sdk->Battle, sdk->Challenge, sdk->Dungeon, sdk->Explore, sdk->Foretell, sdk->Heritage, sdk->Relics, sdk->Saga};
-  for (const auto& client : adventure) {
+  // Every game-backend client built so far: one each, on the shared client, with an empty
+  // base URL and no hooks.
+  const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> clients[] = {
+      sdk->Battle, sdk->Challenge, sdk->Currency, sdk->Dungeon, sdk->Energy, sdk->Equip, sdk->Exotic,
+      sdk->Explore, sdk->Foretell, sdk->Heritage, sdk->Merchandise, sdk->PlatformNotify, sdk->Relics,
+      sdk->Role, sdk->Rune, sdk->Saga, sdk->Store, sdk->Summon, sdk->Team};
+  for (const auto& client : clients) {
     ASSERT_TRUE(client);
     EXPECT_EQ(client->BaseUrl(), "");
     EXPECT_EQ(client->HttpClient(), sdk->HttpClient);
+    EXPECT_FALSE(client->GetRequestToken());
+    EXPECT_FALSE(client->ResetRequestToken());
   }
   auto reply = sdk->App->CheckAppVersionAsync();
   ASSERT_TRUE(engine.RunUntil([&] { return reply.IsCompleted(); }));
@@ -177,21 +187,6 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
   EXPECT_EQ(request.Header("x-distro-id"), "d1");
   EXPECT_EQ(request.Header("x-game-lang"), "ChineseSimplified");
   EXPECT_EQ(request.sni, FacadeEnvironment::kBackendHost);
-}
-
-// The shop and economy clients: one each, on the shared client, with an empty base URL.
-TEST_F(FacadeTest, EmberwakeIntegrationBuildsTheShopAndEconomyClients) {
-  FacadeEnvironment env(engine);
-  auto sdk = env.Boot();
-  ASSERT_TRUE(sdk);
-  sdk->EmberwakeIntegration();
-  const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> clients[] = {
-      sdk->Currency, sdk->Energy, sdk->Exotic, sdk->Merchandise, sdk->PlatformNotify, sdk->Store, sdk->Summon};
-  for (const auto& client : clients) {
-    ASSERT_TRUE(client);
-    EXPECT_EQ(client->BaseUrl(), "");
-    EXPECT_EQ(client->HttpClient(), sdk->HttpClient);
-  }
 }
 
 TEST_F(FacadeTest, RealNameGatewayFollowsTheBackendHost) {
