@@ -14,6 +14,15 @@
 #include "game_api/adventure/heritage_client.h"
 #include "game_api/adventure/relics_client.h"
 #include "game_api/adventure/saga_client.h"
+#include "game_api/progression/achievement_client.h"
+#include "game_api/progression/alchemy_client.h"
+#include "game_api/progression/battle_pass_client.h"
+#include "game_api/progression/chest_client.h"
+#include "game_api/progression/dex_client.h"
+#include "game_api/progression/intro_progress_client.h"
+#include "game_api/progression/seven_days_client.h"
+#include "game_api/progression/special_item_client.h"
+#include "game_api/progression/task_client.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
@@ -154,7 +163,9 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
   EXPECT_EQ(sdk->App->HttpClient(), sdk->HttpClient);
   EXPECT_FALSE(sdk->App->GetRequestToken()) << "the facade sets no hook";
   const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> adventure[] = {
-      sdk->Battle, sdk->Challenge, sdk->Dungeon, sdk->Explore, sdk->Foretell, sdk->Heritage, sdk->Relics, sdk->Saga};
+      sdk->Battle, sdk->Challenge, sdk->Dungeon, sdk->Explore, sdk->Foretell, sdk->Heritage, sdk->Relics, sdk->Saga,
+      sdk->Achievement, sdk->Alchemy, sdk->BattlePass, sdk->Chest, sdk->Dex, sdk->IntroProgress, sdk->SevenDays,
+      sdk->SpecialItem, sdk->Task};
   for (const auto& client : adventure) {
     ASSERT_TRUE(client);
     EXPECT_EQ(client->BaseUrl(), "");
