@@ -12,7 +12,8 @@ TEST(AchievementClientTest, TheClaimIsTheAchievementsOwn) {
   table.Check({
       Row(&AchievementClient::ClaimAlchemyRewardAsync, "Achievement", "ClaimAlchemyReward",
           R"({"rewardBundle":)" + kRewardBundle +
-              R"(,"achievements":{"kill_100":{"progress":100,"rewardTaken":1},"open_10":{"progress":4,"rewardTaken":0}}})"),
+              R"(,"achievements":{"kill_100":{"progress":100,"rewardTaken":1},)"
+              R"("open_10":{"progress":4,"rewardTaken":0}}})"),
   });
 }
 

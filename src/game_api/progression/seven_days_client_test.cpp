@@ -12,7 +12,8 @@ using C = SevenDaysClient;
 
 TEST(SevenDaysClientTest, EveryOperationCarriesItsRecords) {
   const std::string normal = R"({"rewardBundle":)" + kRewardBundle +
-                             R"(,"sevenDaysAchievements":{"day1":{"progress":3,"rewardTaken":1},"day2":{"progress":7,"rewardTaken":2}}})";
+                             R"(,"sevenDaysAchievements":{"day1":{"progress":3,"rewardTaken":1},)"
+                             R"("day2":{"progress":7,"rewardTaken":2}}})";
   const std::string exotic = R"({"rewardBundle":)" + kRewardBundle +
                              R"(,"sevenDaysExoticAchievements":{"ex1":{"progress":4,"rewardTaken":1}}})";
   OperationTable table;

@@ -39,7 +39,8 @@ TEST(SpecialItemClientTest, RequestsAreWrittenInOrderWithTheirValueMembers) {
       {Platform::Json::Write(EquipStoneClickedArg{.SpecialItemIDs = "s", .SelectedEquipIDs = "e"}),
        R"({"specialItemIDs":"s","selectedEquipIDs":"e"})"},
       {Platform::Json::Write(RoleUpgradeClickedArg{}), R"({"itemConsumeNum":0})"},
-      {Platform::Json::Write(RoleUpgradeClickedArg{.ItemConsumeNum = -1, .SpecialItemIDs = "s", .SelectedRoleIDs = "r"}),
+      {Platform::Json::Write(
+           RoleUpgradeClickedArg{.ItemConsumeNum = -1, .SpecialItemIDs = "s", .SelectedRoleIDs = "r"}),
        R"({"itemConsumeNum":-1,"specialItemIDs":"s","selectedRoleIDs":"r"})"},
       {Platform::Json::Write(WishStoneArg{.SelectedRoleIDs = "英雄"}), R"({"selectedRoleIDs":"英雄"})"},
       {Platform::Json::Write(UpgradeItemArg{}), R"({"afterItemNum":0})"},

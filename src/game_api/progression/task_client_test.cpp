@@ -11,7 +11,8 @@ namespace {
 using C = TaskClient;
 
 const std::string kTask =
-    R"({"iDs":"t1","publisherIDs":"guild_master","playerRoleList":["r1","r2"],"expectFinishTime":"2026-12-28 10:00:00","levelRequire":12})";
+    R"({"iDs":"t1","publisherIDs":"guild_master","playerRoleList":["r1","r2"],)"
+    R"("expectFinishTime":"2026-12-28 10:00:00","levelRequire":12})";
 
 TEST(TaskClientTest, EveryOperationCarriesItsRecords) {
   OperationTable table;
