@@ -25,6 +25,15 @@
 #include "game_api/growth/role_client.h"
 #include "game_api/growth/rune_client.h"
 #include "game_api/growth/team_client.h"
+#include "game_api/progression/achievement_client.h"
+#include "game_api/progression/alchemy_client.h"
+#include "game_api/progression/battle_pass_client.h"
+#include "game_api/progression/chest_client.h"
+#include "game_api/progression/dex_client.h"
+#include "game_api/progression/intro_progress_client.h"
+#include "game_api/progression/seven_days_client.h"
+#include "game_api/progression/special_item_client.h"
+#include "game_api/progression/task_client.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
@@ -169,7 +178,8 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
   const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> clients[] = {
       sdk->Battle, sdk->Challenge, sdk->Currency, sdk->Dungeon, sdk->Energy, sdk->Equip, sdk->Exotic,
       sdk->Explore, sdk->Foretell, sdk->Heritage, sdk->Merchandise, sdk->PlatformNotify, sdk->Relics,
-      sdk->Role, sdk->Rune, sdk->Saga, sdk->Store, sdk->Summon, sdk->Team};
+      sdk->Role, sdk->Rune, sdk->Saga, sdk->Store, sdk->Summon, sdk->Team, sdk->Achievement, sdk->Alchemy,
+      sdk->BattlePass, sdk->Chest, sdk->Dex, sdk->IntroProgress, sdk->SevenDays, sdk->SpecialItem, sdk->Task};
   for (const auto& client : clients) {
     ASSERT_TRUE(client);
     EXPECT_EQ(client->BaseUrl(), "");
