@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game_api/adventure/testing/adventure_fixtures.h"
+#include "game_api/testing/record_checks.h"
 #include "game_api/progression/achievement_client.h"
 #include "game_api/progression/dex_client.h"
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "game_api/adventure/testing/adventure_fixtures.h"
+#include "game_api/testing/record_checks.h"
 #include "game_api/progression/battle_pass_client.h"
 #include "game_api/progression/intro_progress_client.h"
 #include "platform/json/json.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game_api/adventure/testing/adventure_fixtures.h"
+#include "game_api/testing/record_checks.h"
 #include "platform/json/json.h"
 
 namespace Korvane::Services::Emberwake::Testing {
