@@ -12,6 +12,13 @@
 #include "game_api/adventure/heritage_client.h"
 #include "game_api/adventure/relics_client.h"
 #include "game_api/adventure/saga_client.h"
+#include "game_api/player/common_data_client.h"
+#include "game_api/player/game_data_table_client.h"
+#include "game_api/player/game_save_client.h"
+#include "game_api/player/gift_code_client.h"
+#include "game_api/player/guild_client.h"
+#include "game_api/player/mail_box_client.h"
+#include "game_api/player/test_client.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
@@ -187,12 +194,19 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   App = std::make_shared<Korvane::Services::Emberwake::AppClient>(baseUrl, HttpClient);
   Battle = std::make_shared<Korvane::Services::Emberwake::BattleClient>(baseUrl, HttpClient);
   Challenge = std::make_shared<Korvane::Services::Emberwake::ChallengeClient>(baseUrl, HttpClient);
+  CommonData = std::make_shared<Korvane::Services::Emberwake::CommonDataClient>(baseUrl, HttpClient);
   Dungeon = std::make_shared<Korvane::Services::Emberwake::DungeonClient>(baseUrl, HttpClient);
   Explore = std::make_shared<Korvane::Services::Emberwake::ExploreClient>(baseUrl, HttpClient);
   Foretell = std::make_shared<Korvane::Services::Emberwake::ForetellClient>(baseUrl, HttpClient);
+  GameDataTable = std::make_shared<Korvane::Services::Emberwake::GameDataTableClient>(baseUrl, HttpClient);
+  GameSave = std::make_shared<Korvane::Services::Emberwake::GameSaveClient>(baseUrl, HttpClient);
+  GiftCode = std::make_shared<Korvane::Services::Emberwake::GiftCodeClient>(baseUrl, HttpClient);
+  Guild = std::make_shared<Korvane::Services::Emberwake::GuildClient>(baseUrl, HttpClient);
   Heritage = std::make_shared<Korvane::Services::Emberwake::HeritageClient>(baseUrl, HttpClient);
+  MailBox = std::make_shared<Korvane::Services::Emberwake::MailBoxClient>(baseUrl, HttpClient);
   Relics = std::make_shared<Korvane::Services::Emberwake::RelicsClient>(baseUrl, HttpClient);
   Saga = std::make_shared<Korvane::Services::Emberwake::SagaClient>(baseUrl, HttpClient);
+  Test = std::make_shared<Korvane::Services::Emberwake::TestClient>(baseUrl, HttpClient);
   // The other 35 areas' clients are built here, one line each, by the issues that add them
   // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
   // stay null.

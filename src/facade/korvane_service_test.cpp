@@ -14,6 +14,13 @@
 #include "game_api/adventure/heritage_client.h"
 #include "game_api/adventure/relics_client.h"
 #include "game_api/adventure/saga_client.h"
+#include "game_api/player/common_data_client.h"
+#include "game_api/player/game_data_table_client.h"
+#include "game_api/player/game_save_client.h"
+#include "game_api/player/gift_code_client.h"
+#include "game_api/player/guild_client.h"
+#include "game_api/player/mail_box_client.h"
+#include "game_api/player/test_client.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
@@ -159,6 +166,14 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
     ASSERT_TRUE(client);
     EXPECT_EQ(client->BaseUrl(), "");
     EXPECT_EQ(client->HttpClient(), sdk->HttpClient);
+  }
+  const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> player[] = {
+      sdk->CommonData, sdk->GameDataTable, sdk->GameSave, sdk->GiftCode, sdk->Guild, sdk->MailBox, sdk->Test};
+  for (const auto& client : player) {
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->BaseUrl(), "");
+    EXPECT_EQ(client->HttpClient(), sdk->HttpClient);
+    EXPECT_FALSE(client->GetRequestToken());
   }
   auto reply = sdk->App->CheckAppVersionAsync();
   ASSERT_TRUE(engine.RunUntil([&] { return reply.IsCompleted(); }));
