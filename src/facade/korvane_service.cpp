@@ -23,6 +23,13 @@
 #include "game_api/growth/role_client.h"
 #include "game_api/growth/rune_client.h"
 #include "game_api/growth/team_client.h"
+#include "game_api/player/common_data_client.h"
+#include "game_api/player/game_data_table_client.h"
+#include "game_api/player/game_save_client.h"
+#include "game_api/player/gift_code_client.h"
+#include "game_api/player/guild_client.h"
+#include "game_api/player/mail_box_client.h"
+#include "game_api/player/test_client.h"
 #include "game_api/progression/achievement_client.h"
 #include "game_api/progression/alchemy_client.h"
 #include "game_api/progression/battle_pass_client.h"
@@ -211,6 +218,7 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   BattlePass = std::make_shared<Korvane::Services::Emberwake::BattlePassClient>(baseUrl, HttpClient);
   Challenge = std::make_shared<Korvane::Services::Emberwake::ChallengeClient>(baseUrl, HttpClient);
   Chest = std::make_shared<Korvane::Services::Emberwake::ChestClient>(baseUrl, HttpClient);
+  CommonData = std::make_shared<Korvane::Services::Emberwake::CommonDataClient>(baseUrl, HttpClient);
   Currency = std::make_shared<Korvane::Services::Emberwake::CurrencyClient>(baseUrl, HttpClient);
   Dex = std::make_shared<Korvane::Services::Emberwake::DexClient>(baseUrl, HttpClient);
   Dungeon = std::make_shared<Korvane::Services::Emberwake::DungeonClient>(baseUrl, HttpClient);
@@ -219,8 +227,13 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   Exotic = std::make_shared<Korvane::Services::Emberwake::ExoticClient>(baseUrl, HttpClient);
   Explore = std::make_shared<Korvane::Services::Emberwake::ExploreClient>(baseUrl, HttpClient);
   Foretell = std::make_shared<Korvane::Services::Emberwake::ForetellClient>(baseUrl, HttpClient);
+  GameDataTable = std::make_shared<Korvane::Services::Emberwake::GameDataTableClient>(baseUrl, HttpClient);
+  GameSave = std::make_shared<Korvane::Services::Emberwake::GameSaveClient>(baseUrl, HttpClient);
+  GiftCode = std::make_shared<Korvane::Services::Emberwake::GiftCodeClient>(baseUrl, HttpClient);
+  Guild = std::make_shared<Korvane::Services::Emberwake::GuildClient>(baseUrl, HttpClient);
   Heritage = std::make_shared<Korvane::Services::Emberwake::HeritageClient>(baseUrl, HttpClient);
   IntroProgress = std::make_shared<Korvane::Services::Emberwake::IntroProgressClient>(baseUrl, HttpClient);
+  MailBox = std::make_shared<Korvane::Services::Emberwake::MailBoxClient>(baseUrl, HttpClient);
   Merchandise = std::make_shared<Korvane::Services::Emberwake::MerchandiseClient>(baseUrl, HttpClient);
   PlatformNotify = std::make_shared<Korvane::Services::Emberwake::PlatformNotifyClient>(baseUrl, HttpClient);
   Relics = std::make_shared<Korvane::Services::Emberwake::RelicsClient>(baseUrl, HttpClient);
@@ -230,10 +243,10 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   SevenDays = std::make_shared<Korvane::Services::Emberwake::SevenDaysClient>(baseUrl, HttpClient);
   SpecialItem = std::make_shared<Korvane::Services::Emberwake::SpecialItemClient>(baseUrl, HttpClient);
   Store = std::make_shared<Korvane::Services::Emberwake::StoreClient>(baseUrl, HttpClient);
-  // Areas not in this build yet keep their fields null.
   Summon = std::make_shared<Korvane::Services::Emberwake::SummonClient>(baseUrl, HttpClient);
   Task = std::make_shared<Korvane::Services::Emberwake::TaskClient>(baseUrl, HttpClient);
   Team = std::make_shared<Korvane::Services::Emberwake::TeamClient>(baseUrl, HttpClient);
+  Test = std::make_shared<Korvane::Services::Emberwake::TestClient>(baseUrl, HttpClient);
   // The other 35 areas' clients are built here, one line each, by the issues that add them
   // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
   // stay null.

@@ -25,6 +25,13 @@
 #include "game_api/growth/role_client.h"
 #include "game_api/growth/rune_client.h"
 #include "game_api/growth/team_client.h"
+#include "game_api/player/common_data_client.h"
+#include "game_api/player/game_data_table_client.h"
+#include "game_api/player/game_save_client.h"
+#include "game_api/player/gift_code_client.h"
+#include "game_api/player/guild_client.h"
+#include "game_api/player/mail_box_client.h"
+#include "game_api/player/test_client.h"
 #include "game_api/progression/achievement_client.h"
 #include "game_api/progression/alchemy_client.h"
 #include "game_api/progression/battle_pass_client.h"
@@ -173,13 +180,15 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
   EXPECT_EQ(sdk->App->BaseUrl(), "");
   EXPECT_EQ(sdk->App->HttpClient(), sdk->HttpClient);
   EXPECT_FALSE(sdk->App->GetRequestToken()) << "the facade sets no hook";
-  // Every game-backend client built so far: one each, on the shared client, with an empty
-  // base URL and no hooks.
+  // Every other game-backend client: one each, on the shared client, with an empty base URL and
+  // no hooks.
   const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> clients[] = {
-      sdk->Battle, sdk->Challenge, sdk->Currency, sdk->Dungeon, sdk->Energy, sdk->Equip, sdk->Exotic,
-      sdk->Explore, sdk->Foretell, sdk->Heritage, sdk->Merchandise, sdk->PlatformNotify, sdk->Relics,
-      sdk->Role, sdk->Rune, sdk->Saga, sdk->Store, sdk->Summon, sdk->Team, sdk->Achievement, sdk->Alchemy,
-      sdk->BattlePass, sdk->Chest, sdk->Dex, sdk->IntroProgress, sdk->SevenDays, sdk->SpecialItem, sdk->Task};
+      sdk->Achievement, sdk->Alchemy, sdk->Battle, sdk->BattlePass, sdk->Challenge, sdk->Chest,
+      sdk->CommonData, sdk->Currency, sdk->Dex, sdk->Dungeon, sdk->Energy, sdk->Equip, sdk->Exotic,
+      sdk->Explore, sdk->Foretell, sdk->GameDataTable, sdk->GameSave, sdk->GiftCode, sdk->Guild,
+      sdk->Heritage, sdk->IntroProgress, sdk->MailBox, sdk->Merchandise, sdk->PlatformNotify, sdk->Relics,
+      sdk->Role, sdk->Rune, sdk->Saga, sdk->SevenDays, sdk->SpecialItem, sdk->Store, sdk->Summon, sdk->Task,
+      sdk->Team, sdk->Test};
   for (const auto& client : clients) {
     ASSERT_TRUE(client);
     EXPECT_EQ(client->BaseUrl(), "");
