@@ -36,6 +36,10 @@ TEST(Digest, KnownAnswersAndRepeatedRounds) {
   EXPECT_EQ(Hex(Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(Hex(Sha256(""), true), "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
   EXPECT_EQ(Hex(Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(FromHex("00fF7a"), std::string("\x00\xff\x7a", 3));
+  EXPECT_EQ(FromHex(""), "");
+  EXPECT_EQ(FromHex("abc"), std::nullopt);
+  EXPECT_EQ(FromHex("zz"), std::nullopt);
 
   // Each round hashes the 16 digest bytes of the one before, not their hex text.
   EXPECT_EQ(Md5Rounds("data", 2), Md5(Md5("data")));
@@ -105,11 +109,7 @@ TEST(Cipher, AesGcmOpensOnlyWhatItSealedUnderTheSameKeyAndAssociatedText) {
 }
 
 
-std::string Unhex(std::string_view hex) {
-  std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  return out;
-}
+std::string Unhex(std::string_view hex) { return FromHex(hex).value(); }
 
 TEST(Signature, Ed25519MatchesTheRfcVectorAndRefusesAnyChange) {
   // RFC 8032, section 7.1, test 1 (the empty message).
