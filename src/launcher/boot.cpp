@@ -136,9 +136,11 @@ Platform::Task<void> GetAssetBundleNew::ShowLogoAndReset() {
   auto config = Halvern::SdkConfigManager::gameConfig();
   if (config && config->Distro.Name && *config->Distro.Name == "M4399" && self->_4399Logo) {
     Step("partner logo");
-    co_await Platform::UI::Tweens::Fade(*self->_4399Logo, 1, 0.3).AsTask();
+    auto shown = Platform::UI::Tweens::Fade(*self->_4399Logo, 1, 0.3).AsTask();
+    co_await shown;
     co_await Pause(1.0);
-    co_await Platform::UI::Tweens::Fade(*self->_4399Logo, 0, 0.3).AsTask();
+    auto hidden = Platform::UI::Tweens::Fade(*self->_4399Logo, 0, 0.3).AsTask();
+    co_await hidden;
     co_await Pause(0.1);
   }
   if (self->mask) {
@@ -174,8 +176,10 @@ Platform::Task<std::map<std::string, std::string>> GetAssetBundleNew::GetNetPath
   std::optional<ErrorResponse> refused;
   try {
     auto sdk = self->_sdk;
-    AppVersionReply reply = co_await self->ExecuteWithRetryAsync<AppVersionReply>(
-        [sdk] { return sdk->CheckAppVersionAsync(); }, 3, 200);
+    // Made outside the co_await: this compiler destroys a lambda converted to a parameter inside
+    // a co_await expression twice.
+    auto request = self->ExecuteWithRetryAsync<AppVersionReply>([sdk] { return sdk->CheckAppVersionAsync(); }, 3, 200);
+    AppVersionReply reply = co_await request;
     Log::Info("configs: " + reply.Json);
     co_return reply.NetPath;
   } catch (const ApiException<ErrorResponse>& e) {

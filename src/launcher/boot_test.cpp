@@ -243,7 +243,7 @@ TEST(Boot, TheM4399DistroShowsItsLogoFirst) {
     std::string config = Testing::kTestDistroConfig;
     config.replace(config.find("Official"), 8, name);
     LauncherWorld world(engine, config);
-    world.services->bootstrap_pending = true;
+    world.services->bootstrap_error = std::make_exception_ptr(Platform::InvalidOperationException("stopped"));
     float brightest = 0;
     auto& launcher = world.Load();
     double start = Platform::Time::UnscaledTime();
@@ -260,10 +260,11 @@ TEST(Boot, TheM4399DistroShowsItsLogoFirst) {
 
 class PromptTest : public ::testing::Test {
  protected:
+  // A launcher whose boot stopped at its start, so only the test shows prompts.
   PromptTest() {
-    world_.services->bootstrap_pending = true;
+    world_.services->bootstrap_error = std::make_exception_ptr(Platform::InvalidOperationException("stopped"));
     launcher_ = &world_.Load();
-    EXPECT_TRUE(world_.RunUntilStep("services"));
+    EXPECT_TRUE(world_.RunUntilEnded());
   }
   TestEngine engine_;
   LauncherWorld world_{engine_};

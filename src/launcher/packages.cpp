@@ -14,6 +14,8 @@ namespace Assets = Platform::Assets;
 using Platform::Log;
 
 namespace {
+// The waits below are named: the compiler destroys a temporary wait object that carries
+// captures twice when it is the operand of co_await in a routine.
 constexpr const char* kGameScene = "Assets/Scenes/SablewickStartScene";
 constexpr const char* kGameScenePackage = "Main";
 }  // namespace
@@ -103,7 +105,8 @@ Platform::Routine GetAssetBundleNew::InitializePackage(std::shared_ptr<Assets::R
                                                        Assets::InitializeParameters parameters) {
   if (package->InitializeStatus() != Assets::EOperationStatus::Succeed) {
     auto init = package->InitializeAsync(std::move(parameters));
-    co_await Platform::Wait::Until{[init] { return init->IsDone(); }};
+    Platform::Wait::Until done{[init] { return init->IsDone(); }};
+    co_await done;
     if (init->Status() != Assets::EOperationStatus::Succeed) {
       Log::Error("资源包初始化失败：" + init->Error());
       Stall(package->PackageName() + ": initialisation failed: " + init->Error());
@@ -122,7 +125,8 @@ Platform::Routine GetAssetBundleNew::UpdatePackageVersion(std::string packageNam
   Step(packageName + ": version");
   auto package = Assets::AssetSystem::GetPackage(packageName);
   auto operation = package->RequestPackageVersionAsync(true, 60);
-  co_await Platform::Wait::Until{[operation] { return operation->IsDone(); }};
+  Platform::Wait::Until done{[operation] { return operation->IsDone(); }};
+  co_await done;
   if (operation->Status() == Assets::EOperationStatus::Succeed) {
     StartRoutine(UpdateMainfest(packageName, operation->PackageVersion));
   } else {
@@ -136,7 +140,8 @@ Platform::Routine GetAssetBundleNew::UpdateMainfest(std::string packageName, std
   auto package = Assets::AssetSystem::GetPackage(packageName);
   Log::Info("packageMainfest.PackageName:" + package->PackageName());
   auto operation = package->UpdatePackageManifestAsync(targetPackageVersion, 60);
-  co_await Platform::Wait::Until{[operation] { return operation->IsDone(); }};
+  Platform::Wait::Until done{[operation] { return operation->IsDone(); }};
+  co_await done;
   if (operation->Status() == Assets::EOperationStatus::Succeed) {
     Log::Info("获取更新资源清单成功: " + packageName);
     if (autoDownload)
@@ -182,7 +187,8 @@ Platform::Routine GetAssetBundleNew::Download(std::string packageName) {
   };
   downloader->BeginDownload();
   Log::Info("开始下载补丁包");
-  co_await Platform::Wait::Until{[downloader] { return downloader->IsDone(); }};
+  Platform::Wait::Until done{[downloader] { return downloader->IsDone(); }};
+  co_await done;
   if (downloader->Status() != Assets::EOperationStatus::Succeed) {
     ShowPromptAndStop(PromptType::BundleDownloadError, packageName + ": download failed: " + downloader->Error());
     Log::Info("下载失败");

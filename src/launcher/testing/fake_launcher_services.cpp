@@ -10,7 +10,6 @@ namespace Korvane::Launcher::Testing {
 Platform::Task<void> FakeLauncherServices::Bootstrap() {
   calls.push_back("Bootstrap");
   if (bootstrap_error) return Platform::Task<void>::FromException(bootstrap_error);
-  if (bootstrap_pending) return Platform::TaskCompletionSource<void>().GetTask();
   return Platform::CompletedTask();
 }
 

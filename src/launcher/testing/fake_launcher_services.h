@@ -21,9 +21,8 @@ class FakeLauncherServices : public LauncherServices {
  public:
   // Every call by name ("Bootstrap", "AddMailIntegration", ...), in order.
   std::vector<std::string> calls;
-  // Bootstrap fails with this when set; never ends while bootstrap_pending.
+  // Bootstrap fails with this when set.
   std::exception_ptr bootstrap_error;
-  bool bootstrap_pending = false;
   bool has_accounts = false, has_mail = false, has_payment = false;
   // What AgreementSetup answers; unset: the real consent flow (AgreementClient::Setup).
   std::optional<Privacy::PrivacyResult> privacy = Privacy::PrivacyResult{true, "test"};

@@ -15,6 +15,8 @@ LauncherWorld::LauncherWorld(Platform::Testing::TestEngine& engine, const std::s
 }
 
 GetAssetBundleNew& LauncherWorld::Load(const std::function<void(GetAssetBundleNew&)>& configure) {
+  // A boot that ended before does not count for this one.
+  BootStatus::Update([](BootStatus& s) { s = BootStatus{.step = "loading"}; });
   if (!Platform::Engine::LoadScene(kLauncherScene))
     throw Platform::InvalidOperationException("The launcher scene did not load.");
   auto launcher = Launcher();
