@@ -144,6 +144,10 @@ void MosquittoBroker::WriteConfig() {
   if (::geteuid() == 0) config += "user root\n";
   config += "listener " + std::to_string(port_) + " " + host_ + "\n";
   config += "protocol mqtt\n";
+  if (!options_.tls_cert_chain_path.empty()) {
+    config += "certfile " + options_.tls_cert_chain_path + "\n";
+    config += "keyfile " + options_.tls_key_path + "\n";
+  }
   config += std::string("allow_anonymous ") + (options_.allow_anonymous ? "true" : "false") + "\n";
   if (!options_.users.empty()) config += "password_file " + (dir_ / "passwords") + "\n";
   config += "persistence false\n";
@@ -191,11 +195,15 @@ void MosquittoBroker::Start() {
                                   " again");
 }
 
-void MosquittoBroker::Stop() {
+void MosquittoBroker::Stop() { End(SIGTERM); }
+
+void MosquittoBroker::Kill() { End(SIGKILL); }
+
+void MosquittoBroker::End(int signal) {
   if (pid_ <= 0) return;
   if (suspended_) ::kill(pid_, SIGCONT);
   suspended_ = false;
-  ::kill(pid_, SIGTERM);
+  ::kill(pid_, signal);
   const auto deadline = SteadyClock::now() + 5s;
   int status = 0;
   while (::waitpid(pid_, &status, WNOHANG) == 0) {
@@ -225,9 +233,18 @@ void MosquittoBroker::Resume() {
 std::string MosquittoBroker::Log() const { return ReadFile(log_path_); }
 
 bool MosquittoBroker::WaitForLog(const std::string& text, std::chrono::milliseconds timeout) const {
+  return WaitForLogCount(text, 1, timeout);
+}
+
+bool MosquittoBroker::WaitForLogCount(const std::string& text, size_t count,
+                                      std::chrono::milliseconds timeout) const {
   const auto deadline = SteadyClock::now() + timeout;
   for (;;) {
-    if (Log().find(text) != std::string::npos) return true;
+    const std::string log = Log();
+    size_t found = 0;
+    for (size_t at = log.find(text); at != std::string::npos && found < count; at = log.find(text, at + 1))
+      ++found;
+    if (found >= count) return true;
     if (SteadyClock::now() >= deadline) return false;
     std::this_thread::sleep_for(5ms);
   }

@@ -1,6 +1,6 @@
 // A real MQTT broker for tests: starts the system's mosquitto on a free port of 127.0.0.1 with a
-// config written into a temp folder (one listener, which speaks MQTT v5 as well as 3.1.1;
-// persistence off; anonymous access and a password file as asked), waits until the port
+// config written into a temp folder (one listener, which speaks MQTT v5 as well as 3.1.1, over
+// TCP or TLS; persistence off; anonymous access and a password file as asked), waits until the port
 // accepts connections and stops it on destruction (SIGTERM, then SIGKILL). Everything the
 // broker logs (every packet, at "log_type all") goes to LogPath().
 //
@@ -38,6 +38,10 @@ struct MosquittoOptions {
   std::vector<std::pair<std::string, std::string>> users{};
   // A fixed port; 0 picks a free one.
   int port = 0;
+  // MQTT over TLS on the listener: the broker's certificate chain and key (PEM files, e.g. from
+  // TestPki). Plain TCP when empty.
+  std::string tls_cert_chain_path{};
+  std::string tls_key_path{};
   // Further configuration lines, appended as written (e.g. "max_keepalive 10").
   std::vector<std::string> extra_config{};
 };
@@ -64,6 +68,8 @@ class MosquittoBroker {
   // port with the same config, for reconnection tests.
   void Stop();
   void Start();
+  // Ends the broker with SIGKILL, as a crash would; Start brings it back.
+  void Kill();
   bool Running() const { return pid_ > 0; }
   // Freezes the broker (SIGSTOP): connections stay open but nothing is answered, as with a
   // broker that hangs; Resume lets it go on.
@@ -76,10 +82,14 @@ class MosquittoBroker {
   // log file every few milliseconds. False after timeout.
   bool WaitForLog(const std::string& text,
                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // Waits until the log contains text at least count times (the log spans restarts).
+  bool WaitForLogCount(const std::string& text, size_t count,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
  private:
   void WriteConfig();
   bool Launch();
+  void End(int signal);
 
   MosquittoOptions options_;
   TempDir dir_;

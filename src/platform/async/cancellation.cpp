@@ -29,6 +29,9 @@ void CancelState::Cancel() {
     } catch (...) {
       Log::Exception(std::current_exception(), "cancellation callback failed");
     }
+    // Its captures go before the lock is taken again: they may own the registration, whose
+    // disposal takes the lock.
+    callback = nullptr;
     lock.lock();
     running_id = 0;
     running_thread = {};

@@ -63,6 +63,22 @@ std::vector<std::string_view> CodePoints(std::string_view utf8) {
   return out;
 }
 
+std::string ToValidUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    size_t n = SequenceLength(bytes.substr(i));
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
 char32_t CodePointOf(std::string_view sequence) {
   size_t n = sequence.empty() ? 0 : SequenceLength(sequence);
   if (n == 0 || n != sequence.size()) return U'\uFFFD';

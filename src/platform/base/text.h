@@ -22,6 +22,9 @@ std::string_view Utf16Prefix(std::string_view utf8, size_t max_units);
 std::vector<std::string_view> CodePoints(std::string_view utf8);
 // The code point of one well-formed sequence; U+FFFD for anything else.
 char32_t CodePointOf(std::string_view sequence);
+// bytes as UTF-8 text: well-formed sequences kept, every other byte replaced by U+FFFD, as a
+// text decoder does with bytes from outside.
+std::string ToValidUtf8(std::string_view bytes);
 
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);

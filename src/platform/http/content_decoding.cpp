@@ -56,9 +56,9 @@ std::string DeflateDecompress(std::string_view data) {
   throw IOException("The response body is not valid deflate data.");
 }
 
-std::string GzipCompress(std::string_view data) {
+std::string GzipCompress(std::string_view data, int level) {
   z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(&z, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw IOException("The compressor could not start.");
   std::string out;
   out.resize(deflateBound(&z, static_cast<uLong>(data.size())) + 32);

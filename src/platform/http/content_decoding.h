@@ -11,8 +11,8 @@ namespace Platform::Http {
 std::string GzipDecompress(std::string_view data);
 // Decodes an HTTP "deflate" body: zlib-wrapped, or raw deflate as some servers send it.
 std::string DeflateDecompress(std::string_view data);
-// gzip at the default level.
-std::string GzipCompress(std::string_view data);
+// gzip at a zlib level: 1 fastest to 9 smallest, -1 zlib's default.
+std::string GzipCompress(std::string_view data, int level = -1);
 
 
 }  // namespace Platform::Http

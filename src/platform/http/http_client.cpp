@@ -213,6 +213,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
   t->decode = options_.automatic_decompression;
   t->proxy = options_.proxy;
   t->max_body = options_.max_response_body;
+  t->connect_timeout = request.connect_timeout;
 
   // Headers: the request's own, then the defaults it does not override.
   auto defaults = default_headers_.Snapshot();

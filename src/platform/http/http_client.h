@@ -57,6 +57,9 @@ struct HttpRequest {
   // This request's own limit; it ends the request with TimeoutException.
   std::optional<std::chrono::milliseconds> timeout{};
   CancellationToken cancellation{};
+  // Longest wait for a new connection; one not made in time fails the request as a connect
+  // failure (HttpRequestException with an inner SocketException). Unset: no limit of its own.
+  std::optional<std::chrono::milliseconds> connect_timeout{};
 };
 
 struct HttpResponse {

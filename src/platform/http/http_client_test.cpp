@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <future>
@@ -373,6 +374,49 @@ TEST_F(TlsTest, HostOverridesKeepTheNameForTls) {
   HostOverrides::Clear();
   EXPECT_EQ(reply.body, "secure");
   EXPECT_EQ(server.Requests().at(0).sni, "localhost");
+}
+
+// A listener that never accepts, with its queue full: the kernel drops further SYNs, so a new
+// connection hangs until the client gives up.
+class BlackHoleListener {
+ public:
+  BlackHoleListener() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
+    EXPECT_EQ(listen(listener_, 0), 0);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    for (int i = 0; i < 4; ++i) {
+      int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      connect(fd, reinterpret_cast<sockaddr*>(&address), size);
+      fillers_.push_back(fd);
+    }
+  }
+  ~BlackHoleListener() {
+    for (int fd : fillers_) close(fd);
+    close(listener_);
+  }
+  int Port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
+};
+
+TEST(HttpClientTest, ConnectTimeoutFailsAsAConnectFailure) {
+  BlackHoleListener hole;
+  HttpRequest request{.url = "http://127.0.0.1:" + std::to_string(hole.Port()) + "/"};
+  request.connect_timeout = 200ms;
+  auto started = std::chrono::steady_clock::now();
+  auto error = ErrorOf(PlainHttpClient::Send(std::move(request)));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  EXPECT_NE(FindInChain<HttpRequestException>(error), nullptr) << DescribeException(error);
+  EXPECT_NE(FindInChain<SocketException>(error), nullptr) << DescribeException(error);
 }
 
 }  // namespace

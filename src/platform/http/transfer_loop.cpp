@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/async/thread_pool.h"
@@ -342,6 +343,10 @@ void TransferLoop::Begin(const std::shared_ptr<Transfer>& tp) {
                                                                       std::chrono::steady_clock::now());
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, left.count())));
   }
+  if (t.connect_timeout) {
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::max<int64_t>(1, t.connect_timeout->count())));
+  }
 
   if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
     Drop(easy);
@@ -385,6 +390,14 @@ void TransferLoop::Finish(CURL* easy, CURLcode code) {
   } else {
     long os_errno = 0;
     curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &os_errno);
+    curl_off_t connected_after = 0;
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected_after);
+    // The connect limit ran out, not the request's own: a connect failure.
+    if (code == CURLE_OPERATION_TIMEDOUT && t.connect_timeout && connected_after == 0 &&
+        std::chrono::steady_clock::now() < t.deadline) {
+      code = CURLE_COULDNT_CONNECT;
+      os_errno = ETIMEDOUT;
+    }
     error = MapTransferError(code, t, os_errno);
   }
   curl_slist_free_all(t.headers);

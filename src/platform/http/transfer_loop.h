@@ -41,6 +41,7 @@ struct Transfer {
   std::chrono::milliseconds client_limit = kInfiniteTimeout;
   std::optional<std::chrono::milliseconds> call_limit;
   bool call_limit_binds = false;
+  std::optional<std::chrono::milliseconds> connect_timeout;
 
   // Connection routing.
   std::string connect_address;

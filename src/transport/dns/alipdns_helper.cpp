@@ -23,12 +23,6 @@ std::optional<bool>& OsFlag() {
 
 }  // namespace
 
-int ManagedThreadId() {
-  static std::atomic<int> next{1};
-  thread_local int id = next.fetch_add(1);
-  return id;
-}
-
 bool AlipdnsHelper::GetOsVersionIsSupported() {
   try {
     // The attachment stays: the thread will make more Java calls. The main thread is attached

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/async/task.h"
+#include "platform/base/thread_number.h"
 
 namespace Alibaba::pdns {
 
@@ -24,7 +25,6 @@ class AlipdnsHelper {
   static void ResetOsCheck();
 };
 
-// A small stable number per thread, the way the log lines of the lookups name threads.
-int ManagedThreadId();
+using Platform::ManagedThreadId;
 
 }  // namespace Alibaba::pdns
