@@ -12,6 +12,7 @@
 #include "platform/android/java_bridge.h"
 #include "platform/async/main_thread.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/engine/engine.h"
 
@@ -37,6 +38,16 @@ HubSlot& Slot() {
   static auto* slot = new HubSlot;
   return *slot;
 }
+
+// The hub's object goes with the engine's reset; the slot lets go of it first.
+const bool registered = Platform::ProcessState::Register("agent_hub.hub", [] {
+  auto& slot = Slot();
+  std::lock_guard lock(slot.mu);
+  slot.hub = nullptr;
+  slot.building = nullptr;
+  slot.main_thread = std::thread::id();
+  AgentHub::MatchSkuFunc() = nullptr;
+});
 
 // The kind's base class and the registry marker its classes carry.
 struct KindInfo {
@@ -178,7 +189,10 @@ void AgentHub::OnDestroy() {
 
 // ---- state and lookup ----
 
+void AgentHub::OnMainThread(const char* what) { Platform::MainThread::Require(what); }
+
 bool AgentHub::Inited() const {
+  OnMainThread("AgentHub.Inited");
   for (Kind kind : {Kind::Account, Kind::Pay})
     for (const auto& entry : ListOf(kind))
       if (!entry.agent->SdkInited()) return false;
@@ -186,12 +200,14 @@ bool AgentHub::Inited() const {
 }
 
 std::vector<std::shared_ptr<Platform::Component>> AgentHub::AgentsOf(Kind kind) const {
+  OnMainThread("AgentHub.AgentsOf");
   std::vector<std::shared_ptr<Platform::Component>> out;
   for (const auto& entry : ListOf(kind)) out.push_back(entry.component);
   return out;
 }
 
 std::shared_ptr<Platform::Component> AgentHub::First(Kind kind) const {
+  OnMainThread("AgentHub's agents");
   const auto& list = ListOf(kind);
   if (list.empty())
     throw Platform::InvalidOperationException(std::string("The agent hub has no agent of kind ") +
@@ -200,6 +216,7 @@ std::shared_ptr<Platform::Component> AgentHub::First(Kind kind) const {
 }
 
 std::shared_ptr<Platform::Component> AgentHub::FindByType(Kind kind, Config::UniversalSdkType type) const {
+  OnMainThread("AgentHub's agents");
   for (const auto& entry : ListOf(kind)) {
     const Config::AgentConfig* config = entry.agent->Configuration();
     if (config && config->universalType == type) return entry.component;
@@ -210,6 +227,7 @@ std::shared_ptr<Platform::Component> AgentHub::FindByType(Kind kind, Config::Uni
 // ---- agent creation ----
 
 void AgentHub::CreateAgents() {
+  OnMainThread("AgentHub.CreateAgents");
   if (unity_agents_created_) return;
   auto game_config = Config::SdkConfigManager::gameConfig();
   if (!game_config) throw Platform::InvalidOperationException("The distro configuration could not be read.");
@@ -297,12 +315,16 @@ void AgentHub::LinkAll() {
 }
 
 void AgentHub::LinkAgentsAndInit() {
+  OnMainThread("AgentHub.LinkAgentsAndInit");
   if (!unity_agents_created_ || !android_agents_created_) return;
   LinkAll();
   callInitSdk();
 }
 
-void AgentHub::LinkAgents() { LinkAll(); }
+void AgentHub::LinkAgents() {
+  OnMainThread("AgentHub.LinkAgents");
+  LinkAll();
+}
 
 void AgentHub::CallJNIWithSafeThread(const std::function<void()>& action) {
   const bool attached = TryAttachCurrentThreadToJvm();
@@ -329,6 +351,7 @@ bool AgentHub::TryAttachCurrentThreadToJvm() {
 // ---- activity calls ----
 
 std::shared_ptr<JavaObject> AgentHub::Activity() {
+  OnMainThread("AgentHub.Activity");
   if (!activity_) {
     auto activity = JavaBridge::CurrentActivity();
     if (!activity) throw Platform::NullReferenceException("The engine's Android player has no current activity.");
@@ -347,22 +370,26 @@ void AgentHub::toast(const std::string& message) { Activity()->Call("toast", mes
 void AgentHub::SendGameEvent(const char* method) { Activity()->Call(method, userInfo.ToString()); }
 
 void AgentHub::callEnterServer(const std::string& serverId, const std::string& serverName) {
+  OnMainThread("AgentHub.callEnterServer");
   userInfo.SetUserInfoProperties({.ServerId = serverId, .ServerName = serverName});
   SendGameEvent("callEnterServer");
 }
 
 void AgentHub::callCreateRole(const std::string& roleId, const std::string& roleName) {
+  OnMainThread("AgentHub.callCreateRole");
   userInfo.SetUserInfoProperties({.RoleId = roleId, .RoleName = roleName});
   SendGameEvent("callCreateRole");
 }
 
 void AgentHub::callEnterGame(const std::string& roleLevel, const std::string& roleName,
                              const std::string& roleId) {
+  OnMainThread("AgentHub.callEnterGame");
   userInfo.SetUserInfoProperties({.RoleId = roleId, .RoleName = roleName, .RoleLevel = roleLevel});
   SendGameEvent("callEnterGame");
 }
 
 void AgentHub::callRoleLevelUp(const std::string& roleLevel) {
+  OnMainThread("AgentHub.callRoleLevelUp");
   userInfo.SetUserInfoProperties({.RoleLevel = roleLevel});
   SendGameEvent("callRoleLevelUp");
 }
@@ -390,6 +417,7 @@ std::string AgentHub::callGetGameVersion() { return Activity()->Call<std::string
 // ---- callbacks ----
 
 void AgentHub::recvAndroidAgentCreated(const std::string&) {
+  OnMainThread("AgentHub.recvAndroidAgentCreated");
   android_agents_created_ = true;
   LinkAgentsAndInit();
 }

@@ -15,9 +15,10 @@
 //   hub->Account()->callLogin("");
 //   hub->callEnterGame("12", "Aria", "role-1");
 //
-// Main thread only, except Instance (others may read it once the hub exists, never create it),
-// the Callback events, doDestroy, MatchSkuFunc and CallJNIWithSafeThread. Java calls raise what
-// the bridge raises; the hub does not catch them.
+// Thread: main thread only, except Instance (others may read it once the hub exists, never
+// create it), the Callback events, doDestroy, MatchSkuFunc and CallJNIWithSafeThread. The
+// operations check it at the door: another thread gets InvalidOperationException. Java calls
+// raise what the bridge raises; the hub does not catch them.
 #pragma once
 
 #include <functional>
@@ -113,6 +114,7 @@ class AgentHub : public Platform::Component {
   // Every created agent that is a T, in creation order.
   template <typename T>
   std::vector<std::shared_ptr<T>> GetAgents() const {
+    OnMainThread("AgentHub.GetAgents");
     std::vector<std::shared_ptr<T>> out;
     for (const auto& entry : all_)
       if (auto agent = std::dynamic_pointer_cast<T>(entry.component)) out.push_back(std::move(agent));
@@ -196,6 +198,7 @@ class AgentHub : public Platform::Component {
     Agent::ManagedAgent* agent = nullptr;
   };
 
+  static void OnMainThread(const char* what);
   template <typename T>
   static std::shared_ptr<T> As(const std::shared_ptr<Platform::Component>& component) {
     return std::dynamic_pointer_cast<T>(component);

@@ -3,11 +3,12 @@
 
 #include <thread>
 
+#include "agent_hub/agents/agent_linker.h"
 #include "agent_hub/agents/base_pay_agent.h"
 #include "agent_hub/agents/empty_agents.h"
 #include "agent_hub/agents/empty_pay_agent.h"
-#include "agent_hub/testing/hub_test_fixture.h"
 #include "agent_hub/korvane_main_thread_dispatcher.h"
+#include "agent_hub/testing/hub_environment.h"
 #include "agent_hub/util/native_util.h"
 #include "agent_hub/util/reflection_util.h"
 
@@ -35,54 +36,57 @@ std::vector<std::string> ChildNames() {
   return names;
 }
 
-class AgentHubTest : public HubFixture {};
+class AgentHubTest : public ::testing::Test {
+ protected:
+  HubEnvironment env;
+};
 
 TEST_F(AgentHubTest, StartUpWithoutBuildConfigurationMakesOneEmptyAgentPerKind) {
-  WriteGameConfig(R"({"id":"1001","distro":{"id":"d1"}})");
+  env.WriteGameConfig(R"({"id":"1001","distro":{"id":"d1"}})");
   AgentHub::RegisterStartupHook();
   Platform::Engine::Boot();
 
   auto hub = AgentHub::Instance();
   ASSERT_TRUE(hub);
-  EXPECT_TRUE(log_.Contains("[MT]Get MainThread Finish Current ThreadID:"));
+  EXPECT_TRUE(env.log.Contains("[MT]Get MainThread Finish Current ThreadID:"));
   EXPECT_EQ(AgentHub::mainThread(), std::this_thread::get_id());
-  EXPECT_TRUE(log_.Contains("[中台] 添加 KorvaneMainThreadDispatcher"));
+  EXPECT_TRUE(env.log.Contains("[中台] 添加 KorvaneMainThreadDispatcher"));
   EXPECT_TRUE(hub->Object()->GetComponent<KorvaneMainThreadDispatcher>());
   EXPECT_THAT(ChildNames(), ElementsAre("EmptyAccountAgent_0", "EmptyPayAgent_0", "EmptyAdAgent_0", "EmptySpecialAgent_0"));
-  EXPECT_TRUE(log_.Contains("Create Agent EmptyPayAgent : EmptyPayAgent_0"));
+  EXPECT_TRUE(env.log.Contains("Create Agent EmptyPayAgent : EmptyPayAgent_0"));
   EXPECT_TRUE(hub->unityAgentsCreated());
   EXPECT_TRUE(hub->Inited()) << "empty agents are initialised at once";
   EXPECT_TRUE(hub->Pay<Agent::EmptyPayAgent>());
   EXPECT_EQ(FakeAndroid::Get().CallCount("getUnlinkAgent"), 0u);
 
-  AnnounceAndroidAgents();
+  env.AnnounceAndroidAgents();
   EXPECT_EQ(FakeAndroid::Get().CallCount("getUnlinkAgent"), 0u) << "Empty agents have no twin";
   EXPECT_EQ(FakeAndroid::Get().CallCount("callInitSdk"), 1u);
-  EXPECT_EQ(log_.Count("callInitSdk"), 1u);
+  EXPECT_EQ(env.log.Count("callInitSdk"), 1u);
 
   Platform::Engine::RegisterScene("Next", [] {});
   ASSERT_TRUE(Platform::Engine::LoadScene("Next"));
-  engine_.RunFrames(1);
+  env.engine.RunFrames(1);
   EXPECT_EQ(AgentHub::Instance(), hub) << "the hub survives scene loads";
 }
 
 TEST_F(AgentHubTest, NamesAgentsByClassAndSkipsEntriesItCannotMake) {
   // A registered class of the wrong kind under a pay agent's name.
   Agent::AgentLinker::RegisterAgentClass<Agent::EmptySpecialAgent>("GooglePlayPayAgent");
-  WriteBuildConfig(R"({
+  env.WriteBuildConfig(R"({
     "accountAgentConfigs": [{"unityAgent": "EmptyAccountAgent"}, {"unityAgent": "IOSAccountAgent"},
                             {"unityAgent": "EmptyAccountAgent"}],
     "payAgentConfigs": [{"unityAgent": "SteamPayAgent"}, {"unityAgent": "GooglePlayPayAgent"}, {"unityAgent": 99}]
   })");
-  auto hub = StartHub();
+  auto hub = env.StartHub();
   ReflectionUtil::Unregister("Halvern.Agent.GooglePlayPayAgent");
 
   EXPECT_THAT(ChildNames(), ElementsAre("EmptyAccountAgent_0", "EmptyAccountAgent_1", "EmptyAdAgent_0",
                                         "EmptySpecialAgent_0"));
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "Class Not Fount: Halvern.Agent.SteamPayAgent"), 1u);
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "Class Not Fount: Halvern.Agent.IOSAccountAgent"), 1u);
-  EXPECT_EQ(log_.Count("Class Not Fount: Halvern.Agent.GooglePlayPayAgent"), 0u) << "wrong kind: nothing logged";
-  EXPECT_EQ(log_.Count("Class Not Fount"), 2u) << "a value naming no class: nothing logged";
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "Class Not Fount: Halvern.Agent.SteamPayAgent"), 1u);
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "Class Not Fount: Halvern.Agent.IOSAccountAgent"), 1u);
+  EXPECT_EQ(env.log.Count("Class Not Fount: Halvern.Agent.GooglePlayPayAgent"), 0u) << "wrong kind: nothing logged";
+  EXPECT_EQ(env.log.Count("Class Not Fount"), 2u) << "a value naming no class: nothing logged";
   EXPECT_THROW(hub->Pay(), Platform::InvalidOperationException);
   EXPECT_EQ(hub->GetAgents<Agent::BaseAccountAgent>().size(), 2u);
   EXPECT_TRUE(hub->Inited());
@@ -102,44 +106,44 @@ TEST_F(AgentHubTest, NullItemsAreReportedAndMakeNoAgent) {
 }
 
 TEST_F(AgentHubTest, UnreadableConfigurationLeavesAReadyHubWithoutAgents) {
-  auto hub = StartHub();  // no distroConfig.bytes at all
+  auto hub = env.StartHub();  // no distroConfig.bytes at all
   ASSERT_TRUE(hub);
   EXPECT_EQ(AgentHub::Instance(), hub);
-  EXPECT_TRUE(log_.Contains("没有配置游戏配置")) << "the engine logs the configuration error";
+  EXPECT_TRUE(env.log.Contains("没有配置游戏配置")) << "the engine logs the configuration error";
   EXPECT_FALSE(hub->unityAgentsCreated());
   EXPECT_TRUE(hub->Inited());
   EXPECT_THROW(hub->Account(), Platform::InvalidOperationException);
   EXPECT_THROW(hub->Special(), Platform::InvalidOperationException);
 
   // The Android side's report only sets its flag while the agents do not exist.
-  AnnounceAndroidAgents();
+  env.AnnounceAndroidAgents();
   EXPECT_TRUE(hub->androidAgentsCreated());
   EXPECT_EQ(FakeAndroid::Get().CallCount("callInitSdk"), 0u);
 
   // Once creation completes, its end runs the link.
-  WriteBuildConfig(kAndroidBuild);
+  env.WriteBuildConfig(kAndroidBuild);
   hub->CreateAgents();
   EXPECT_EQ(FakeAndroid::Get().CallCount("callInitSdk"), 1u);
-  EXPECT_TRUE(side_->LinkedPath(Twin("GoogleAccount")));
+  EXPECT_TRUE(env.Side().LinkedPath(env.Twin("GoogleAccount")));
 }
 
 TEST_F(AgentHubTest, LinksEveryTwinThenInitialisesAndBecomesReady) {
-  WriteBuildConfig(kAndroidBuild);
-  auto hub = StartHub();
+  env.WriteBuildConfig(kAndroidBuild);
+  auto hub = env.StartHub();
   EXPECT_EQ(FakeAndroid::Get().CallCount("getUnlinkAgent"), 0u) << "no link before the Android side reports";
   EXPECT_FALSE(hub->Inited());
 
-  AnnounceAndroidAgents();
+  env.AnnounceAndroidAgents();
   std::vector<std::string> asked;
   for (const auto& call : FakeAndroid::Get().Calls("getUnlinkAgent")) asked.push_back(call.Text(0));
-  EXPECT_THAT(asked, ElementsAre(Twin("GoogleAccount"), Twin("GooglePlayPay"), Twin("OppoAd"), Twin("GooglePlaySpecial")));
-  EXPECT_TRUE(log_.Contains("Try get android agent : com.korvane.sdk.agent.GoogleAccountAgent"));
-  EXPECT_EQ(side_->LinkedPath(Twin("GoogleAccount")), "AgentHub/AndroidAccountAgent_0");
-  EXPECT_EQ(side_->LinkParams(Twin("GoogleAccount")),
+  EXPECT_THAT(asked, ElementsAre(env.Twin("GoogleAccount"), env.Twin("GooglePlayPay"), env.Twin("OppoAd"), env.Twin("GooglePlaySpecial")));
+  EXPECT_TRUE(env.log.Contains("Try get android agent : com.korvane.sdk.agent.GoogleAccountAgent"));
+  EXPECT_EQ(env.Side().LinkedPath(env.Twin("GoogleAccount")), "AgentHub/AndroidAccountAgent_0");
+  EXPECT_EQ(env.Side().LinkParams(env.Twin("GoogleAccount")),
             "{\n  \"app_id\": \"g-1\",\n  \"appSecret\": \"s3cr3t-value\"\n}");
-  EXPECT_EQ(side_->LinkParams(Twin("GooglePlayPay")), "{}");
-  EXPECT_TRUE(log_.Contains("AndroidAccountAgent Path Is AgentHub/AndroidAccountAgent_0"));
-  EXPECT_FALSE(log_.Contains("s3cr3t-value")) << "agent parameters are never logged";
+  EXPECT_EQ(env.Side().LinkParams(env.Twin("GooglePlayPay")), "{}");
+  EXPECT_TRUE(env.log.Contains("AndroidAccountAgent Path Is AgentHub/AndroidAccountAgent_0"));
+  EXPECT_FALSE(env.log.Contains("s3cr3t-value")) << "agent parameters are never logged";
 
   // Every link comes before the SDK start.
   auto calls = FakeAndroid::Get().Calls();
@@ -152,36 +156,36 @@ TEST_F(AgentHubTest, LinksEveryTwinThenInitialisesAndBecomesReady) {
 
   // The default Android side answers "callInitSdk" with recvSdkInitSuccess to every twin.
   EXPECT_FALSE(hub->Inited()) << "the answers are engine messages of a later frame";
-  ASSERT_TRUE(engine_.RunUntil([&] { return hub->Inited(); }, {.frames = 10}));
+  ASSERT_TRUE(env.engine.RunUntil([&] { return hub->Inited(); }, {.frames = 10}));
 
   // A second report links everything again and starts the SDKs again.
-  AnnounceAndroidAgents();
-  EXPECT_EQ(TwinCalls("GoogleAccount", "callLinkAgent").size(), 2u);
+  env.AnnounceAndroidAgents();
+  EXPECT_EQ(env.TwinCalls("GoogleAccount", "callLinkAgent").size(), 2u);
   EXPECT_EQ(FakeAndroid::Get().CallCount("callInitSdk"), 2u);
   EXPECT_TRUE(hub->Inited()) << "SdkInited is never cleared";
 }
 
 TEST_F(AgentHubTest, ReadinessCountsOnlyAccountAndPayAgents) {
-  InstallAndroid({.announce_agents = false, .init_success_on_init_sdk = false});
-  WriteBuildConfig(kAndroidBuild);
-  auto hub = StartHub();
-  AnnounceAndroidAgents();
+  env.InstallAndroid({.announce_agents = false, .init_success_on_init_sdk = false});
+  env.WriteBuildConfig(kAndroidBuild);
+  auto hub = env.StartHub();
+  env.AnnounceAndroidAgents();
   EXPECT_FALSE(hub->Inited());
-  side_->SendFromTwin(Twin("GoogleAccount"), "recvSdkInitSuccess", "");
-  engine_.RunFrames(1);
+  env.Side().SendFromTwin(env.Twin("GoogleAccount"), "recvSdkInitSuccess", "");
+  env.engine.RunFrames(1);
   EXPECT_FALSE(hub->Inited()) << "the pay agent has not reported";
-  side_->SendFromTwin(Twin("GooglePlayPay"), "recvSdkInitSuccess", "");
-  engine_.RunFrames(1);
+  env.Side().SendFromTwin(env.Twin("GooglePlayPay"), "recvSdkInitSuccess", "");
+  env.engine.RunFrames(1);
   EXPECT_TRUE(hub->Inited()) << "the ad and special twins never answered, and do not count";
 }
 
 TEST_F(AgentHubTest, ATwinTheAndroidSideDoesNotHaveStaysUnlinked) {
-  InstallAndroid({.twins = std::set<std::string>{Twin("GooglePlayPay"), Twin("OppoAd"), Twin("GooglePlaySpecial")},
+  env.InstallAndroid({.twins = std::set<std::string>{env.Twin("GooglePlayPay"), env.Twin("OppoAd"), env.Twin("GooglePlaySpecial")},
                   .announce_agents = false});
-  WriteBuildConfig(kAndroidBuild);
-  auto hub = StartHub();
-  AnnounceAndroidAgents();
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "AndroidAccountAgent_0 Link Failed : AndroidAgent is Null!"), 1u);
+  env.WriteBuildConfig(kAndroidBuild);
+  auto hub = env.StartHub();
+  env.AnnounceAndroidAgents();
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "AndroidAccountAgent_0 Link Failed : AndroidAgent is Null!"), 1u);
   auto account = hub->Account<Agent::SdkAgent>();
   EXPECT_FALSE(account->Linked());
   EXPECT_TRUE(hub->Pay<Agent::SdkAgent>()->Linked());
@@ -189,15 +193,15 @@ TEST_F(AgentHubTest, ATwinTheAndroidSideDoesNotHaveStaysUnlinked) {
 }
 
 TEST_F(AgentHubTest, LooksAgentsUpByKindAndUniversalType) {
-  WriteBuildConfig(R"({
+  env.WriteBuildConfig(R"({
     "accountAgentConfigs": [{"unityAgent": "EmptyAccountAgent", "universalType": "Phone"},
                             {"unityAgent": "EmptyAccountAgent", "universalType": "Google"}],
     "payAgentConfigs": [{"unityAgent": "EmptyPayAgent", "universalType": "GooglePlay"}],
     "specialAgentConfigs": [{"unityAgent": "EmptySpecialAgent", "universalType": "TapTap"}]
   })");
-  auto hub = StartHub();
-  EXPECT_EQ(hub->GetAccountAgent(Config::UniversalSdkType::Google), AgentNamed<Agent::BaseAccountAgent>("EmptyAccountAgent_1"));
-  EXPECT_EQ(hub->Account(), AgentNamed<Agent::BaseAccountAgent>("EmptyAccountAgent_0"));
+  auto hub = env.StartHub();
+  EXPECT_EQ(hub->GetAccountAgent(Config::UniversalSdkType::Google), env.AgentNamed<Agent::BaseAccountAgent>("EmptyAccountAgent_1"));
+  EXPECT_EQ(hub->Account(), env.AgentNamed<Agent::BaseAccountAgent>("EmptyAccountAgent_0"));
   EXPECT_TRUE(hub->GetPayAgent(Config::UniversalSdkType::GooglePlay));
   EXPECT_FALSE(hub->GetPayAgent(Config::UniversalSdkType::Apple));
   EXPECT_FALSE(hub->GetAdAgent(Config::UniversalSdkType::TapTap));
@@ -208,8 +212,8 @@ TEST_F(AgentHubTest, LooksAgentsUpByKindAndUniversalType) {
 }
 
 TEST_F(AgentHubTest, GameEventsMergeIntoUserInfoAndSendItWhole) {
-  WriteBuildConfig("{}");
-  auto hub = StartHub();
+  env.WriteBuildConfig("{}");
+  auto hub = env.StartHub();
   hub->userInfo.SetUserId("u-9");
   hub->callEnterServer("s1", "Server One");
   hub->callCreateRole("r1", "Aria");
@@ -229,11 +233,11 @@ TEST_F(AgentHubTest, GameEventsMergeIntoUserInfoAndSendItWhole) {
 }
 
 TEST_F(AgentHubTest, ActivityCallsAnswerWhatTheAndroidSideSays) {
-  InstallAndroid({.channel_id = "23", .channel_tag = "tag-x", .product = "prod", .announce_agents = false,
+  env.InstallAndroid({.channel_id = "23", .channel_tag = "tag-x", .product = "prod", .announce_agents = false,
                   .can_show_exit_dialog = true, .audio_focus_granted = false,
                   .privacy_json_info = {{"policy", "{\"v\":1}"}}, .protocols_json = "[1]", .old_history_orders = "[]"});
-  WriteBuildConfig("{}");
-  auto hub = StartHub();
+  env.WriteBuildConfig("{}");
+  auto hub = env.StartHub();
   EXPECT_EQ(hub->callGetChannelId(), "23");
   EXPECT_EQ(hub->callGetChannelTag(), "tag-x");
   EXPECT_EQ(hub->callGetProduct(), "prod");
@@ -258,8 +262,8 @@ TEST_F(AgentHubTest, ActivityCallsAnswerWhatTheAndroidSideSays) {
 }
 
 TEST_F(AgentHubTest, CallbacksToTheHubRaiseTheirEvents) {
-  WriteBuildConfig("{}");
-  auto hub = StartHub();
+  env.WriteBuildConfig("{}");
+  auto hub = env.StartHub();
   std::vector<std::string> seen;
   auto record = [&](const char* tag) { return [&seen, tag](const std::string& text) { seen.push_back(tag + text); }; };
   auto& cb = hub->Callback();
@@ -273,28 +277,28 @@ TEST_F(AgentHubTest, CallbacksToTheHubRaiseTheirEvents) {
   fake.SendToEngine("AgentHub", "recvCancelUpdate", "3");
   fake.SendToEngine("AgentHub", "recvConfigurationChanged", "4");
   fake.SendToEngine("AgentHub", "callInitSdk", "");  // not a callback: never reaches the hub
-  engine_.RunFrames(1);
+  env.engine.RunFrames(1);
   EXPECT_THAT(seen, ElementsAre("focus:1", "privacy:2", "update:3", "config:4"));
   EXPECT_EQ(fake.CallCount("callInitSdk"), 0u);
 }
 
 TEST_F(AgentHubTest, OtherThreadsNeverMakeTheHub) {
-  WriteBuildConfig("{}");
+  env.WriteBuildConfig("{}");
   std::shared_ptr<AgentHub> before;
   std::thread([&] { before = AgentHub::Instance(); }).join();
   EXPECT_FALSE(before);
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "AgentHub.Instance read off the main thread"), 1u);
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "AgentHub.Instance read off the main thread"), 1u);
   EXPECT_FALSE(Platform::Engine::Find("AgentHub"));
 
-  auto hub = StartHub();
+  auto hub = env.StartHub();
   std::shared_ptr<AgentHub> after;
   std::thread([&] { after = AgentHub::Instance(); }).join();
   EXPECT_EQ(after, hub);
 }
 
 TEST_F(AgentHubTest, ADestroyedHubRunsDoDestroyAndIsMadeAnew) {
-  WriteBuildConfig("{}");
-  auto hub = StartHub();
+  env.WriteBuildConfig("{}");
+  auto hub = env.StartHub();
   hub->callGetChannelId();  // takes the activity
   int destroyed = 0;
   auto sub = AgentHub::doDestroy().Subscribe([&] { ++destroyed; });
@@ -302,7 +306,7 @@ TEST_F(AgentHubTest, ADestroyedHubRunsDoDestroyAndIsMadeAnew) {
   EXPECT_EQ(FakeAndroid::Get().References(activity_class).objects_open, 1u);
 
   Platform::Engine::Destroy(hub->Object());
-  engine_.RunFrames(1);
+  env.engine.RunFrames(1);
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(FakeAndroid::Get().References(activity_class).objects_open, 0u) << "the activity handle is released";
 
@@ -323,17 +327,16 @@ class CuriousSpecialAgent : public Agent::EmptySpecialAgent {
 
 TEST_F(AgentHubTest, ReadingInstanceDuringCreationGivesTheHubBeingMade) {
   Agent::AgentLinker::RegisterAgentClass<CuriousSpecialAgent>("EmptySpecialAgent");
-  WriteBuildConfig("{}");
-  auto hub = StartHub();
+  env.WriteBuildConfig("{}");
+  auto hub = env.StartHub();
   EXPECT_EQ(CuriousSpecialAgent::seen, hub);
   EXPECT_EQ(Platform::Engine::RootObjects().size(), 1u) << "no second hub";
   CuriousSpecialAgent::seen = nullptr;
-  Agent::AgentLinker::RegisterAgentClasses();
 }
 
 TEST_F(AgentHubTest, JavaCallsFromOtherThreadsAttachForTheCall) {
-  WriteBuildConfig("{}");
-  auto hub = StartHub();
+  env.WriteBuildConfig("{}");
+  auto hub = env.StartHub();
   AgentHub::InitMainThread();
   auto& fake = FakeAndroid::Get();
 
@@ -359,6 +362,31 @@ TEST_F(AgentHubTest, JavaCallsFromOtherThreadsAttachForTheCall) {
   EXPECT_NE(events[4].status, 0);
 }
 
+// The hub's operations refuse other threads; Instance reads the existing hub.
+TEST_F(AgentHubTest, OperationsRefuseOtherThreads) {
+  env.WriteBuildConfig("{}");
+  auto hub = env.StartHub();
+  std::shared_ptr<AgentHub> seen;
+  int refused = 0;
+  std::thread([&] {
+    seen = AgentHub::Instance();
+    for (const auto& operation : std::vector<std::function<void()>>{
+             [&] { hub->Inited(); }, [&] { hub->Account(); }, [&] { hub->GetAgents<Agent::SdkAgent>(); },
+             [&] { hub->callGetChannelId(); }, [&] { hub->callEnterGame("1", "Aria", "r1"); },
+             [&] { hub->LinkAgents(); }}) {
+      try {
+        operation();
+      } catch (const Platform::InvalidOperationException&) {
+        ++refused;
+      }
+    }
+  }).join();
+  EXPECT_EQ(seen, hub);
+  EXPECT_EQ(refused, 6);
+  EXPECT_FALSE(hub->userInfo.GetRoleId()) << "nothing changed before the refusal";
+  EXPECT_TRUE(Platform::Android::FakeAndroid::Get().Calls("callEnterGame").empty());
+}
+
 }  // namespace
 }  // namespace Halvern
 
@@ -368,16 +396,16 @@ namespace {
 // While a hub lives, the date picker's answer comes through the hub's dispatcher: with the hub's
 // object inactive its dispatcher does not drain, so the answer waits.
 TEST_F(AgentHubTest, DatePickerAnswersThroughTheHubsDispatcher) {
-  WriteBuildConfig("{}");
-  auto hub = StartHub();
-  InstallAndroid({.announce_agents = false, .date_choice = Platform::Android::FakeDate{2024, 1, 29}});
+  env.WriteBuildConfig("{}");
+  auto hub = env.StartHub();
+  env.InstallAndroid({.announce_agents = false, .date_choice = Platform::Android::FakeDate{2024, 1, 29}});
   std::optional<Platform::DateTime> chosen;
   hub->Object()->SetActive(false);
   NativeUtil::CallShowDatePicker([&](const Platform::DateTime& date) { chosen = date; },
                                  Platform::DateTime(2024, 1, 1));
-  EXPECT_FALSE(engine_.RunUntil([&] { return chosen.has_value(); }, {.frames = 30}));
+  EXPECT_FALSE(env.engine.RunUntil([&] { return chosen.has_value(); }, {.frames = 30}));
   hub->Object()->SetActive(true);
-  ASSERT_TRUE(engine_.RunUntil([&] { return chosen.has_value(); }));
+  ASSERT_TRUE(env.engine.RunUntil([&] { return chosen.has_value(); }));
   EXPECT_EQ(*chosen, Platform::DateTime(2024, 2, 29));
 }
 

@@ -4,14 +4,17 @@
 //
 // Two lists are swapped under one fixed lock: producers take the lock for one append, the main
 // thread takes it once per frame for the swap and runs the batch outside it, so a long action
-// never blocks producers. A frame with nothing queued reads one flag and takes no lock.
+// never blocks producers. A frame with nothing queued reads one flag and takes no lock. The lock
+// is a spin lock: it is only ever held for an append or a swap.
+//
+// Thread: ExecuteUpdate from any thread; the per-frame step runs on the main thread.
 #pragma once
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <vector>
 
+#include "platform/async/spin_lock.h"
 #include "platform/engine/scene_object.h"
 
 namespace Halvern {
@@ -22,6 +25,8 @@ class KorvaneMainThreadDispatcher : public Platform::Component {
 
   // Any thread: queues action for the next frame. An empty action is queued too and skipped.
   static void ExecuteUpdate(Action action);
+  // Drops everything queued (the process-state reset).
+  static void Clear();
 
  protected:
   // The per-frame step. Each action runs once, in queue order; one that throws is logged and
@@ -30,7 +35,7 @@ class KorvaneMainThreadDispatcher : public Platform::Component {
 
  private:
   struct Queues {
-    std::mutex lock;
+    Platform::SpinLock lock;
     std::vector<Action> UpdateQueue1;
     std::vector<Action> UpdateQueue2;
     std::vector<Action>* CurrentQueue = &UpdateQueue1;

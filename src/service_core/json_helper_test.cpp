@@ -68,12 +68,8 @@ class JsonHelperTest : public ::testing::Test {
   void SetUp() override {
     log_ = std::make_shared<ConcreteLog>();
     LogHelper::Instance().Init(log_, true);
-    JsonHelper::Instance().Inject(nullptr);
   }
-  void TearDown() override {
-    JsonHelper::Instance().Inject(nullptr);
-    LogHelper::Instance().Init(nullptr, true);
-  }
+  Platform::Testing::TestEngine engine_;
   std::shared_ptr<ConcreteLog> log_;
 };
 
@@ -89,7 +85,6 @@ TEST_F(JsonHelperTest, WithoutAnEngineLogsAndAnswersDefaults) {
 }
 
 TEST_F(JsonHelperTest, ConcreteJsonRoundTripsThroughFiles) {
-  Platform::Testing::TestEngine engine;
   auto& helper = JsonHelper::Instance();
   helper.Inject(std::make_shared<ConcreteJson>());
   OrderArg arg{.OrderId = 9};
@@ -100,13 +95,13 @@ TEST_F(JsonHelperTest, ConcreteJsonRoundTripsThroughFiles) {
   EXPECT_THROW(helper.ParseJson<OrderArg>("{"), Platform::JsonReaderException);
   EXPECT_THROW(helper.ParseJson<OrderArg>("[]"), Platform::JsonSerializationException);
 
-  const std::string path = engine.PersistentPath() + "/order.json";
+  const std::string path = engine_.PersistentPath() + "/order.json";
   helper.SaveJson(arg, path, true);
   EXPECT_EQ(helper.LoadJson<OrderArg>(path).OrderId, 9);
   // The streaming assets are refused, as for every text write.
   LogCapture log;
-  helper.SaveJson(arg, engine.StreamingPath() + "/x.json", true);
-  EXPECT_FALSE(Platform::Files::Exists(engine.StreamingPath() + "/x.json"));
+  helper.SaveJson(arg, engine_.StreamingPath() + "/x.json", true);
+  EXPECT_FALSE(Platform::Files::Exists(engine_.StreamingPath() + "/x.json"));
   EXPECT_TRUE(log.Contains("无法在非编辑器平台中向streamingAssetsPath写入数据"));
 }
 

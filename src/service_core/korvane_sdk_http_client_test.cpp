@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "agent_hub/util/native_util.h"
 #include "platform/android/default_android_side.h"
 #include "platform/base/errors.h"
 #include "platform/engine/application.h"
@@ -40,18 +39,14 @@ using CertificateValidationPolicy = RPC::RPCClient::CertificateValidationPolicy;
 constexpr const char* kEndpoint = "http://game.test:8443/ignored/path?q=1";
 constexpr const char* kEcho = "http://game.test/functions/echo";
 
-// Every transport made while it lives goes through the proxy.
+// Every transport made from then on goes through the proxy (until the engine's reset).
 struct ProxyScope {
   explicit ProxyScope(const std::string& url) { RPC::RPCClient::SetGlobalProxy(url); }
-  ~ProxyScope() { RPC::RPCClient::SetGlobalProxy(std::nullopt); }
 };
 
 class SdkHttpClientTest : public ::testing::Test {
  protected:
-  SdkHttpClientTest() {
-    Halvern::NativeUtil::ResetCaches();
-    Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
-  }
+  SdkHttpClientTest() { Platform::Android::InstallDefaultAndroidSide({.announce_agents = false}); }
 
   template <typename T>
   T Await(Platform::Task<T> task) {

@@ -1,6 +1,12 @@
 #include "service_core/log_helper.h"
 
+#include "platform/base/process_state.h"
+
 namespace Korvane::Services::Core::Libs {
+namespace {
+const bool registered = Platform::ProcessState::Register(
+    "service_core.log_helper_show_log", [] { LogHelper::IsShowLog = false; });
+}  // namespace
 
 void LogHelper::Init(std::shared_ptr<ILog> t, bool force) {
   std::shared_ptr<ILog> current;

@@ -30,11 +30,6 @@ class LogTest : public ::testing::Test {
     LogHelper::Instance().Init(log_, true);
     JsonHelper::Instance().Inject(std::make_shared<ConcreteJson>());
   }
-  void TearDown() override {
-    LogHelper::IsShowLog = false;
-    LogHelper::Instance().Init(nullptr, true);
-    JsonHelper::Instance().Inject(nullptr);
-  }
   Platform::Testing::TestEngine engine_;
   std::shared_ptr<ConcreteLog> log_;
 };

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "agent_hub/util/native_util.h"
 #include "platform/android/default_android_side.h"
 #include "platform/android/java_bridge.h"
 #include "platform/base/errors.h"
@@ -51,14 +50,12 @@ using Platform::Testing::TestEngine;
 class SdkCacheTest : public ::testing::Test {
  protected:
   SdkCacheTest() {
-    Halvern::NativeUtil::ResetCaches();
     Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
     JsonHelper::Instance().Inject(std::make_shared<ConcreteJson>());
     LogHelper::Instance().Init(std::make_shared<ConcreteLog>(), true);
     LogHelper::IsShowLog = true;
     DataHelper::Instance().Init(agent, agent, true);
   }
-  ~SdkCacheTest() override { LogHelper::IsShowLog = false; }
 
   // What the stored settings file on disk holds.
   std::string SettingsFile() { return Platform::Files::ReadAll(StoredSettings::FilePath()); }

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <thread>
 
-#include "agent_hub/util/native_util.h"
 #include "platform/android/default_android_side.h"
 #include "platform/base/errors.h"
 #include "platform/base/text.h"
@@ -30,13 +29,11 @@ using Header = std::pair<std::string, std::string>;
 class SdkContextTest : public ::testing::Test {
  protected:
   SdkContextTest() {
-    Halvern::NativeUtil::ResetCaches();
     Platform::Android::InstallDefaultAndroidSide({.android_id = "aid-1", .announce_agents = false});
     Application::SetCultureName("en-US");
     server.Reply("/p", 200, "");
     client->SetBaseAddress(server.BaseUrl() + "/");
   }
-  ~SdkContextTest() override { Halvern::NativeUtil::ResetCaches(); }
 
   // The header lines of one request as the server read them, without the ones the HTTP
   // layer adds of its own (Host, Accept-Encoding).
@@ -246,17 +243,18 @@ TEST_F(SdkContextTest, NativeAdapterFollowsTheDefaultIdRule) {
   EXPECT_EQ(NativeAdapter::GetAndroidID(), "aid-1");
   EXPECT_EQ(NativeAdapter::GetIOS_UUID(), "default_device_id");
 
-  Halvern::NativeUtil::ResetCaches();
-  Application::SetEditor(true);
-  Platform::Device::SetUniqueIdentifier("device-1");
-  EXPECT_EQ(NativeAdapter::DeviceId(), "fRnfn3rhgiHVIKDuLfInog");
-  EXPECT_EQ(NativeAdapter::GetUniqueId(), "fRnfn3rhgiHVIKDuLfInog");
-
   EXPECT_TRUE(NativeAdapter::IsNetworkReachability());
   Application::SetInternetReachability(Platform::NetworkReachability::ReachableViaCarrierDataNetwork);
   EXPECT_TRUE(NativeAdapter::IsNetworkReachability());
   Application::SetInternetReachability(Platform::NetworkReachability::NotReachable);
   EXPECT_FALSE(NativeAdapter::IsNetworkReachability());
+}
+
+TEST_F(SdkContextTest, NativeAdapterInTheEditorUsesTheDeviceIdentifier) {
+  Application::SetEditor(true);
+  Platform::Device::SetUniqueIdentifier("device-1");
+  EXPECT_EQ(NativeAdapter::DeviceId(), "fRnfn3rhgiHVIKDuLfInog");
+  EXPECT_EQ(NativeAdapter::GetUniqueId(), "fRnfn3rhgiHVIKDuLfInog");
 }
 
 }  // namespace

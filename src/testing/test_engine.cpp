@@ -7,12 +7,12 @@
 #include "platform/base/process_state.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/stored_settings.h"
 #include "platform/engine/time.h"
 
 namespace Platform::Testing {
 
 TestEngine::TestEngine(TestEngineOptions options) : options_(options) {
+  // The clock first: the engine's reset starts its time from it.
   if (options_.manual_clock) {
     clock_ = std::make_shared<ManualClock>();
     SetClock(clock_);
@@ -20,23 +20,21 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(options) {
     SetClock(nullptr);
   }
   ProcessState::ResetAll();
-  Engine::Reset();
-  Application::Reset();
   for (const char* sub : {"persistent", "streaming", "files"})
     std::filesystem::create_directories(dir_ / sub);
   Application::SetPersistentDataPath(PersistentPath());
   Application::SetStreamingAssetsPath(StreamingPath());
   Application::SetInternalFilesPath(FilesPath());
-  StoredSettings::Reload();
-  MainThread::SetCurrent();
+  if (options_.main_thread)
+    MainThread::SetCurrent();
+  else
+    MainThread::ClearCurrent();
 }
 
 TestEngine::~TestEngine() {
   ProcessState::ResetAll();
-  Engine::Reset();
   MainThread::ClearCurrent();
-  StoredSettings::Reload();
-  Application::Reset();
+  SetClock(nullptr);
 }
 
 ManualClock& TestEngine::Clock() const {

@@ -1,6 +1,7 @@
-// The headless engine for a test: every registered process-state reset run (see
-// platform/base/process_state.h), a fresh scene, this thread as the main thread, a manual clock
-// (by default) and the app's folders in a temp folder. The test owns the frame loop: it pumps
+// The headless engine for a test: every registered process-state reset run when it starts and
+// when it ends (see platform/base/process_state.h), a fresh scene, this thread as the main
+// thread, a manual clock (by default; the system clock again once it ends) and the app's
+// folders in a temp folder. The test owns the frame loop: it pumps
 // frames and waits on conditions instead of sleeping.
 //
 //   Platform::Testing::TestEngine engine;
@@ -22,6 +23,13 @@ struct TestEngineOptions {
   // A manual clock that each pumped frame advances by frame_seconds; otherwise the system clock.
   bool manual_clock = true;
   double frame_seconds = 1.0 / 60;
+  // The test's thread becomes the main thread. Off for a test that calls and waits as a
+  // background thread would (it runs no frames then: the engine refuses a thread that is not
+  // the main thread).
+  bool main_thread = true;
+
+  // For a test that calls and waits as a background thread: the system clock, no main thread.
+  static TestEngineOptions Background() { return {.manual_clock = false, .main_thread = false}; }
 };
 
 // Bounds for RunUntil: frames pumped, engine time passed (manual time under a manual clock)

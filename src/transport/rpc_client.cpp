@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/base/process_state.h"
 #include "platform/http/plain_http_client.h"
 #include "platform/http/uri.h"
 #include "transport/http_rpc_transport.h"
@@ -18,6 +19,10 @@ Proxy& GlobalProxySlot() {
   static auto* proxy = new Proxy;
   return *proxy;
 }
+
+const bool registered = Platform::ProcessState::Register(
+    "transport.global_proxy", [] { RPCClient::SetGlobalProxy(std::nullopt); },
+    Platform::ProcessState::kServices);
 
 // Host part of an absolute URL; empty when it is not one.
 std::string HostOf(const std::string& url) {

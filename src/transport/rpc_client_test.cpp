@@ -9,8 +9,7 @@
 #include "platform/json/record.h"
 #include "testing/http_server.h"
 #include "testing/log_capture.h"
-#include "transport/dns/alipdns_helper.h"
-#include "transport/dns/android_alipdns_helper.h"
+#include "testing/test_engine.h"
 #include "transport/http_rpc_transport.h"
 #include "transport/rpc_http_request_exception.h"
 #include "transport/transport_settings.h"
@@ -69,11 +68,15 @@ void UseAndroid(int sdk) {
   options.announce_agents = false;
   options.sdk_int = sdk;
   Platform::Android::InstallDefaultAndroidSide(options);
-  Alibaba::pdns::AlipdnsHelper::ResetOsCheck();
-  Alibaba::pdns::Android::AndroidAlipdnsHelper::Reset();
 }
 
-TEST(RPCClientTest, IsValidIPv4EndpointTable) {
+// The test calls and waits as a background thread would.
+class RPCClientTest : public ::testing::Test {
+ protected:
+  Platform::Testing::TestEngine engine_{Platform::Testing::TestEngineOptions::Background()};
+};
+
+TEST_F(RPCClientTest, IsValidIPv4EndpointTable) {
   struct Case {
     const char* text;
     bool valid;
@@ -84,7 +87,7 @@ TEST(RPCClientTest, IsValidIPv4EndpointTable) {
   for (const auto& c : cases) EXPECT_EQ(RPCClient::Builder::IsValidIPv4Endpoint(c.text), c.valid) << c.text;
 }
 
-TEST(RPCClientTest, ResolverAnswersBecomeServersByThePortRule) {
+TEST_F(RPCClientTest, ResolverAnswersBecomeServersByThePortRule) {
   HttpServer resolver;
   struct Case {
     const char* answer;
@@ -130,7 +133,7 @@ TEST(RPCClientTest, ResolverAnswersBecomeServersByThePortRule) {
                Platform::InvalidOperationException);
 }
 
-TEST(RPCClientTest, RequestsToAnIpv4ServerCarryTheResolverHost) {
+TEST_F(RPCClientTest, RequestsToAnIpv4ServerCarryTheResolverHost) {
   HttpServer server;
   server.Reply("POST", "/functions/echo", HttpReply{.body = R"({"Echo":"hi"})"});
   HttpServer resolver;
@@ -141,7 +144,6 @@ TEST(RPCClientTest, RequestsToAnIpv4ServerCarryTheResolverHost) {
   builder.transportType = TransportType::Https;
   Platform::Http::HostOverrides::Set("resolver.korvane.test", "127.0.0.1");
   auto transport = std::dynamic_pointer_cast<HttpRPCTransport>(Await(builder.MakeTransport()));
-  Platform::Http::HostOverrides::Clear();
   ASSERT_TRUE(transport);
   EXPECT_EQ(transport->OverrideHost(), "resolver.korvane.test");
   // Same transport settings over plain HTTP, to see the header on the wire.
@@ -152,7 +154,7 @@ TEST(RPCClientTest, RequestsToAnIpv4ServerCarryTheResolverHost) {
   EXPECT_EQ(server.Requests().at(0).Header("Host"), "resolver.korvane.test");
 }
 
-TEST(RPCClientTest, CallRpcSendsCompactJsonWithTheLimitRule) {
+TEST_F(RPCClientTest, CallRpcSendsCompactJsonWithTheLimitRule) {
   struct Case {
     std::chrono::nanoseconds timeout;
     int32_t limit;
@@ -174,7 +176,7 @@ TEST(RPCClientTest, CallRpcSendsCompactJsonWithTheLimitRule) {
   EXPECT_THROW(Await(ClientOver(garbage).CallRpc<EchoArgs, EchoReply>("x", {}, 15s)), Platform::JsonException);
 }
 
-TEST(RPCClientTest, TransportCallsPostJsonAndTurnStatusesAndLimitsIntoErrors) {
+TEST_F(RPCClientTest, TransportCallsPostJsonAndTurnStatusesAndLimitsIntoErrors) {
   HttpServer server;
   server.Reply("POST", "/functions/missing", HttpReply{.status = 404, .body = "no such function"});
   server.Reply("POST", "/functions/odd", HttpReply{.status = 499, .body = "odd"});
@@ -219,7 +221,7 @@ TEST(RPCClientTest, TransportCallsPostJsonAndTurnStatusesAndLimitsIntoErrors) {
   EXPECT_THROW(Await(transport->Call("functions/echo", "not a type", "{}", 0)), Platform::FormatException);
 }
 
-TEST(RPCClientTest, CustomHeadersReplaceTheDefaultsAndAreValidated) {
+TEST_F(RPCClientTest, CustomHeadersReplaceTheDefaultsAndAreValidated) {
   RPCClient::Builder builder;
   builder.WithServerOverride("127.0.0.1:1");
   builder.customHeaders = {{"x-b", "2"}, {"x-a", "1"}};
@@ -234,7 +236,7 @@ TEST(RPCClientTest, CustomHeadersReplaceTheDefaultsAndAreValidated) {
   EXPECT_THROW(refused.AsHttpClient(), Platform::InvalidOperationException);
 }
 
-TEST(RPCClientTest, HandlerFollowsTheOsCheckAndThePolicy) {
+TEST_F(RPCClientTest, HandlerFollowsTheOsCheckAndThePolicy) {
   using Platform::Http::TlsValidation;
   struct Case {
     int sdk;
@@ -250,6 +252,8 @@ TEST(RPCClientTest, HandlerFollowsTheOsCheckAndThePolicy) {
       {25, CertificateValidationPolicy::ValidateKorvaneHosts, true, TlsValidation::ProcessWide, false, true},
   };
   for (const auto& c : cases) {
+    // The OS check is kept for the process: each case starts from a fresh one.
+    Platform::Testing::TestEngine engine(Platform::Testing::TestEngineOptions::Background());
     UseAndroid(c.sdk);
     Platform::Testing::LogCapture log;
     HttpRPCTransport transport("https://api.korvane.test/", std::nullopt, c.safe_dns, c.policy);
@@ -263,7 +267,6 @@ TEST(RPCClientTest, HandlerFollowsTheOsCheckAndThePolicy) {
   HttpRPCTransport proxied("http://api.korvane.test/", std::nullopt, false, CertificateValidationPolicy::Loose);
   HttpRPCTransport own("http://api.korvane.test/", std::string("http://127.0.0.1:8080"), false,
                        CertificateValidationPolicy::Loose);
-  RPCClient::SetGlobalProxy(std::nullopt);
   EXPECT_EQ(proxied.InternalClient()->Options().proxy, "http://127.0.0.1:3128");
   EXPECT_EQ(own.InternalClient()->Options().proxy, "http://127.0.0.1:8080");
 }

@@ -43,7 +43,10 @@ Platform::Testing::PkiOptions PkiNames() {
 
 class TransportTlsTest : public ::testing::Test {
  protected:
-  TransportTlsTest() : pki_(PkiNames()) {}
+  // The test calls and waits as a background thread would, unless it runs frames.
+  explicit TransportTlsTest(Platform::Testing::TestEngineOptions engine = {.manual_clock = false,
+                                                                           .main_thread = false})
+      : engine_(engine), pki_(PkiNames()) {}
 
   void SetUp() override {
     // Trust the test root and the expired test root, as a device trusts its store.
@@ -57,15 +60,6 @@ class TransportTlsTest : public ::testing::Test {
     android.announce_agents = false;
     android.sdk_int = 30;
     Platform::Android::InstallDefaultAndroidSide(android);
-    Alibaba::pdns::AlipdnsHelper::ResetOsCheck();
-    Alibaba::pdns::Android::AndroidAlipdnsHelper::Reset();
-  }
-  void TearDown() override {
-    Settings::ClearAllOverrides();
-    Platform::Http::HostOverrides::Clear();
-    Platform::Http::ServerCertificateValidation::SetGlobalCallback(nullptr);
-    Alibaba::pdns::AlipdnsHelper::ResetOsCheck();
-    Alibaba::pdns::Android::AndroidAlipdnsHelper::Reset();
   }
 
   static void Pins(const std::string& roots, const std::string& intermediates, const std::string& expired) {
@@ -97,6 +91,7 @@ class TransportTlsTest : public ::testing::Test {
     return call.Exception();
   }
 
+  Platform::Testing::TestEngine engine_;
   TestPki pki_;
   std::string bundle_;
 };
@@ -194,6 +189,7 @@ TEST_F(TransportTlsTest, InstalledStrictHookGuardsThePlatformStack) {
 
 class PublicDnsPathTest : public TransportTlsTest {
  protected:
+  using TransportTlsTest::TransportTlsTest;
   void SetDns(std::map<std::string, std::string> table) {
     auto& fake = Platform::Android::FakeAndroid::Get();
     fake.Class("com.korvane.sdk.wrapper.AlipdnsWrapper")
@@ -207,17 +203,22 @@ class PublicDnsPathTest : public TransportTlsTest {
   }
 };
 
-TEST_F(PublicDnsPathTest, ConnectsToThePickedAddressKeepingTheHostNameForTls) {
+// Calls from the main thread, which runs frames.
+class PublicDnsFromMainThreadTest : public PublicDnsPathTest {
+ protected:
+  PublicDnsFromMainThreadTest() : PublicDnsPathTest({.manual_clock = false}) {}
+};
+
+TEST_F(PublicDnsFromMainThreadTest, ConnectsToThePickedAddressKeepingTheHostNameForTls) {
   HttpServer server(Serving(pki_.Leaf(), "127.0.0.2"));
   server.Reply("POST", "/rpc", HttpReply{.body = "ok"});
   SetDns({{"svc.korvane.test", "127.0.0.2"}});
   Pins(pki_.Root().sha1_thumbprint, "", "");
-  Platform::Testing::TestEngine engine;
   LogCapture log;
   HttpRPCTransport transport("https://svc.korvane.test:" + std::to_string(server.Port()) + "/", std::nullopt, true,
                              CertificateValidationPolicy::ValidateKorvaneHosts);
   auto call = transport.Call("rpc", "{}", 0);  // from the main thread
-  ASSERT_TRUE(engine.RunUntil([&] { return call.IsCompleted(); }, {.real_seconds = 20}));
+  ASSERT_TRUE(engine_.RunUntil([&] { return call.IsCompleted(); }, {.real_seconds = 20}));
   EXPECT_EQ(call.Result(), "ok");
   auto request = server.Requests().at(0);
   EXPECT_EQ(request.sni, "svc.korvane.test");
@@ -234,7 +235,7 @@ TEST_F(PublicDnsPathTest, ConnectsToThePickedAddressKeepingTheHostNameForTls) {
   HttpRPCTransport by_ip("https://127.0.0.2:" + std::to_string(server.Port()) + "/", std::nullopt, true,
                          CertificateValidationPolicy::Loose);
   auto direct = by_ip.Call("rpc", "{}", 0);
-  ASSERT_TRUE(engine.RunUntil([&] { return direct.IsCompleted(); }, {.real_seconds = 20}));
+  ASSERT_TRUE(engine_.RunUntil([&] { return direct.IsCompleted(); }, {.real_seconds = 20}));
   EXPECT_EQ(direct.Result(), "ok");
   EXPECT_EQ(Lookups(), 1u);
 }

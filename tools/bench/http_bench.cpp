@@ -1,7 +1,7 @@
 // The cost of the HTTP stack over bare libcurl: the same small POST against a loopback server,
 // one at a time and 64 in flight, through
 //   - bare libcurl with keep-alive (one easy handle; a multi handle with 64 for the batch),
-//   - the shared platform client (HttpClient::SendAsync),
+//   - the shared HTTP client (HttpClient::SendAsync),
 //   - the RPC transport (RPCClient::CallRpc: JSON out, JSON back).
 // Each batch benchmark reports the time for 64 requests; items per second is the throughput.
 // Run: build-*/tools/bench/http_bench (repetitions and medians are built in).

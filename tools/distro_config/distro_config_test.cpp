@@ -72,7 +72,6 @@ TEST(DistroConfigTool, WritesFilesTheAppReadsAndReadsThemBack) {
   // The kind follows the file name: this one is under the project key.
   ASSERT_EQ(RunTool(dir, {"encrypt", dir + "/project.json", engine.StreamingPath() + "/project.bytes"}).exit_code, 0);
 
-  SdkConfigManager::gameConfig(nullptr);
   auto config = SdkConfigManager::gameConfig();
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(config->GetDefaultPayTypeKey(), UniversalSdkType::Apple);
@@ -92,7 +91,6 @@ TEST(DistroConfigTool, WritesFilesTheAppReadsAndReadsThemBack) {
   // An explicit key, both ways.
   ASSERT_EQ(RunTool(dir, {"encrypt", "--key", "k3y", dir + "/distro.json", dir + "/other.bytes"}).exit_code, 0);
   EXPECT_EQ(RunTool(dir, {"decrypt", "--key", "k3y", dir + "/other.bytes"}).out, decrypted.out);
-  SdkConfigManager::gameConfig(nullptr);
 }
 
 TEST(DistroConfigTool, RefusesWhatTheAppCouldNotRead) {

@@ -3,15 +3,17 @@
 #include "agent_hub/agents/android_account_agent.h"
 #include "agent_hub/agents/empty_agents.h"
 #include "agent_hub/agents/shang_you_account_agent.h"
-#include "agent_hub/testing/hub_test_fixture.h"
+#include "agent_hub/testing/hub_environment.h"
 
 namespace Halvern::Agent {
 namespace {
 
 using Platform::Android::FakeAndroid;
 
-class AccountAgentTest : public HubFixture {
+class AccountAgentTest : public ::testing::Test {
  protected:
+  HubEnvironment env;
+
   // Records the account events in order.
   void Listen() {
     auto& cb = hub_->Callback();
@@ -31,9 +33,9 @@ class AccountAgentTest : public HubFixture {
     subs_.push_back(cb.onSdkAccountIsNull.Subscribe([this](const std::string& d) { events_.push_back("null:" + d); }));
   }
   void StartWith(const std::string& build) {
-    WriteBuildConfig(build);
-    hub_ = StartHub();
-    AnnounceAndroidAgents();
+    env.WriteBuildConfig(build);
+    hub_ = env.StartHub();
+    env.AnnounceAndroidAgents();
     Listen();
   }
 
@@ -82,7 +84,7 @@ TEST_F(AccountAgentTest, TheAndroidAgentForwardsEveryCall) {
                                                            {"callShowAccountSetting", {}},
                                                            {"callRealNameAuth", {}},
                                                            {"callRequestRealName", {}}}) {
-    auto calls = TwinCalls("OppoAccount", e.method);
+    auto calls = env.TwinCalls("OppoAccount", e.method);
     ASSERT_EQ(calls.size(), 1u) << e.method;
     std::vector<std::string> args;
     for (size_t i = 0; i < calls[0].args.size(); ++i) args.push_back(calls[0].Text(i));
@@ -95,7 +97,7 @@ TEST_F(AccountAgentTest, ConfirmingALoginSendsUserInfoAndConsumesOrders) {
   StartWith(kAndroidAccount);
   hub_->userInfo.SetUserId("u1");
   hub_->Account()->callLoginConfirmSuccess("x");
-  auto confirm = TwinCalls("OppoAccount", "callLoginConfirmSuccess");
+  auto confirm = env.TwinCalls("OppoAccount", "callLoginConfirmSuccess");
   ASSERT_EQ(confirm.size(), 1u);
   EXPECT_EQ(confirm[0].Text(0), hub_->userInfo.ToString());
   EXPECT_EQ(confirm[0].Text(1), "x");
@@ -103,14 +105,14 @@ TEST_F(AccountAgentTest, ConfirmingALoginSendsUserInfoAndConsumesOrders) {
   EXPECT_EQ(FakeAndroid::Get().CallCount("callConsumeAllOrders"), 0u);
 
   // Without any pay agent the confirmation still stands.
-  WriteBuildConfig(R"({"accountAgentConfigs": [{"unityAgent": "AndroidAccountAgent",
+  env.WriteBuildConfig(R"({"accountAgentConfigs": [{"unityAgent": "AndroidAccountAgent",
                          "androidAgentInfo": {"androidAgent": "OppoAccount"}}],
                        "payAgentConfigs": [{"unityAgent": "SteamPayAgent"}]})");
   Platform::Engine::DestroyImmediate(hub_->Object());
-  hub_ = StartHub();
-  AnnounceAndroidAgents();
+  hub_ = env.StartHub();
+  env.AnnounceAndroidAgents();
   EXPECT_NO_THROW(hub_->Account()->callLoginConfirmSuccess("y"));
-  EXPECT_EQ(TwinCalls("OppoAccount", "callLoginConfirmSuccess").size(), 2u);
+  EXPECT_EQ(env.TwinCalls("OppoAccount", "callLoginConfirmSuccess").size(), 2u);
 }
 
 TEST_F(AccountAgentTest, TwinReportsBecomeEvents) {
@@ -120,8 +122,8 @@ TEST_F(AccountAgentTest, TwinReportsBecomeEvents) {
   for (auto [method, text] : std::initializer_list<std::pair<const char*, const char*>>{
            {"recvLogin", "L"}, {"recvLoginFail", "bad password"}, {"recvSwitchUser", "S"},
            {"recvRealNameResult", "R"}, {"recvAddition", "A"}, {"recvLogout", ""}})
-    side_->SendFromTwin(Twin("OppoAccount"), method, text);
-  engine_.RunFrames(1);
+    env.Side().SendFromTwin(env.Twin("OppoAccount"), method, text);
+  env.engine.RunFrames(1);
   EXPECT_EQ(events_, (std::vector<std::string>{"login:L", "fail:DefaultError:bad password", "switch:S",
                                                "realname:R:uid-5", "addition:A", "logout"}));
   EXPECT_FALSE(hub_->userInfo.GetUserId());
@@ -172,14 +174,14 @@ TEST_F(ShangYouLoginTest, LoginDataThatIsNoObjectChangesNothing) {
   agent_->recvLogin(R"({"UserId":"agg-1","ChannelUid":"ch-1"})");
   for (const char* bad : {"not json", "[1,2]"}) {
     events_.clear();
-    side_->SendFromTwin(Twin("ShangYouAccount"), "recvLogin", bad);
-    engine_.RunFrames(1);
+    env.Side().SendFromTwin(env.Twin("ShangYouAccount"), "recvLogin", bad);
+    env.engine.RunFrames(1);
     EXPECT_EQ(events_, std::vector<std::string>{"login:" + std::string(bad)});
     EXPECT_EQ(hub_->userInfo.GetUserId(), "ch-1");
     EXPECT_EQ(agent_->userId, "agg-1");
   }
-  EXPECT_EQ(log_.Count(Platform::LogType::Exception, "JsonReaderException"), 1u) << "the engine logs the error";
-  EXPECT_EQ(log_.Count(Platform::LogType::Exception, "JsonSerializationException"), 1u);
+  EXPECT_EQ(env.log.Count(Platform::LogType::Exception, "JsonReaderException"), 1u) << "the engine logs the error";
+  EXPECT_EQ(env.log.Count(Platform::LogType::Exception, "JsonSerializationException"), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ namespace Halvern::Agent {
 
 class BaseSpecialAgent : public SdkAgent {
  public:
+  // Registers the twin's capture and share callbacks ("recvCaptureImage", "recvDoShare",
+  // "recvShareSuccess"); their texts are ignored.
+  BaseSpecialAgent();
+
   virtual void callPrivacyAgree() {}
   virtual bool callCanShowExitDialog() { return false; }
   virtual std::string callGetChannelId() { return {}; }

@@ -2,7 +2,8 @@
 
 #include "agent_hub/agents/android_pay_agent.h"
 #include "agent_hub/agents/empty_pay_agent.h"
-#include "agent_hub/testing/hub_test_fixture.h"
+#include "agent_hub/testing/hub_environment.h"
+#include "platform/json/json.h"
 
 namespace Halvern::Agent {
 namespace {
@@ -12,12 +13,14 @@ using Platform::Android::FakeAndroid;
 constexpr const char* kAndroidPay =
     R"({"payAgentConfigs": [{"unityAgent": "AndroidPayAgent", "androidAgentInfo": {"androidAgent": "OppoPay"}}]})";
 
-class PayAgentTest : public HubFixture {
+class PayAgentTest : public ::testing::Test {
  protected:
+  HubEnvironment env;
+
   std::shared_ptr<BasePayAgent> Start(const std::string& build, bool announce = true) {
-    WriteBuildConfig(build);
-    hub_ = StartHub();
-    if (announce) AnnounceAndroidAgents();
+    env.WriteBuildConfig(build);
+    hub_ = env.StartHub();
+    if (announce) env.AnnounceAndroidAgents();
     return hub_->Pay();
   }
   std::shared_ptr<AgentHub> hub_;
@@ -61,9 +64,9 @@ TEST_F(PayAgentTest, PayCallbacksBecomeOnPayWithTheirState) {
   auto s2 = hub_->Callback().onRestoreSuccess.Subscribe(
       [&](const ParamPay& p, const auto&) { restored.push_back(p.orderId); });
   for (const char* method : {"recvPaySuccess", "recvPayFail", "recvPayCancel", "recvPayUnknown"})
-    side_->SendFromTwin(Twin("OppoPay"), method, std::string(method) + ";p");
-  side_->SendFromTwin(Twin("OppoPay"), "recvRestoreOrder", "r1;p;x");
-  engine_.RunFrames(1);
+    env.Side().SendFromTwin(env.Twin("OppoPay"), method, std::string(method) + ";p");
+  env.Side().SendFromTwin(env.Twin("OppoPay"), "recvRestoreOrder", "r1;p;x");
+  env.engine.RunFrames(1);
   EXPECT_EQ(paid, (std::vector<std::pair<std::string, PayState>>{{"recvPaySuccess/p", PayState::Success},
                                                                   {"recvPayFail/p", PayState::Fail},
                                                                   {"recvPayCancel/p", PayState::Cancel},
@@ -72,10 +75,10 @@ TEST_F(PayAgentTest, PayCallbacksBecomeOnPayWithTheirState) {
 
   pay->callPay("1001", "gem_60", "60 Gems", 599, "{}");
   pay->callConfirmPaySuccess("GPA.1");
-  auto call = TwinCalls("OppoPay", "callPay").at(0);
+  auto call = env.TwinCalls("OppoPay", "callPay").at(0);
   EXPECT_EQ((std::vector<std::string>{call.Text(0), call.Text(1), call.Text(2), call.Text(3), call.Text(4)}),
             (std::vector<std::string>{"1001", "gem_60", "60 Gems", "599", "{}"}));
-  EXPECT_EQ(TwinCalls("OppoPay", "callConfirmPaySuccess").at(0).Text(0), "GPA.1");
+  EXPECT_EQ(env.TwinCalls("OppoPay", "callConfirmPaySuccess").at(0).Text(0), "GPA.1");
 }
 
 TEST_F(PayAgentTest, ProductRequestsGoOutOnceLinkedConsumablesFirst) {
@@ -86,22 +89,22 @@ TEST_F(PayAgentTest, ProductRequestsGoOutOnceLinkedConsumablesFirst) {
                                                 {.id = "vip", .consumeType = Consume::Subscription},
                                                 {.id = "gem_300", .consumeType = Consume::Consumable}});
   EXPECT_EQ(FakeAndroid::Get().CallCount("callRequestProductInfo"), 0u) << "not linked: only stored";
-  EXPECT_TRUE(log_.Contains("recvInitProductInfos with SdkInited : False"));
+  EXPECT_TRUE(env.log.Contains("recvInitProductInfos with SdkInited : False"));
 
-  AnnounceAndroidAgents();
-  side_->SendFromTwin(Twin("OppoPay"), "recvInitProductInfos", "");
-  engine_.RunFrames(1);
-  auto calls = TwinCalls("OppoPay", "callRequestProductInfo");
+  env.AnnounceAndroidAgents();
+  env.Side().SendFromTwin(env.Twin("OppoPay"), "recvInitProductInfos", "");
+  env.engine.RunFrames(1);
+  auto calls = env.TwinCalls("OppoPay", "callRequestProductInfo");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].Text(0), "0");
   EXPECT_EQ(calls[0].Text(1), "gem_60,gem_300");
   EXPECT_EQ(calls[1].Text(0), "1");
   EXPECT_EQ(calls[1].Text(1), "") << "the second call goes out with no ids; subscriptions never do";
-  EXPECT_TRUE(log_.Contains("callRequestProductInfo:2"));
+  EXPECT_TRUE(env.log.Contains("callRequestProductInfo:2"));
 
-  side_->SendFromTwin(Twin("OppoPay"), "recvProductInfoFail", "no network");
-  engine_.RunFrames(1);
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "onPayInfoFail: no network"), 1u);
+  env.Side().SendFromTwin(env.Twin("OppoPay"), "recvProductInfoFail", "no network");
+  env.engine.RunFrames(1);
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "onPayInfoFail: no network"), 1u);
 }
 
 TEST_F(PayAgentTest, TheEmptyAgentAnswersDefaultsAndReportsNothing) {

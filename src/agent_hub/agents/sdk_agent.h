@@ -110,6 +110,13 @@ class SdkAgent : public Platform::Component, public ManagedAgent {
       (static_cast<T*>(this)->*callback)(arg);
     });
   }
+  // A callback that takes no text: the message's text is ignored.
+  template <typename T>
+  void RegisterCallback(std::string name, void (T::*callback)()) {
+    static_assert(std::is_base_of_v<SdkAgent, T>);
+    RegisterMessage(std::move(name),
+                    [this, callback](const std::string&) { (static_cast<T*>(this)->*callback)(); });
+  }
   // This agent as the shared handle of type T the callback events carry.
   template <typename T>
   std::shared_ptr<T> Self() {

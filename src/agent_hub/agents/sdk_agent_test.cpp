@@ -3,7 +3,7 @@
 #include "agent_hub/agents/android_account_agent.h"
 #include "agent_hub/agents/base_native_agent.h"
 #include "agent_hub/agents/special_channel_agents.h"
-#include "agent_hub/testing/hub_test_fixture.h"
+#include "agent_hub/testing/hub_environment.h"
 #include "platform/base/files.h"
 #include "platform/engine/application.h"
 
@@ -12,11 +12,13 @@ namespace {
 
 using Platform::Android::FakeAndroid;
 
-class SdkAgentTest : public HubFixture {
+class SdkAgentTest : public ::testing::Test {
  protected:
+  HubEnvironment env;
+
   void StartWith(const std::string& build) {
-    WriteBuildConfig(build);
-    hub_ = StartHub();
+    env.WriteBuildConfig(build);
+    hub_ = env.StartHub();
   }
   std::shared_ptr<AgentHub> hub_;
 };
@@ -35,9 +37,9 @@ TEST_F(SdkAgentTest, AnUnlinkedAgentLogsAndAnswersDefaults) {
   EXPECT_EQ(account->GetRawObject(), 0u);
   EXPECT_EQ(account->Get<int32_t>("field"), 0);
   hub_->Special()->callReview();
-  EXPECT_GE(log_.Count(Platform::LogType::Error,
+  EXPECT_GE(env.log.Count(Platform::LogType::Error,
                        "AndroidAccountAgent's AndroidAgent not linked, but still try to access it. "), 5u);
-  EXPECT_EQ(log_.Count(Platform::LogType::Error,
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error,
                        "GooglePlaySpecialAgent's AndroidAgent not linked, but still try to access it. "), 1u);
   EXPECT_EQ(FakeAndroid::Get().CallCount("callLogin"), 0u);
   EXPECT_EQ(FakeAndroid::Get().CallCount("callReview"), 0u);
@@ -46,39 +48,39 @@ TEST_F(SdkAgentTest, AnUnlinkedAgentLogsAndAnswersDefaults) {
 TEST_F(SdkAgentTest, TheTwinReachesOnlyRegisteredCallbacks) {
   StartWith(R"({"accountAgentConfigs": [{"unityAgent": "AndroidAccountAgent",
                                          "androidAgentInfo": {"androidAgent": "OppoAccount"}}]})");
-  AnnounceAndroidAgents();
+  env.AnnounceAndroidAgents();
   auto account = hub_->Account<AndroidAccountAgent>();
   int logins = 0, logouts = 0;
   auto s1 = hub_->Callback().onLogin.Subscribe([&](const std::string&, const auto&) { ++logins; });
   auto s2 = hub_->Callback().onLogout.Subscribe([&](const auto&) { ++logouts; });
 
   // A name that is an operation of the agent, but no callback: the engine drops it.
-  side_->SendFromTwin(Twin("OppoAccount"), "callLogout", "");
-  side_->SendFromTwin(Twin("OppoAccount"), "recvLogin", "{}");
-  engine_.RunFrames(1);
+  env.Side().SendFromTwin(env.Twin("OppoAccount"), "callLogout", "");
+  env.Side().SendFromTwin(env.Twin("OppoAccount"), "recvLogin", "{}");
+  env.engine.RunFrames(1);
   EXPECT_EQ(logins, 1);
   EXPECT_EQ(FakeAndroid::Get().CallCount("callLogout"), 0u);
 
   account->InvokeSdkMethod("recvLogout", "");
   EXPECT_EQ(logouts, 1);
   account->InvokeSdkMethod("callLogout", "");
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "Method not found : callLogout in AndroidAccountAgent"), 1u);
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "Method not found : callLogout in AndroidAccountAgent"), 1u);
   EXPECT_EQ(FakeAndroid::Get().CallCount("callLogout"), 0u);
 }
 
 TEST_F(SdkAgentTest, RelinkingReplacesTheTwinAndDestructionReleasesIt) {
   StartWith(R"({"accountAgentConfigs": [{"unityAgent": "AndroidAccountAgent",
                                          "androidAgentInfo": {"androidAgent": "OppoAccount"}}]})");
-  AnnounceAndroidAgents();
-  AnnounceAndroidAgents();
+  env.AnnounceAndroidAgents();
+  env.AnnounceAndroidAgents();
   auto& fake = FakeAndroid::Get();
-  auto refs = fake.References(Twin("OppoAccount"));
+  auto refs = fake.References(env.Twin("OppoAccount"));
   EXPECT_EQ(refs.objects_open, 1u) << "the first handle was released when the second came";
-  EXPECT_EQ(TwinCalls("OppoAccount", "callLinkAgent").size(), 2u);
+  EXPECT_EQ(env.TwinCalls("OppoAccount", "callLinkAgent").size(), 2u);
 
   Platform::Engine::Destroy(hub_->Object());
-  engine_.RunFrames(1);
-  EXPECT_EQ(fake.References(Twin("OppoAccount")).objects_open, 0u);
+  env.engine.RunFrames(1);
+  EXPECT_EQ(fake.References(env.Twin("OppoAccount")).objects_open, 0u);
 }
 
 TEST_F(SdkAgentTest, NativeAgentHandlesActivityEventsWhereverItLives) {
@@ -96,11 +98,11 @@ TEST_F(SdkAgentTest, NativeAgentHandlesActivityEventsWhereverItLives) {
   fake.SendToEngine("BaseNativeAgent_0", "recvScreenShotNoPermission", "x");
   fake.SendToEngine("BaseNativeAgent_0", "onStartGame", "");
   fake.SendToEngine("BaseNativeAgent_0", "showExitDialog", "bye");
-  engine_.RunFrames(1);
+  env.engine.RunFrames(1);
   EXPECT_EQ(seen, (std::vector<std::string>{"shot:/sdcard/1.png", "media:content://m/1", "perm:x"}));
-  EXPECT_EQ(Platform::Files::ReadAll(engine_.PersistentPath() + "/order_restore_times"), "0");
+  EXPECT_EQ(Platform::Files::ReadAll(env.engine.PersistentPath() + "/order_restore_times"), "0");
   EXPECT_EQ(fake.Calls("showExitDialog").at(0).Text(0), "bye");
-  EXPECT_EQ(native->getAndroidID(), side_->Options().android_id);
+  EXPECT_EQ(native->getAndroidID(), env.Side().Options().android_id);
   EXPECT_EQ(native->getDeviceId(), "");
 
   native->InitScreenShotUtil(true);
@@ -113,7 +115,7 @@ TEST_F(SdkAgentTest, NativeAgentHandlesActivityEventsWhereverItLives) {
   EXPECT_EQ(refs.classes_released, 2u);
 
   fake.SendToEngine("BaseNativeAgent_0", "recvConfirmExit", "");
-  engine_.RunFrames(1);
+  env.engine.RunFrames(1);
   EXPECT_TRUE(Platform::Application::QuitRequested());
 }
 

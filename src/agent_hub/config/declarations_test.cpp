@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "agent_hub/config/declarations.h"
 #include "agent_hub/config/ios_config_data.h"
 #include "agent_hub/config/sdk_channel.h"
@@ -70,13 +72,13 @@ TEST(ConfigDeclarations, WhatMembersRequire) {
 }
 
 TEST(ConfigDeclarations, FieldDeclarationsAndTags) {
+  TestEngine engine;
   Platform::Settings::Override(std::string(PublicDnsSettings::kAccountIdKey), "123456");
   auto pdns = FieldDeclarationsOf("SdkConfig", "usePDns");
   ASSERT_EQ(pdns.size(), 2u);
   EXPECT_EQ(std::get<ConfigLabelTextAttribute>(pdns[0]).text, "防DNS劫持");
   EXPECT_THAT(std::get<ToggleDefaultAppParamAttribute>(pdns[1]).keys,
               ElementsAre("accountID", "123456", "accessKeySecret", "", "accessKeyId", ""));
-  Platform::Settings::ClearAllOverrides();
   auto order = FieldDeclarationsOf("AgentConfig", "universalType");
   ASSERT_EQ(order.size(), 1u);
   EXPECT_EQ(std::get<ConfigPropertyOrderAttribute>(order[0]).order, 10);
@@ -138,29 +140,34 @@ TEST(UnityStates, StoredEncryptedAndStartedOverWhenUnreadable) {
 }
 
 TEST(UnitySdkConfig, CachedBeforeTheBuildAndReadFromTheCacheFile) {
-  TestEngine engine;
-  UnitySdkConfig::ClearAssets();
-  UnitySdkConfig::ClearSdkConfigsBuildCache();
-  EXPECT_EQ(UnitySdkConfig::CacheFile(), engine.PersistentPath() + "/Build/unity_sdk_configs.json");
-  EXPECT_EQ(UnitySdkConfig::GetConfig(UnitySdkType::UMP), nullptr) << "no cache file";
+  std::string written;
+  {
+    TestEngine engine;
+    EXPECT_EQ(UnitySdkConfig::CacheFile(), engine.PersistentPath() + "/Build/unity_sdk_configs.json");
+    EXPECT_EQ(UnitySdkConfig::GetConfig(UnitySdkType::UMP), nullptr) << "no cache file";
 
-  UnitySdkConfig::RegisterAsset({UnitySdkType::UMP, {"com.google.android.ump:user-messaging-platform:2.1.0"}});
-  UnitySdkConfig::RegisterAsset({UnitySdkType::Bugly, {}});
-  UnitySdkConfig::CacheConfigBeforeBuild();
-  EXPECT_EQ(UnitySdkConfig::SdkConfigsBuildCache().size(), 2u);
+    UnitySdkConfig::RegisterAsset({UnitySdkType::UMP, {"com.google.android.ump:user-messaging-platform:2.1.0"}});
+    UnitySdkConfig::RegisterAsset({UnitySdkType::Bugly, {}});
+    UnitySdkConfig::CacheConfigBeforeBuild();
+    EXPECT_EQ(UnitySdkConfig::SdkConfigsBuildCache().size(), 2u);
+    written = Platform::Files::ReadAll(UnitySdkConfig::CacheFile());
+    EXPECT_THAT(written, ::testing::HasSubstr("\"UMP\": {"));
+  }
 
   // A later run reads the file; the settings assets are not there.
-  UnitySdkConfig::ClearAssets();
-  UnitySdkConfig::ClearSdkConfigsBuildCache();
+  TestEngine later;
+  std::filesystem::create_directories(UnitySdkConfig::CachePath());
+  Platform::Files::WriteAtomic(UnitySdkConfig::CacheFile(), written);
   auto ump = UnitySdkConfig::GetConfig(UnitySdkType::UMP);
   ASSERT_NE(ump, nullptr);
   EXPECT_THAT(ump->gradleDependencies, ElementsAre("com.google.android.ump:user-messaging-platform:2.1.0"));
   EXPECT_EQ(UnitySdkConfig::GetConfig(UnitySdkType::GTPush), nullptr);
   EXPECT_EQ(UnitySdkConfig::GetConfig(UnitySdkType::None), nullptr);
-  EXPECT_THAT(Platform::Files::ReadAll(UnitySdkConfig::CacheFile()), ::testing::HasSubstr("\"UMP\": {"));
+}
 
-  // A broken cache file gives nothing and is logged.
-  UnitySdkConfig::ClearSdkConfigsBuildCache();
+TEST(UnitySdkConfig, ABrokenCacheFileGivesNothingAndIsLogged) {
+  TestEngine engine;
+  std::filesystem::create_directories(UnitySdkConfig::CachePath());
   Platform::Files::WriteAtomic(UnitySdkConfig::CacheFile(), "{ no");
   Platform::Testing::LogCapture log;
   EXPECT_EQ(UnitySdkConfig::GetConfig(UnitySdkType::UMP), nullptr);

@@ -4,6 +4,7 @@
 #include "agent_hub/util/crypt_settings.h"
 #include "agent_hub/util/file_util.h"
 #include "agent_hub/util/json_util.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/application.h"
 
 namespace Halvern::Config {
@@ -13,6 +14,9 @@ LazyHeld<ProjectConfig>& Held() {
   static auto* held = new LazyHeld<ProjectConfig>;
   return *held;
 }
+
+const bool registered =
+    Platform::ProcessState::Register("agent_hub.project_config", [] { Held().Set(nullptr); });
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "agent_hub/util/file_util.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/application.h"
 
 namespace Halvern::Config {
@@ -19,6 +20,11 @@ Held& State() {
   static Held* held = new Held;
   return *held;
 }
+
+const bool registered = Platform::ProcessState::Register("agent_hub.config_held", [] {
+  State().game.Set(nullptr);
+  State().project.Set(nullptr);
+});
 
 std::shared_ptr<GameConfig> LoadGameConfigFile(const std::string& path) {
   auto loaded = JsonUtil::LoadJsonWithCrypt<GameConfig>(path, SdkConfigManager::secretKey());

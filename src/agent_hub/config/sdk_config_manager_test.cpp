@@ -33,16 +33,6 @@ constexpr const char* kDistroJson = R"({
 // A temp app (streaming assets, persistent data) with no configuration held.
 class SdkConfigManagerTest : public ::testing::Test {
  protected:
-  SdkConfigManagerTest() { Reset(); }
-  ~SdkConfigManagerTest() override {
-    Reset();
-    Platform::Settings::ClearAllOverrides();
-  }
-  static void Reset() {
-    SdkConfigManager::gameConfig(nullptr);
-    SdkConfigManager::projectConfig(nullptr);
-    ProjectConfig::config(nullptr);
-  }
   // What the build tooling ships, made by the distro-config tool's code.
   void Ship(const std::string& json, const std::string& name = "distroConfig.bytes",
             std::optional<std::string_view> key = {}) {
@@ -115,18 +105,23 @@ TEST_F(SdkConfigManagerTest, AFileThatDoesNotLoadLogsGivesNullAndIsRetried) {
 }
 
 TEST_F(SdkConfigManagerTest, KeysComeFromTheSettingsForTheToolAndTheApp) {
-  // Another build's scrambled distro key: what the tool makes with it, the app reads with it.
-  Platform::Settings::Override(std::string(CryptSettings::kScrambledDistroKeyKey), "Zq8#L1");
-  ASSERT_NE(SdkConfigManager::secretKey(), "");
-  Ship(kDistroJson);
+  // Another build's scrambled distro key: what the tool makes with it, the app reads with it,
+  // and only with it.
+  const std::string other_build(CryptSettings::kScrambledDistroKeyKey);
+  const std::string built_in_key = SdkConfigManager::secretKey();
+  Platform::Settings::Override(other_build, "Zq8#L1");
+  const std::string other_key = SdkConfigManager::secretKey();
+  ASSERT_NE(other_key, "");
+  ASSERT_NE(other_key, built_in_key);
+  Platform::Settings::ClearOverride(other_build);
+  Ship(kDistroJson, "distroConfig.bytes", other_key);
+  {
+    LogCapture log;
+    EXPECT_EQ(SdkConfigManager::gameConfig(), nullptr) << "not under the built-in key";
+  }
+  Platform::Settings::Override(other_build, "Zq8#L1");
   ASSERT_NE(SdkConfigManager::gameConfig(), nullptr);
   EXPECT_EQ(SdkConfigManager::gameConfig()->Id, "7");
-
-  // The file no longer reads under the built-in key.
-  Platform::Settings::ClearAllOverrides();
-  LogCapture log;
-  SdkConfigManager::gameConfig(nullptr);
-  EXPECT_EQ(SdkConfigManager::gameConfig(), nullptr);
 }
 
 TEST_F(SdkConfigManagerTest, ConfigurationsAtOtherPathsAndSaving) {
@@ -165,9 +160,9 @@ TEST_F(SdkConfigManagerTest, ProjectConfigurationsAndTheirTwoHolders) {
   EXPECT_EQ(SdkConfigManager::projectConfig(), empty) << "the two holders are independent";
   SdkConfigManager::LoadProjectConfig();
   EXPECT_EQ(SdkConfigManager::projectConfig()->gameId, "7");
+}
 
-  // Under another key than the project key nothing loads.
-  Reset();
+TEST_F(SdkConfigManagerTest, AProjectFileUnderAnotherKeyLoadsNothing) {
   LogCapture log;
   Ship(R"({"gameId":"7"})", "project.bytes", SdkConfigManager::secretKey());
   EXPECT_EQ(ProjectConfig::config(), nullptr);

@@ -6,6 +6,7 @@
 #include "agent_hub/util/file_util.h"
 #include "agent_hub/util/json_util.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/application.h"
 
 namespace Halvern::Config {
@@ -23,6 +24,11 @@ State& Held() {
   static State* state = new State;
   return *state;
 }
+
+const bool registered = Platform::ProcessState::Register("agent_hub.unity_sdk_config", [] {
+  UnitySdkConfig::ClearAssets();
+  UnitySdkConfig::ClearSdkConfigsBuildCache();
+});
 
 std::shared_ptr<UnitySdkConfig> Asset(UnitySdkType sdkType) {
   auto& state = Held();

@@ -12,6 +12,7 @@
 #include "platform/base/settings.h"
 #include "testing/log_capture.h"
 #include "testing/temp_dir.h"
+#include "testing/test_engine.h"
 
 namespace Halvern {
 namespace {
@@ -47,6 +48,7 @@ TEST(EncryptHandler, MatchesDesCbcKnownAnswersAndShapesKeys) {
 }
 
 TEST(EncryptHandler, NullsAndFailures) {
+  Platform::Testing::TestEngine engine;  // the settings override below ends with it
   EXPECT_EQ(EncryptHandler::Encrypt(std::nullopt, "key"), "");
   EXPECT_EQ(EncryptHandler::Decrypt(std::nullopt, "key"), "");
   EXPECT_NE(EncryptHandler::Encrypt("", "key"), "");  // empty text still pads to one block
@@ -67,7 +69,6 @@ TEST(EncryptHandler, NullsAndFailures) {
   // The IV is a setting: another IV text reads nothing written under the built-in one.
   Platform::Settings::Override(std::string(CryptSettings::kScrambledIvKey), "zzzzzz");
   EXPECT_NE(EncryptHandler::Encrypt("hello", "abcdef"), "t9jQhelTtG8=");
-  Platform::Settings::ClearOverride(CryptSettings::kScrambledIvKey);
 }
 
 TEST(XorCrypt, IsItsOwnInverseOnBytes) {

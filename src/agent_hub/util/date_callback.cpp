@@ -38,9 +38,9 @@ Platform::Android::JavaValue DateCallback::Invoke(const std::string& method,
     throw Platform::Android::JavaException(
         std::string(Platform::Android::JavaErrors::kNoSuchMethod),
         "onDateSet takes (DatePicker, int, int, int), got " + std::to_string(args.size()) + " arguments");
-  int year = args[1].AsInt();
-  int month = args[2].AsInt();
-  int day = args[3].AsInt();
+  int year = args[1].Int();
+  int month = args[2].Int();
+  int day = args[3].Int();
   // The proxy must stay alive until the main thread has seen the date.
   auto self = std::static_pointer_cast<DateCallback>(shared_from_this());
   handoff_([self, year, month, day] { self->Report(year, month, day); });

@@ -225,6 +225,7 @@ struct Plain {
 };
 
 TEST(ReflectionUtil, TypesByFullName) {
+  TestEngine engine;
   ReflectionUtil::Register<Agent, Marker>("Halvern.Agent.BaseAgent");
   ReflectionUtil::Register<AccountAgent>("Halvern.Agent.AccountAgent");
   ReflectionUtil::Register<Plain>("Halvern.Plain");
@@ -238,7 +239,6 @@ TEST(ReflectionUtil, TypesByFullName) {
   EXPECT_EQ(ReflectionUtil::GetTypeInAllAssembly("Halvern.Plain")->Create<Plain>()->value, 5);
   EXPECT_EQ(ReflectionUtil::GetTypeInAllAssembly("Halvern.Plain")->Create<Agent>(), nullptr);
 
-  TestEngine engine;
   auto object = Platform::SceneObject::Create("AgentHub");
   auto added = account->AddTo(*object);
   EXPECT_NE(std::dynamic_pointer_cast<AccountAgent>(added), nullptr);
@@ -252,8 +252,6 @@ TEST(ReflectionUtil, TypesByFullName) {
   LogCapture log;
   EXPECT_EQ(ReflectionUtil::GetTypeInAllAssembly("Halvern.Agent.Missing"), nullptr);
   EXPECT_TRUE(log.Contains("Cannot Find Type Halvern.Agent.Missing"));
-  for (const char* name : {"Halvern.Agent.BaseAgent", "Halvern.Agent.AccountAgent", "Halvern.Plain"})
-    ReflectionUtil::Unregister(name);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/android/java_bridge.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/application.h"
 
 namespace Halvern {
@@ -32,6 +33,12 @@ Caches& State() {
   static auto* caches = new Caches;
   return *caches;
 }
+
+const bool registered = Platform::ProcessState::Register("agent_hub.native_util", [] {
+  NativeUtil::ResetCaches();
+  NativeUtil::SetMainThreadHandoff({});
+  NativeUtil::iOSDateCallback = nullptr;
+});
 
 // A class handle for one call: released after it, also when it throws.
 JavaClass Bridge() { return JavaClass(std::string(NativeUtil::kAndroidNativeUtilClass)); }

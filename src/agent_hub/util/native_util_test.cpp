@@ -34,16 +34,8 @@ constexpr const char* kBridge = "com.korvanesdk.sdkbridge.util.NativeUtil";
 
 class NativeUtilTest : public ::testing::Test {
  protected:
-  NativeUtilTest() { NativeUtil::ResetCaches(); }
-  ~NativeUtilTest() override {
-    NativeUtil::ResetCaches();
-    NativeUtil::SetMainThreadHandoff({});
-  }
-
   DefaultAndroidSide& Side(Platform::Android::DefaultAndroidSideOptions options = {}) {
     options.announce_agents = false;
-    // Handles from before a re-install no longer reach the Java side.
-    NativeUtil::ResetCaches();
     return InstallDefaultAndroidSide(std::move(options));
   }
 
@@ -52,24 +44,28 @@ class NativeUtilTest : public ::testing::Test {
   LogCapture logs;
 };
 
-TEST_F(NativeUtilTest, UniqueIdIsTheAndroidIdOnADeviceAndTheHashedDeviceIdInTheEditor) {
+TEST_F(NativeUtilTest, UniqueIdIsTheAndroidIdOnADevice) {
   Side({.android_id = "a1b2c3"});
   Platform::Device::SetUniqueIdentifier("device-1");
   EXPECT_EQ(NativeUtil::GetUniqueId(), "a1b2c3");
   EXPECT_EQ(NativeUtil::GetUUID(), "a1b2c3");
   EXPECT_EQ(fake.CallCount("getAndroidID"), 1u);  // kept after the first read
+}
 
-  // The editor has no Android id: the engine's device id, hashed (MD5 twice, Base64, "==" cut).
-  NativeUtil::ResetCaches();
+// The editor has no Android id: the engine's device id, hashed (MD5 twice, Base64, "==" cut).
+TEST_F(NativeUtilTest, TheEditorUsesTheHashedDeviceId) {
+  Side({.android_id = "a1b2c3"});
+  Platform::Device::SetUniqueIdentifier("device-1");
   Application::SetEditor(true);
   EXPECT_EQ(NativeUtil::GetAndroidID(), "default_device_id");
   EXPECT_EQ(NativeUtil::GetUniqueId(), "fRnfn3rhgiHVIKDuLfInog");
-  EXPECT_EQ(fake.CallCount("getAndroidID"), 1u);
+  EXPECT_EQ(fake.CallCount("getAndroidID"), 0u);
+}
 
-  // A device that itself answers the placeholder gets the hash too.
-  NativeUtil::ResetCaches();
-  Application::SetEditor(false);
+// A device that itself answers the placeholder gets the hash too.
+TEST_F(NativeUtilTest, ADeviceAnsweringThePlaceholderUsesTheHashedDeviceId) {
   Side({.android_id = "default_device_id"});
+  Platform::Device::SetUniqueIdentifier("device-1");
   EXPECT_EQ(NativeUtil::GetUniqueId(), "fRnfn3rhgiHVIKDuLfInog");
   EXPECT_EQ(NativeUtil::GetIOS_UUID(), "default_device_id");
   EXPECT_EQ(NativeUtil::GetLocaleIdentifier(), "");
@@ -223,13 +219,17 @@ TEST_F(NativeUtilTest, DatePickerThatCannotBeShownLogsAndDropsTheCallback) {
   NativeUtil::CallShowDatePicker([&](const DateTime&) { called = true; }, DateTime(2020, 1, 1));
   EXPECT_EQ(logs.Count(LogType::Error, "[MT] Exception when calling ShowDatePickerAndoird: "), 1u);
   EXPECT_TRUE(logs.Contains("activity finishing"));
+  engine.RunFrames(3);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(side.ShownDatePickers(), 0u);
+}
 
-  // The dialog fails on the UI thread: logged the same way, nothing reported.
-  Side({.date_choice = FakeDate{2020, 1, 2}});
+TEST_F(NativeUtilTest, DatePickerThatFailsOnTheUiThreadLogsAndDropsTheCallback) {
+  auto& side = Side({.date_choice = FakeDate{2020, 1, 2}});
+  bool called = false;
   fake.Class("android.app.DatePickerDialog").OnConstruct([](FakeCallContext& c) {
     c.Throw(JavaErrors::kIllegalArgument, "bad theme");
   });
-  logs.Clear();
   NativeUtil::CallShowDatePicker([&](const DateTime&) { called = true; }, DateTime(2020, 1, 1));
   ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("bad theme"); }));
   EXPECT_EQ(logs.Count(LogType::Error, "[MT] Exception when calling ShowDatePickerAndoird: "), 1u);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 
 namespace Halvern {
 namespace {
@@ -20,6 +21,13 @@ Registry& State() {
   static Registry* registry = new Registry;
   return *registry;
 }
+
+// Hides every registration; the entries stay, so types handed out stay valid.
+const bool registered = Platform::ProcessState::Register("agent_hub.class_registry", [] {
+  auto& r = State();
+  std::lock_guard lock(r.mu);
+  for (auto&& live : r.live) live = false;
+});
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "agent_hub/util/json_util.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/json/type_name.h"
 
@@ -47,22 +48,34 @@ class SerializedData {
     JsonUtil::SaveJson(*Data(), GetPathLocked(index < 0 ? currentIndex() : index), true);
   }
 
-  static int& currentIndex() {
-    static int index = -1;
-    return index;
-  }
+  static int& currentIndex() { return Shared().index; }
 
  private:
-  static std::recursive_mutex& Mutex() {
-    static std::recursive_mutex mu;
-    return mu;
+  struct State {
+    std::recursive_mutex mu;
+    std::optional<T> data;
+    std::string path;
+    int index = -1;
+  };
+  // The path follows the app's folder of the time: the process-state reset forgets it with the
+  // record.
+  static State& Shared() {
+    static State* state = [] {
+      auto* made = new State;
+      Platform::ProcessState::Register("agent_hub.serialized_data." + Platform::TypeFullName<T>(), [made] {
+        std::lock_guard lock(made->mu);
+        made->data.reset();
+        made->path.clear();
+        made->index = -1;
+      });
+      return made;
+    }();
+    return *state;
   }
-  static std::optional<T>& Data() {
-    static std::optional<T> data;
-    return data;
-  }
+  static std::recursive_mutex& Mutex() { return Shared().mu; }
+  static std::optional<T>& Data() { return Shared().data; }
   static std::string PathLocked() {
-    static std::string path;
+    std::string& path = Shared().path;
     if (path.empty())
       path = FileUtil::InternalPersistentPath() + "/" + Platform::Text::ToLowerAscii(Platform::TypeFullName<T>()) + ".data";
     return path;

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/json/type_name.h"
@@ -56,8 +57,16 @@ class Singleton : public Platform::Component {
 
  private:
   static std::shared_ptr<T>& _instance() {
-    static std::shared_ptr<T> instance;
-    return instance;
+    // The object goes with the engine's reset; the process-state reset lets go of it first.
+    static std::shared_ptr<T>* instance = [] {
+      auto* made = new std::shared_ptr<T>;
+      Platform::ProcessState::Register("agent_hub.singleton." + Platform::TypeFullName<T>(), [made] {
+        std::lock_guard lock(_lock());
+        made->reset();
+      });
+      return made;
+    }();
+    return *instance;
   }
   static std::recursive_mutex& _lock() {
     static std::recursive_mutex lock;

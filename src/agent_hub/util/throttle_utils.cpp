@@ -1,11 +1,19 @@
 #include "agent_hub/util/throttle_utils.h"
 
 #include "platform/engine/time.h"
+#include "platform/base/process_state.h"
 
 namespace Halvern {
 
 ThrottleUtils::State& ThrottleUtils::Configs() {
-  static State* state = new State;
+  static State* state = [] {
+    auto* made = new State;
+    Platform::ProcessState::Register("agent_hub.throttles", [made] {
+      std::lock_guard lock(made->mu);
+      made->_throttleConfigs.clear();
+    });
+    return made;
+  }();
   return *state;
 }
 

@@ -18,10 +18,6 @@ class ThrottleClock : public Platform::Component {
 class ThrottleTest : public ::testing::Test {
  protected:
   ThrottleTest() : engine_({.manual_clock = true, .frame_seconds = 0}) {}
-  void TearDown() override {
-    ThrottleUtils::RemoveThrottleMethod("Pay");
-    ThrottleUtils::RemoveThrottleMethod("LoadAd");
-  }
   // Moves engine time to `ms` since start and runs one frame.
   void At(int64_t ms) {
     engine_.Advance(static_cast<double>(ms - ThrottleUtils::GetTime()) / 1000.0);

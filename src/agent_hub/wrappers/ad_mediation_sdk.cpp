@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "agent_hub/wrappers/fake_ad_mediation_sdk.h"
+#include "platform/base/process_state.h"
 
 namespace Halvern {
 namespace {
@@ -16,6 +17,10 @@ Slot& Installation() {
   static auto* slot = new Slot;
   return *slot;
 }
+
+// The next Installed() makes a fresh fake again.
+const bool registered =
+    Platform::ProcessState::Register("agent_hub.ad_mediation_sdk", [] { AdMediationSdk::Install(nullptr); });
 
 }  // namespace
 

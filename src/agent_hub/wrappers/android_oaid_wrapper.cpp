@@ -7,6 +7,7 @@
 #include "agent_hub/wrappers/build_config_reader.h"
 #include "platform/android/java_bridge.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/json/enum_names.h"
 
@@ -25,6 +26,9 @@ State& Wrapper() {
   static auto* state = new State;
   return *state;
 }
+
+const bool registered =
+    Platform::ProcessState::Register("agent_hub.oaid_wrapper", [] { AndroidOAIDWrapper::Reset(); });
 
 std::string SdkTypeName() { return std::string(Platform::Json::EnumName(AndroidOAIDWrapper::SdkType).value_or("")); }
 

@@ -27,7 +27,7 @@ class AndroidOAIDWrapper {
   // or when the Java class is missing ("当前平台不支持获取OAID").
   static std::optional<std::string> GetOAID();
 
-  // Back to the state before the first Init (tests).
+  // Back to the state before the first Init. The process-state reset runs it.
   static void Reset();
 };
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "agent_hub/testing/hub_test_fixture.h"
+#include "agent_hub/testing/hub_environment.h"
 #include "agent_hub/wrappers/android_oaid_wrapper.h"
 #include "agent_hub/wrappers/fake_ad_mediation_sdk.h"
 #include "agent_hub/wrappers/trad_plus_android_ad_agent.h"
@@ -13,34 +13,29 @@ namespace {
 using Platform::Android::FakeAndroid;
 using ::testing::ElementsAre;
 
-class TradPlusTest : public HubFixture {
+class TradPlusTest : public ::testing::Test {
  protected:
+  HubEnvironment env;
+
   TradPlusTest() : sdk_(std::make_shared<FakeAdMediationSdk>()) {
     RegisterWrapperAgentClasses();
-    TradPlusWrapper::Reset();
-    AndroidOAIDWrapper::Reset();
     AdMediationSdk::Install(sdk_);
-  }
-  ~TradPlusTest() override {
-    TradPlusWrapper::Reset();
-    AndroidOAIDWrapper::Reset();
-    AdMediationSdk::Install(nullptr);
   }
 
   // A build with the wrappers listed and one TradPlus ad agent over slots.
   void WriteBuild(const std::string& slots, const std::string& app_params = "{}",
                   const std::string& sdk_params = R"({"tradplus_appid": "tp-app"})",
                   const std::string& unity_sdks = R"([{"sdkType": "TradPlusAndroid"}, {"sdkType": "AndroidOAID"}])") {
-    WriteBuildConfig(R"({"appParams": )" + app_params + R"(, "unitySdks": )" + unity_sdks +
+    env.WriteBuildConfig(R"({"appParams": )" + app_params + R"(, "unitySdks": )" + unity_sdks +
                      R"(, "adAgentConfigs": [{"unityAgent": "TradPlusAndroidAdAgent", "sdkParams": )" + sdk_params +
                      R"(, "ads": )" + slots + "}]}");
   }
   std::shared_ptr<TradPlusAndroidAdAgent> Start() {
-    hub_ = StartHub();
+    hub_ = env.StartHub();
     return hub_->Ad<TradPlusAndroidAdAgent>();
   }
   // Runs frames until the SDK reported its start.
-  void FinishSdkInit() { ASSERT_TRUE(engine_.RunUntil([] { return TradPlusWrapper::Inited(); }, {.frames = 5})); }
+  void FinishSdkInit() { ASSERT_TRUE(env.engine.RunUntil([] { return TradPlusWrapper::Inited(); }, {.frames = 5})); }
   // "form:unit:autoload" of every load the SDK was asked.
   std::vector<std::string> Loads() const {
     std::vector<std::string> out;
@@ -67,18 +62,18 @@ TEST_F(TradPlusTest, StartsTheSdkAndLoadsEveryRewardSlotTwice) {
   EXPECT_EQ(sdk_->Calls("Init")[0].args[0], "tp-app");
   EXPECT_TRUE(sdk_->AuthUID());
   EXPECT_TRUE(sdk_->Handlers(AdForm::RewardedVideo).Reward) << "the agent subscribed before the SDK start";
-  EXPECT_TRUE(log_.Contains("TradPlus Init start"));
+  EXPECT_TRUE(env.log.Contains("TradPlus Init start"));
   EXPECT_FALSE(agent->SdkInited()) << "the automatic start never sets it";
 
   // The OAID went to the SDK's Java side.
   auto dev_oaid = FakeAndroid::Get().Calls("com.tradplus.ads.open.TradPlusSdk", "setDevOAID");
   ASSERT_EQ(dev_oaid.size(), 1u);
-  EXPECT_EQ(dev_oaid[0].Text(1), side_->Options().oaid);
+  EXPECT_EQ(dev_oaid[0].Text(1), env.Side().Options().oaid);
   EXPECT_EQ(FakeAndroid::Get().CallCount("HandleChinaMainLandPrivacyBeforeInitlize"), 1u);
 
   EXPECT_TRUE(Loads().empty());
   FinishSdkInit();
-  EXPECT_TRUE(log_.Contains("TradPlus Init Finish"));
+  EXPECT_TRUE(env.log.Contains("TradPlus Init Finish"));
   // Once per distinct unit in the ad start, then every slot again with automatic reload.
   EXPECT_THAT(Loads(), ElementsAre("RewardedVideo:rv-1", "RewardedVideo:rv-2", "RewardedVideo:rv-1",
                                    "RewardedVideo:rv-2", "RewardedVideo:rv-2"));
@@ -100,17 +95,17 @@ TEST_F(TradPlusTest, RewardEventsReachTheShownAdsCallbacksInTheNextFrame) {
   EXPECT_EQ(sdk_->Calls("Show")[0].args, (std::vector<std::string>{"rv-1", "s1"}));
   EXPECT_TRUE(sdk_->Fire(AdForm::RewardedVideo, &AdFormHandlers::Reward, "rv-1"));
   EXPECT_TRUE(runs_.empty());
-  engine_.RunFrames(1);
+  env.engine.RunFrames(1);
   sdk_->Fire(AdForm::RewardedVideo, &AdFormHandlers::Closed, "rv-1");
-  engine_.RunFrames(1);
+  env.engine.RunFrames(1);
   EXPECT_EQ(runs_, (std::map<std::string, int>{{"complete", 1}, {"close", 1}}));
 
   agent->callShowAd("Chest", nullptr, [&] { ++runs_["fail"]; }, nullptr);
   AdInfo error = {{"code", 9}};
   sdk_->FireError(AdForm::RewardedVideo, &AdFormHandlers::ShowFailed, "rv-1", AdInfo::object(), error);
-  engine_.RunFrames(1);
+  env.engine.RunFrames(1);
   EXPECT_EQ(runs_["fail"], 1);
-  EXPECT_TRUE(log_.Contains("OnRewardedVideoAdVideoError : {\"code\":9}"));
+  EXPECT_TRUE(env.log.Contains("OnRewardedVideoAdVideoError : {\"code\":9}"));
 }
 
 TEST_F(TradPlusTest, ManualLoadingLoadsNothingAfterTheStart) {
@@ -118,11 +113,11 @@ TEST_F(TradPlusTest, ManualLoadingLoadsNothingAfterTheStart) {
   auto agent = Start();
   FinishSdkInit();
   EXPECT_TRUE(Loads().empty());
-  EXPECT_TRUE(log_.Contains("TradPlusAndroidAdAgent ManualLoadAD is open"));
+  EXPECT_TRUE(env.log.Contains("TradPlusAndroidAdAgent ManualLoadAD is open"));
 
   agent->callLoadAd("Revive");
   EXPECT_EQ(sdk_->GlobalSetting("autoload_close"), std::vector<std::string>{"rv-2"});
-  EXPECT_TRUE(log_.Contains("adUnitId:rv-2 autoload_close"));
+  EXPECT_TRUE(env.log.Contains("adUnitId:rv-2 autoload_close"));
   auto calls = sdk_->Calls();
   auto setting = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.method == "SetGlobalSetting"; });
   auto load = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.method == "Load"; });
@@ -159,10 +154,10 @@ TEST_F(TradPlusTest, CustomStartWaitsForCallInit) {
   WriteBuild(kRewardSlots, R"({"customAdInit": "true"})");
   auto agent = Start();
   EXPECT_TRUE(agent->SdkInited());
-  EXPECT_TRUE(log_.Contains("TradPlusAndroidAdAgent Auto Init Canceled custom_ad_init is true"));
+  EXPECT_TRUE(env.log.Contains("TradPlusAndroidAdAgent Auto Init Canceled custom_ad_init is true"));
   EXPECT_TRUE(sdk_->Calls("Init").empty());
   agent->callInit();
-  EXPECT_TRUE(log_.Contains("TradPlusAndroidAdAgent Custom Init Start"));
+  EXPECT_TRUE(env.log.Contains("TradPlusAndroidAdAgent Custom Init Start"));
   EXPECT_EQ(sdk_->Calls("Init").size(), 1u);
 }
 
@@ -170,10 +165,10 @@ TEST_F(TradPlusTest, StartFailuresLeaveTheAgentWithoutSdk) {
   // No app id.
   WriteBuild(kRewardSlots, "{}", "{}");
   auto agent = Start();
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "Sdk Param tradplus_appid Not Found"), 1u);
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "Sdk Param tradplus_appid Not Found"), 1u);
   EXPECT_TRUE(sdk_->Calls("Init").empty());
   agent->callInit();
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "custom_ad_init is not open"), 1u);
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "custom_ad_init is not open"), 1u);
   EXPECT_FALSE(agent->callIsAdReady("Chest"));
 }
 
@@ -186,11 +181,11 @@ TEST_F(TradPlusTest, AFailedSdkStartIsTriedAgainAndJavaErrorsDoNotStopIt) {
   FakeAndroid::Get().RemoveClass("com.tradplus.ads.open.TradPlusSdk");
   WriteBuild(kRewardSlots);
   Start();
-  engine_.RunFrames(2);
+  env.engine.RunFrames(2);
   EXPECT_FALSE(TradPlusWrapper::Inited());
-  EXPECT_TRUE(log_.Contains("TradPlus Init Finish"));
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "Tradplus setDevOAID fail"), 1u);
-  EXPECT_TRUE(log_.Contains("HandleChinaMainLandPrivacyBeforeInitlize"));
+  EXPECT_TRUE(env.log.Contains("TradPlus Init Finish"));
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "Tradplus setDevOAID fail"), 1u);
+  EXPECT_TRUE(env.log.Contains("HandleChinaMainLandPrivacyBeforeInitlize"));
   ASSERT_EQ(sdk_->Calls("Init").size(), 1u) << "the start goes on after the Java errors";
 
   sdk_->SetInitResult(true);
@@ -220,19 +215,21 @@ TEST_F(TradPlusTest, AnUnlistedWrapperDoesNothing) {
 TEST_F(TradPlusTest, OaidIsReadOnlyOnceTheWrapperStarted) {
   WriteBuild("[]", "{}", "{}");
   EXPECT_FALSE(AndroidOAIDWrapper::GetOAID());
-  EXPECT_EQ(log_.Count("AndroidOAID Wrapper Not Init "), 1u);
+  EXPECT_EQ(env.log.Count("AndroidOAID Wrapper Not Init "), 1u);
 
   AndroidOAIDWrapper::Init();
-  EXPECT_TRUE(log_.Contains("AndroidOAID Wrapper Init End"));
-  EXPECT_EQ(AndroidOAIDWrapper::GetOAID(), side_->Options().oaid);
+  EXPECT_TRUE(env.log.Contains("AndroidOAID Wrapper Init End"));
+  EXPECT_EQ(AndroidOAIDWrapper::GetOAID(), env.Side().Options().oaid);
   AndroidOAIDWrapper::Init();
   EXPECT_EQ(FakeAndroid::Get().CallCount("DoInit"), 1u) << "once per process";
+}
 
-  AndroidOAIDWrapper::Reset();
+TEST_F(TradPlusTest, AMissingOaidClassGivesNoOaid) {
+  WriteBuild("[]", "{}", "{}");
   FakeAndroid::Get().RemoveClass(AndroidOAIDWrapper::kJavaClass);
   AndroidOAIDWrapper::Init();
   EXPECT_FALSE(AndroidOAIDWrapper::GetOAID());
-  EXPECT_TRUE(log_.Contains("当前平台不支持获取OAID"));
+  EXPECT_TRUE(env.log.Contains("当前平台不支持获取OAID"));
 }
 
 TEST(TradPlusAndroidAdAgent, ParsesTheUnitIdOfAnAdJson) {

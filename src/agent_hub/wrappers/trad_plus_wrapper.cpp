@@ -8,6 +8,7 @@
 #include "agent_hub/wrappers/build_config_reader.h"
 #include "platform/android/java_bridge.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 
 namespace Halvern {
 namespace {
@@ -24,6 +25,9 @@ State& Wrapper() {
   static auto* state = new State;
   return *state;
 }
+
+const bool registered =
+    Platform::ProcessState::Register("agent_hub.trad_plus_wrapper", [] { TradPlusWrapper::Reset(); });
 
 std::shared_ptr<AdMediationSdk> Sdk() { return AdMediationSdk::Installed(); }
 

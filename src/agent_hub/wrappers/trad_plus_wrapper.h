@@ -101,7 +101,8 @@ class TradPlusWrapper {
   static inline Info OnBiddingStart;
   static inline Error OnBiddingEnd;
 
-  // Back to the start state: Enable read again, not initialised, events emptied (tests).
+  // Back to the start state: Enable read again, not initialised, events emptied. The
+  // process-state reset runs it.
   static void Reset();
 };
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/android/java_bridge.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/engine/application.h"
 
@@ -381,8 +382,19 @@ void InstallPlatformClasses(FakeAndroid& fake, const std::shared_ptr<detail::Def
 }  // namespace
 
 DefaultAndroidSide& DefaultAndroidSide::Instance() {
-  static auto* side = new DefaultAndroidSide;
+  static auto* side = [] {
+    auto* made = new DefaultAndroidSide;
+    // Before the fake it stands on.
+    ProcessState::Register("platform.android_default_side", [made] { made->state_ = nullptr; },
+                           ProcessState::kPlatform + 2);
+    return made;
+  }();
   return *side;
+}
+
+detail::DefaultAndroidSideState& DefaultAndroidSide::State() const {
+  if (!state_) throw InvalidOperationException("The default Android side is not installed.");
+  return *state_;
 }
 
 DefaultAndroidSide& InstallDefaultAndroidSide(DefaultAndroidSideOptions options) {
@@ -404,29 +416,29 @@ DefaultAndroidSide& InstallDefaultAndroidSide(DefaultAndroidSideOptions options)
   return side;
 }
 
-DefaultAndroidSideOptions DefaultAndroidSide::Options() const { return state_->Get(); }
+DefaultAndroidSideOptions DefaultAndroidSide::Options() const { return State().Get(); }
 
 void DefaultAndroidSide::Update(const std::function<void(DefaultAndroidSideOptions&)>& change) {
   int32_t sdk_int;
   {
-    std::lock_guard lock(state_->mu);
-    change(state_->options);
-    sdk_int = state_->options.sdk_int;
+    std::lock_guard lock(State().mu);
+    change(State().options);
+    sdk_int = State().options.sdk_int;
   }
   FakeAndroid::Get().Class("android.os.Build$VERSION").StaticField("SDK_INT", sdk_int);
 }
 
 FakeObject DefaultAndroidSide::Activity() const {
-  std::lock_guard lock(state_->mu);
-  return state_->activity;
+  std::lock_guard lock(State().mu);
+  return State().activity;
 }
 
 bool DefaultAndroidSide::HasTwin(const std::string& twin_class) const {
-  return state_->IsTwinName(twin_class);
+  return State().IsTwinName(twin_class);
 }
 
 FakeObject DefaultAndroidSide::Twin(const std::string& twin_class) {
-  return state_->TwinObject(twin_class);
+  return State().TwinObject(twin_class);
 }
 
 std::optional<std::string> DefaultAndroidSide::LinkedPath(const std::string& twin_class) const {
@@ -462,20 +474,20 @@ std::string DefaultAndroidSide::GameVersion() const {
 }
 
 std::string DefaultAndroidSide::Clipboard() const {
-  std::lock_guard lock(state_->mu);
-  return state_->clipboard;
+  std::lock_guard lock(State().mu);
+  return State().clipboard;
 }
 
 size_t DefaultAndroidSide::ShownDatePickers() const {
-  std::lock_guard lock(state_->mu);
-  return state_->shown_pickers;
+  std::lock_guard lock(State().mu);
+  return State().shown_pickers;
 }
 
 void DefaultAndroidSide::ChooseDate(FakeDate date) {
   FakeObject picker;
   {
-    std::lock_guard lock(state_->mu);
-    picker = state_->last_picker;
+    std::lock_guard lock(State().mu);
+    picker = State().last_picker;
   }
   if (!picker) throw InvalidOperationException("No date picker was shown.");
   auto& fake = FakeAndroid::Get();

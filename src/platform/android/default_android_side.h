@@ -150,6 +150,8 @@ class DefaultAndroidSide {
   friend DefaultAndroidSide& InstallDefaultAndroidSide(DefaultAndroidSideOptions options);
   DefaultAndroidSide() = default;
   static DefaultAndroidSide& Instance();
+  // InvalidOperationException once the process-state reset uninstalled it.
+  detail::DefaultAndroidSideState& State() const;
 
   std::shared_ptr<detail::DefaultAndroidSideState> state_;
 };

@@ -22,10 +22,7 @@ const std::string kPayTwin = "com.korvane.sdk.agent.Game4399PayAgent";
 
 class DefaultSideTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    FakeAndroid::Get().WaitUntilIdle();
-    FakeAndroid::Get().Reset();
-  }
+  void TearDown() override { FakeAndroid::Get().WaitUntilIdle(); }
   TestEngine engine_;
 };
 
@@ -197,8 +194,8 @@ std::shared_ptr<JavaProxy> ShowPicker(std::shared_ptr<PickerProbe> probe) {
   auto listener = std::make_shared<JavaProxy>("android.app.DatePickerDialog$OnDateSetListener");
   listener->On("onDateSet", [probe](const JavaArgs& a) {
     std::lock_guard lock(probe->mu);
-    probe->date = {a.at(1).AsInt(), a.at(2).AsInt(), a.at(3).AsInt()};
-    probe->on_ui = FakeAndroid::Get().OnUiThread() && a.at(0).AsObject() != nullptr;
+    probe->date = {a.at(1).Int(), a.at(2).Int(), a.at(3).Int()};
+    probe->on_ui = FakeAndroid::Get().OnUiThread() && a.at(0).Object() != nullptr;
     probe->answered = true;
   });
   auto activity = JavaBridge::CurrentActivity();
@@ -252,7 +249,7 @@ TEST_F(DefaultSideTest, LogCollectorDeliversLogcatLinesOnAJavaThread) {
   auto listener = std::make_shared<JavaProxy>("com.korvane.logcollector.LogListener");
   listener->On("OnLogReceived", [&](const JavaArgs& a) {
     std::lock_guard lock(mu);
-    lines.push_back(a.at(0).AsText());
+    lines.push_back(a.at(0).Text());
     on_java_thread = on_java_thread && FakeAndroid::OnJavaThread() && !MainThread::IsCurrent();
   });
   auto collector = JavaObject::New("com.korvane.logcollector.LogCollector");

@@ -43,6 +43,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -61,8 +62,11 @@
 namespace Platform::Android {
 
 class FakeAndroid;
-class FakeValue;
+class FakeObject;
 class FakeCallContext;
+
+// A value on the fake side: objects are the fake's own object ids.
+using FakeValue = BasicJavaValue<FakeObject>;
 
 using FakeHandler = std::function<FakeValue(FakeCallContext&)>;
 
@@ -98,69 +102,9 @@ class FakeObject {
   uint64_t id_ = 0;
 };
 
-// A value on the fake side: as JavaValue, with objects as FakeObject ids.
-class FakeValue {
- public:
-  using Kind = JavaValue::Kind;
-
-  FakeValue() = default;
-  FakeValue(std::nullptr_t) {}
-  FakeValue(bool value) : value_(value) {}
-  template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  FakeValue(T value) {
-    if constexpr (std::is_signed_v<T> && sizeof(T) <= 4)
-      value_ = static_cast<int32_t>(value);
-    else
-      value_ = static_cast<int64_t>(value);
-  }
-  FakeValue(float value) : value_(value) {}
-  FakeValue(double value) : value_(value) {}
-  FakeValue(const char* text) : value_(text ? std::optional<std::string>(text) : std::nullopt) {}
-  FakeValue(std::string text) : value_(std::optional<std::string>(std::move(text))) {}
-  FakeValue(std::string_view text) : value_(std::optional<std::string>(std::string(text))) {}
-  FakeValue(std::optional<std::string> text) : value_(std::move(text)) {}
-  FakeValue(std::vector<std::string> texts) : value_(std::move(texts)) {}
-  FakeValue(FakeObject object) : value_(object ? Variant(object) : Variant()) {}
-  template <typename P>
-    requires std::derived_from<P, JavaProxy>
-  FakeValue(std::shared_ptr<P> proxy)
-      : value_(proxy ? Variant(ProxyRef{proxy, proxy}) : Variant()) {}
-  static FakeValue NullText() { return FakeValue(std::optional<std::string>()); }
-
-  Kind GetKind() const noexcept { return static_cast<Kind>(value_.index()); }
-  bool IsNull() const noexcept;
-
-  // Typed reads, widening as JavaValue does; InvalidCastException for another kind.
-  bool Bool() const;
-  int32_t Int() const;
-  int64_t Long() const;
-  float Float() const;
-  double Double() const;
-  std::string Text() const;  // a null reads as ""
-  std::optional<std::string> OptionalText() const;
-  std::vector<std::string> TextArray() const;
-  FakeObject Object() const;  // a null reads as none
-  // Null once a weakened proxy is gone.
-  std::shared_ptr<JavaProxy> Proxy() const;
-
-  // The same value, holding a proxy only weakly (call records must not keep proxies alive).
-  FakeValue Weakened() const;
-  std::string Describe(bool show_text = true) const;
-
-  friend bool operator==(const FakeValue& a, const FakeValue& b);
-  friend std::ostream& operator<<(std::ostream& out, const FakeValue& value);
-
- private:
-  struct ProxyRef {
-    std::shared_ptr<JavaProxy> strong;
-    std::weak_ptr<JavaProxy> weak;
-  };
-  using Variant = std::variant<std::monostate, bool, int32_t, int64_t, float, double,
-                               std::optional<std::string>, std::vector<std::string>, FakeObject,
-                               ProxyRef>;
-  Variant value_;
-};
+extern template class BasicJavaValue<FakeObject>;
+// "object#<id>", for FakeValue::Describe.
+std::string DescribeJavaHandle(FakeObject object);
 
 enum class FakeCallKind {
   FindClass, Static, Instance, Construct, GetStaticField, SetStaticField, GetField, SetField,
@@ -230,6 +174,8 @@ class FakeCallContext {
  private:
   friend class FakeAndroid;
   [[noreturn]] void Mismatch(size_t i, const char* wanted) const;
+  const FakeValue& ArgOf(size_t i, std::initializer_list<JavaValueKind> kinds, bool null_fits,
+                         const char* wanted) const;
 
   FakeAndroid& fake_;
   const FakeCall& call_;

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/base/process_state.h"
+
 namespace Platform::Android {
 
 namespace {
@@ -14,6 +16,10 @@ std::shared_ptr<JavaBackend>& BackendSlot() {
   static auto* slot = new std::shared_ptr<JavaBackend>;
   return *slot;
 }
+
+// After the backends above it: none is installed.
+const bool registered = ProcessState::Register(
+    "platform.java_backend", [] { SetJavaBackend(nullptr); }, ProcessState::kPlatform);
 }  // namespace
 
 void SetJavaBackend(std::shared_ptr<JavaBackend> backend) {

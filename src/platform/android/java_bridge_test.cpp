@@ -37,10 +37,7 @@ class BridgeTest : public ::testing::Test {
         .StaticField("LIMIT", 7);
     fake_.Class("com.x.Thing").Field("size", 3).On("name", "thing");
   }
-  void TearDown() override {
-    fake_.WaitUntilIdle();
-    fake_.Reset();
-  }
+  void TearDown() override { fake_.WaitUntilIdle(); }
 
   TestEngine engine_;
   FakeAndroid& fake_ = FakeAndroid::Get();
@@ -258,8 +255,8 @@ TEST_F(BridgeTest, ProxyArgumentsAndRecordsDoNotLeak) {
   auto listener = std::make_shared<JavaProxy>("com.x.Listener");
   std::shared_ptr<JavaObject> received;
   listener->On("onThing", [&](const JavaArgs& args) {
-    received = args.at(0).AsObject();
-    return args.at(1).AsInt() + 1;
+    received = args.at(0).Object();
+    return args.at(1).Int() + 1;
   });
   FakeObject thing = fake_.NewObject("com.x.Thing");
   EXPECT_EQ(fake_.InvokeProxy(listener, "onThing", {thing, 41}), FakeValue(42));

@@ -25,7 +25,7 @@ JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
     return static_cast<int32_t>(reinterpret_cast<std::uintptr_t>(this) & 0x7fffffff);
   if (method == "equals")
     return args.size() == 1 && args[0].GetKind() == JavaValue::Kind::Proxy &&
-           args[0].AsProxy().get() == this;
+           args[0].Proxy().get() == this;
   throw JavaException(std::string(JavaErrors::kNoSuchMethod),
                       "No such proxy method: " + interface_name_ + "." + method);
 }

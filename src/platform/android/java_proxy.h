@@ -7,7 +7,7 @@
 // Answer calls with registered handlers, or derive and override Invoke:
 //
 //   auto listener = std::make_shared<JavaProxy>("android.app.DatePickerDialog$OnDateSetListener");
-//   listener->On("onDateSet", [](const JavaArgs& a) { Report(a[1].AsInt(), a[2].AsInt(), a[3].AsInt()); });
+//   listener->On("onDateSet", [](const JavaArgs& a) { Report(a[1].Int(), a[2].Int(), a[3].Int()); });
 //
 // The Java side holds the proxy as long as it keeps the Java object it stands behind.
 #pragma once

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,39 +32,50 @@ using JavaRef = std::uintptr_t;
 enum class JavaType { Void, Boolean, Int, Long, Float, Double, String, StringArray, Object };
 const char* ToString(JavaType type) noexcept;
 
-class JavaValue {
- public:
-  enum class Kind { Null, Boolean, Int, Long, Float, Double, Text, TextArray, Object, Proxy };
+enum class JavaValueKind { Null, Boolean, Int, Long, Float, Double, Text, TextArray, Object, Proxy };
+const char* ToString(JavaValueKind kind) noexcept;
 
-  JavaValue() = default;  // null
-  JavaValue(std::nullptr_t) {}
-  JavaValue(bool value) : value_(value) {}
+// One value type for both sides of the bridge; only the object handle differs. The bridge
+// holds objects as JavaObject handles (JavaValue); the fake Android side holds them as its own
+// object ids (FakeValue, fake_android.h).
+template <typename ObjectHandle>
+class BasicJavaValue {
+ public:
+  using Kind = JavaValueKind;
+
+  BasicJavaValue() = default;  // null
+  BasicJavaValue(std::nullptr_t) {}
+  BasicJavaValue(bool value) : value_(value) {}
   // Signed types up to 32 bits become Java int, wider or unsigned ones Java long.
   template <std::integral T>
     requires(!std::same_as<T, bool>)
-  JavaValue(T value) {
+  BasicJavaValue(T value) {
     if constexpr (std::is_signed_v<T> && sizeof(T) <= 4)
       value_ = static_cast<int32_t>(value);
     else
       value_ = static_cast<int64_t>(value);
   }
-  JavaValue(float value) : value_(value) {}
-  JavaValue(double value) : value_(value) {}
+  BasicJavaValue(float value) : value_(value) {}
+  BasicJavaValue(double value) : value_(value) {}
   // A null pointer is a null text.
-  JavaValue(const char* text) : value_(text ? std::optional<std::string>(text) : std::nullopt) {}
-  JavaValue(std::string text) : value_(std::optional<std::string>(std::move(text))) {}
-  JavaValue(std::string_view text) : value_(std::optional<std::string>(std::string(text))) {}
+  BasicJavaValue(const char* text) : value_(text ? std::optional<std::string>(text) : std::nullopt) {}
+  BasicJavaValue(std::string text) : value_(std::optional<std::string>(std::move(text))) {}
+  BasicJavaValue(std::string_view text) : value_(std::optional<std::string>(std::string(text))) {}
   // nullopt is a null text.
-  JavaValue(std::optional<std::string> text) : value_(std::move(text)) {}
-  JavaValue(std::vector<std::string> texts) : value_(std::move(texts)) {}
+  BasicJavaValue(std::optional<std::string> text) : value_(std::move(text)) {}
+  BasicJavaValue(std::vector<std::string> texts) : value_(std::move(texts)) {}
   // A null handle is null.
-  JavaValue(std::shared_ptr<JavaObject> object) : value_(OrNull(std::move(object))) {}
+  BasicJavaValue(ObjectHandle object) {
+    if (object) value_.template emplace<ObjectHandle>(std::move(object));
+  }
   template <typename P>
     requires std::derived_from<P, JavaProxy>
-  JavaValue(std::shared_ptr<P> proxy) : value_(OrNull(std::shared_ptr<JavaProxy>(std::move(proxy)))) {}
+  BasicJavaValue(std::shared_ptr<P> proxy) {
+    if (proxy) value_.template emplace<ProxyRef>(ProxyRef{proxy, proxy});
+  }
 
   // A null java.lang.String, where a Java signature wants a text that is absent.
-  static JavaValue NullText() { return JavaValue(std::optional<std::string>()); }
+  static BasicJavaValue NullText() { return BasicJavaValue(std::optional<std::string>()); }
 
   Kind GetKind() const noexcept { return static_cast<Kind>(value_.index()); }
   // Null, or a null text.
@@ -72,40 +84,67 @@ class JavaValue {
   // Typed reads; InvalidCastException when the value is of another kind. Integers and floats
   // widen (int to long, float to double); a null reads as an empty text, an empty array or a
   // null handle.
-  bool AsBool() const;
-  int32_t AsInt() const;
-  int64_t AsLong() const;
-  float AsFloat() const;
-  double AsDouble() const;
-  std::string AsText() const;
-  std::optional<std::string> AsOptionalText() const;
-  std::vector<std::string> AsTextArray() const;
-  std::shared_ptr<JavaObject> AsObject() const;
-  std::shared_ptr<JavaProxy> AsProxy() const;
+  bool Bool() const;
+  int32_t Int() const;
+  int64_t Long() const;
+  float Float() const;
+  double Double() const;
+  std::string Text() const;
+  std::optional<std::string> OptionalText() const;
+  std::vector<std::string> TextArray() const;
+  ObjectHandle Object() const;
+  // Null once a weakened proxy is gone.
+  std::shared_ptr<JavaProxy> Proxy() const;
 
   // The value as a C++ result type of the bridge (see JavaTypeOf).
   template <typename R>
   R As() const;
 
+  // The same value, holding a proxy only weakly (records must not keep proxies alive).
+  BasicJavaValue Weakened() const;
+
   // Kind and value, for diagnostics; text values only when show_text.
   std::string Describe(bool show_text = true) const;
 
- private:
-  using Variant =
-      std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::optional<std::string>,
-                   std::vector<std::string>, std::shared_ptr<JavaObject>, std::shared_ptr<JavaProxy>>;
-  template <typename T>
-  static Variant OrNull(std::shared_ptr<T> handle) {
-    if (!handle) return Variant();
-    return Variant(std::in_place_type<std::shared_ptr<T>>, std::move(handle));
+  // Same kind and value; proxies compare by identity.
+  friend bool operator==(const BasicJavaValue& a, const BasicJavaValue& b) {
+    if (a.value_.index() != b.value_.index()) return false;
+    if (auto* pa = std::get_if<ProxyRef>(&a.value_)) {
+      auto* pb = std::get_if<ProxyRef>(&b.value_);
+      return !pa->weak.owner_before(pb->weak) && !pb->weak.owner_before(pa->weak);
+    }
+    return std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, ProxyRef>) return false;
+          else return x == std::get<T>(b.value_);
+        },
+        a.value_);
   }
+  friend std::ostream& operator<<(std::ostream& out, const BasicJavaValue& value) {
+    return out << value.Describe();
+  }
+
+ private:
+  struct ProxyRef {
+    std::shared_ptr<JavaProxy> strong;
+    std::weak_ptr<JavaProxy> weak;
+  };
+  using Variant = std::variant<std::monostate, bool, int32_t, int64_t, float, double,
+                               std::optional<std::string>, std::vector<std::string>, ObjectHandle,
+                               ProxyRef>;
+  [[noreturn]] void Mismatch(const char* wanted) const;
 
   Variant value_;
 };
 
-using JavaArgs = std::vector<JavaValue>;
+// The bridge's value: objects as JavaObject handles.
+using JavaValue = BasicJavaValue<std::shared_ptr<JavaObject>>;
+extern template class BasicJavaValue<std::shared_ptr<JavaObject>>;
+// "object", for JavaValue::Describe.
+std::string DescribeJavaHandle(const std::shared_ptr<JavaObject>& object);
 
-const char* ToString(JavaValue::Kind kind) noexcept;
+using JavaArgs = std::vector<JavaValue>;
 
 // The Java type that a C++ result type of Call<R>, CallStatic<R>, Get<R> and GetStatic<R>
 // stands for: void, bool, int32_t, int64_t, float, double, std::string (a null text reads as
@@ -126,19 +165,20 @@ constexpr JavaType JavaTypeOf() {
   else static_assert(!sizeof(R), "not a type the Java bridge converts");
 }
 
+template <typename ObjectHandle>
 template <typename R>
-R JavaValue::As() const {
+R BasicJavaValue<ObjectHandle>::As() const {
   constexpr JavaType type = JavaTypeOf<R>();
   if constexpr (type == JavaType::Void) return;
-  else if constexpr (type == JavaType::Boolean) return AsBool();
-  else if constexpr (type == JavaType::Int) return AsInt();
-  else if constexpr (type == JavaType::Long) return AsLong();
-  else if constexpr (type == JavaType::Float) return AsFloat();
-  else if constexpr (type == JavaType::Double) return AsDouble();
-  else if constexpr (std::is_same_v<R, std::optional<std::string>>) return AsOptionalText();
-  else if constexpr (type == JavaType::String) return AsText();
-  else if constexpr (type == JavaType::StringArray) return AsTextArray();
-  else return AsObject();
+  else if constexpr (type == JavaType::Boolean) return Bool();
+  else if constexpr (type == JavaType::Int) return Int();
+  else if constexpr (type == JavaType::Long) return Long();
+  else if constexpr (type == JavaType::Float) return Float();
+  else if constexpr (type == JavaType::Double) return Double();
+  else if constexpr (std::is_same_v<R, std::optional<std::string>>) return OptionalText();
+  else if constexpr (type == JavaType::String) return Text();
+  else if constexpr (type == JavaType::StringArray) return TextArray();
+  else return Object();
 }
 
 template <typename... Args>

@@ -99,6 +99,42 @@ TEST(Task, BlockingTheMainThreadOnAPendingTaskIsRefused) {
   EXPECT_EQ(source.GetTask().Result(), 4);  // an ended task can be read anywhere
 }
 
+// A producer whose thread must not run continuations hands them to a runner; the task has
+// ended (and waiters woke) before the runner runs them.
+TEST(Task, ASourceWithARunnerHandsItTheContinuations) {
+  std::vector<std::function<void()>> handed;
+  const TaskContinuationRunner runner = [&](std::vector<std::function<void()>>&& continuations) {
+    for (auto& c : continuations) handed.push_back(std::move(c));
+  };
+  using Source = TaskCompletionSource<int>;
+  const auto fault = std::make_exception_ptr(FormatException("x"));
+  struct Case {
+    std::function<void(Source&)> end;
+    TaskStatus status;
+  } cases[] = {
+      {[](Source& s) { s.TrySetResult(3); }, TaskStatus::RanToCompletion},
+      {[](Source& s) { s.TrySetFailure(MakeTaskCanceledError()); }, TaskStatus::Canceled},
+      {[&](Source& s) { s.TrySetFailure(fault); }, TaskStatus::Faulted},
+  };
+  for (const auto& c : cases) {
+    handed.clear();
+    Source source(runner);
+    bool ran = false;
+    source.GetTask().OnCompleted([&] { ran = true; });
+    c.end(source);
+    EXPECT_EQ(source.GetTask().Status(), c.status);
+    EXPECT_FALSE(ran) << "not on the completing thread";
+    ASSERT_EQ(handed.size(), 1u);
+    handed[0]();
+    EXPECT_TRUE(ran);
+  }
+  Source pooled(ThreadPoolContinuations());
+  auto seen = std::make_shared<std::promise<bool>>();
+  pooled.GetTask().OnCompleted([seen] { seen->set_value(ThreadPool::Shared().IsWorkerThread()); });
+  pooled.TrySetResult(1);
+  EXPECT_TRUE(seen->get_future().get());
+}
+
 TEST(Task, RunOnPoolAndUnwrap) {
   auto value = RunOnThreadPool([] { return 7; });
   EXPECT_EQ(value.Result(), 7);

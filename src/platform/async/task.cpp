@@ -3,11 +3,12 @@
 #include "platform/base/log.h"
 
 namespace Platform {
-namespace detail {
 
-std::exception_ptr MakeTaskCanceled() {
+std::exception_ptr MakeTaskCanceledError() {
   return std::make_exception_ptr(TaskCanceledException(kTaskCanceledMessage));
 }
+
+namespace detail {
 
 void LogTaskFailure(const std::exception_ptr& error, std::string_view context) {
   Log::Exception(error, context.empty() ? std::string_view("unobserved task failure") : context);

@@ -9,16 +9,15 @@
 // - Off the main thread a task can be waited on (Wait, Result). Blocking the main thread on a
 //   pending task would stall the frames it may need, so that is refused.
 // - Dropping a Task neither cancels nor waits for it; see Forget for fire-and-forget.
+//
+// Thread: a Task, its source and its awaiter may be used from any thread.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -37,240 +36,14 @@ class Task;
 template <typename T = void>
 class TaskCompletionSource;
 
-namespace detail {
-
-// The text of the cancellation error a cancelled task raises.
-inline constexpr const char* kTaskCanceledMessage = "A task was canceled.";
-
-std::exception_ptr MakeTaskCanceled();
+namespace detail {  // task_impl.h
+template <typename T>
+class TaskState;
+template <typename T>
+struct TaskPromise;
+template <typename T>
+struct TaskAwaiter;
 void LogTaskFailure(const std::exception_ptr& error, std::string_view context);
-void ThrowMainThreadBlock();
-
-class TaskStateBase {
- public:
-  // Runs the continuations of a task that just ended. Given to the Try... calls by a producer
-  // whose own thread must not run them (a transfer loop): waiters blocked on the task wake at
-  // once, and the continuations go wherever the runner sends them.
-  using ContinuationRunner = std::function<void(std::vector<std::function<void()>>&&)>;
-
-  TaskStatus Status() const {
-    std::lock_guard lock(mu_);
-    return status_;
-  }
-  bool IsDone() const { return Status() != TaskStatus::Running; }
-  std::exception_ptr Error() const {
-    std::lock_guard lock(mu_);
-    return error_;
-  }
-
-  // Registers fn to run once when the task ends, on the completing thread. Returns false and
-  // registers nothing when the task has already ended.
-  bool TryAddContinuation(std::function<void()> fn) {
-    std::lock_guard lock(mu_);
-    if (status_ != TaskStatus::Running) return false;
-    continuations_.push_back(std::move(fn));
-    return true;
-  }
-  // Runs fn when the task ends; now, on this thread, when it has ended already.
-  void OnDone(std::function<void()> fn) {
-    if (!TryAddContinuation(fn)) RunGuarded(fn);
-  }
-
-  void Wait() const {
-    std::unique_lock lock(mu_);
-    if (status_ != TaskStatus::Running) return;
-    if (MainThread::IsCurrent()) {
-      lock.unlock();
-      ThrowMainThreadBlock();
-    }
-    cv_.wait(lock, [&] { return status_ != TaskStatus::Running; });
-  }
-  bool WaitFor(std::chrono::nanoseconds timeout) const {
-    std::unique_lock lock(mu_);
-    return cv_.wait_for(lock, timeout, [&] { return status_ != TaskStatus::Running; });
-  }
-
-  // Rethrows the fault or the cancellation of an ended task.
-  void RethrowIfFailed() const {
-    std::exception_ptr error;
-    {
-      std::lock_guard lock(mu_);
-      if (status_ == TaskStatus::Faulted || status_ == TaskStatus::Canceled) error = error_;
-    }
-    if (error) std::rethrow_exception(error);
-  }
-
-  bool TryFault(std::exception_ptr error, const ContinuationRunner* runner = nullptr) {
-    return Finish(TaskStatus::Faulted, std::move(error), [] {}, runner);
-  }
-  bool TryCancel(std::exception_ptr error = nullptr, const ContinuationRunner* runner = nullptr) {
-    return Finish(TaskStatus::Canceled, error ? std::move(error) : MakeTaskCanceled(), [] {},
-                  runner);
-  }
-  // Ends the task cancelled when error is a cancellation, faulted otherwise.
-  bool TryFail(std::exception_ptr error, const ContinuationRunner* runner = nullptr) {
-    return IsCancellation(error) ? TryCancel(std::move(error), runner)
-                                 : TryFault(std::move(error), runner);
-  }
-
-  // A coroutine records its outcome first and publishes it only after its frame is gone.
-  void StoreFault(std::exception_ptr error, bool canceled) {
-    std::lock_guard lock(mu_);
-    stored_status_ = canceled ? TaskStatus::Canceled : TaskStatus::Faulted;
-    stored_error_ = std::move(error);
-  }
-  void StoreSuccess() {
-    std::lock_guard lock(mu_);
-    stored_status_ = TaskStatus::RanToCompletion;
-  }
-  void PublishStored() {
-    TaskStatus status;
-    std::exception_ptr error;
-    {
-      std::lock_guard lock(mu_);
-      status = stored_status_;
-      error = std::move(stored_error_);
-    }
-    if (status == TaskStatus::Running) status = TaskStatus::RanToCompletion;
-    Finish(status, std::move(error), [] {});
-  }
-
- protected:
-  template <typename Store>
-  bool Finish(TaskStatus status, std::exception_ptr error, Store&& store,
-              const ContinuationRunner* runner = nullptr) {
-    std::vector<std::function<void()>> continuations;
-    {
-      std::lock_guard lock(mu_);
-      if (status_ != TaskStatus::Running) return false;
-      store();
-      error_ = std::move(error);
-      status_ = status;
-      continuations.swap(continuations_);
-    }
-    cv_.notify_all();
-    if (continuations.empty()) return true;
-    if (runner && *runner) {
-      (*runner)(std::move(continuations));
-      return true;
-    }
-    for (auto& fn : continuations) RunGuarded(fn);
-    return true;
-  }
-
- public:
-  // Runs continuations in order, logging what they throw.
-  static void RunAll(std::vector<std::function<void()>>& continuations) {
-    for (auto& fn : continuations) RunGuarded(fn);
-  }
-
- protected:
-
-  static void RunGuarded(const std::function<void()>& fn) {
-    try {
-      fn();
-    } catch (...) {
-      LogTaskFailure(std::current_exception(), "task continuation failed");
-    }
-  }
-
-  mutable std::mutex mu_;
-  mutable std::condition_variable cv_;
-  TaskStatus status_ = TaskStatus::Running;
-  std::exception_ptr error_;
-  std::vector<std::function<void()>> continuations_;
-  TaskStatus stored_status_ = TaskStatus::Running;
-  std::exception_ptr stored_error_;
-};
-
-template <typename T>
-class TaskState : public TaskStateBase {
- public:
-  bool TrySetValue(T value, const ContinuationRunner* runner = nullptr) {
-    return Finish(TaskStatus::RanToCompletion, nullptr, [&] { value_.emplace(std::move(value)); },
-                  runner);
-  }
-  template <typename U>
-  void StoreValue(U&& value) {
-    std::lock_guard lock(mu_);
-    value_.emplace(std::forward<U>(value));
-    stored_status_ = TaskStatus::RanToCompletion;
-  }
-  // Only after the task ran to completion.
-  const T& Value() const { return *value_; }
-
- private:
-  std::optional<T> value_;
-};
-
-template <>
-class TaskState<void> : public TaskStateBase {
- public:
-  bool TrySetValue(const ContinuationRunner* runner = nullptr) {
-    return Finish(TaskStatus::RanToCompletion, nullptr, [] {}, runner);
-  }
-};
-
-template <typename T>
-struct TaskAwaiter {
-  std::shared_ptr<TaskState<T>> state;
-
-  bool await_ready() const { return state->IsDone(); }
-  bool await_suspend(std::coroutine_handle<> handle) {
-    const bool on_main = MainThread::IsCurrent();
-    return state->TryAddContinuation([handle, on_main] {
-      if (on_main)
-        MainThread::Post([handle] { handle.resume(); });
-      else
-        handle.resume();
-    });
-  }
-  T await_resume() const {
-    state->RethrowIfFailed();
-    if constexpr (!std::is_void_v<T>) return state->Value();
-  }
-};
-
-template <typename T>
-struct TaskPromiseBase {
-  std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
-
-  Task<T> get_return_object() noexcept;
-  std::suspend_never initial_suspend() noexcept { return {}; }
-
-  struct FinalAwaiter {
-    bool await_ready() noexcept { return false; }
-    template <typename Promise>
-    void await_suspend(std::coroutine_handle<Promise> handle) noexcept {
-      // Destroy the frame before the result is published, so a continuation that runs inline
-      // never overlaps the coroutine's own teardown.
-      auto state = std::move(handle.promise().state);
-      handle.destroy();
-      state->PublishStored();
-    }
-    void await_resume() noexcept {}
-  };
-  FinalAwaiter final_suspend() noexcept { return {}; }
-
-  void unhandled_exception() noexcept {
-    std::exception_ptr error = std::current_exception();
-    state->StoreFault(error, IsCancellation(error));
-  }
-};
-
-template <typename T>
-struct TaskPromise : TaskPromiseBase<T> {
-  template <typename U>
-  void return_value(U&& value) {
-    this->state->StoreValue(std::forward<U>(value));
-  }
-};
-
-template <>
-struct TaskPromise<void> : TaskPromiseBase<void> {
-  void return_void() { state->StoreSuccess(); }
-};
-
 }  // namespace detail
 
 template <typename T>
@@ -338,39 +111,57 @@ Task<std::decay_t<T>> FromResult(T&& value) {
   return Task<std::decay_t<T>>(std::move(state));
 }
 
-inline Task<void> CompletedTask() {
-  auto state = std::make_shared<detail::TaskState<void>>();
-  state->TrySetValue();
-  return Task<void>(std::move(state));
-}
-
+// True for the Task types.
+template <typename X>
+struct IsTask : std::false_type {};
 template <typename T>
-Task<T> detail::TaskPromiseBase<T>::get_return_object() noexcept {
-  return Task<T>(state);
-}
+struct IsTask<Task<T>> : std::true_type {};
+
+// A task that has run to completion.
+inline Task<void> CompletedTask();
+
+// The text of the error a cancelled task raises.
+inline constexpr const char* kTaskCanceledMessage = "A task was canceled.";
+// A TaskCanceledException with that text.
+std::exception_ptr MakeTaskCanceledError();
+
+// Runs the continuations of a task that just ended, for a producer whose own thread must not
+// run them (a transfer loop); see TaskCompletionSource and ThreadPoolContinuations.
+using TaskContinuationRunner = std::function<void(std::vector<std::function<void()>>&&)>;
 
 // The producer side of a Task. Each Set fails with InvalidOperationException when the task
 // has ended already; the TrySet forms answer false instead.
+//
+// By default the continuations of the task run on the thread that completes it. A producer
+// whose thread must not run them gives a runner: waiters blocked on the task still wake at
+// once, and the continuations go wherever the runner sends them.
 template <typename T>
 class TaskCompletionSource {
  public:
   TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+  // runner must outlive the source (ThreadPoolContinuations() does).
+  explicit TaskCompletionSource(const TaskContinuationRunner& runner)
+      : state_(std::make_shared<detail::TaskState<T>>()), runner_(&runner) {}
 
   Task<T> GetTask() const { return Task<T>(state_); }
 
   template <typename... U>
   bool TrySetResult(U&&... value) {
-    return state_->TrySetValue(std::forward<U>(value)...);
+    return state_->TrySetValue(std::forward<U>(value)..., runner_);
   }
   template <typename... U>
   void SetResult(U&&... value) {
     if (!TrySetResult(std::forward<U>(value)...)) ThrowEnded();
   }
-  bool TrySetException(std::exception_ptr error) { return state_->TryFault(std::move(error)); }
+  bool TrySetException(std::exception_ptr error) {
+    return state_->TryFault(std::move(error), runner_);
+  }
   void SetException(std::exception_ptr error) {
     if (!TrySetException(std::move(error))) ThrowEnded();
   }
-  bool TrySetCanceled() { return state_->TryCancel(); }
+  bool TrySetCanceled() { return state_->TryCancel(nullptr, runner_); }
+  // Ends the task cancelled when error is a cancellation (IsCancellation), faulted otherwise.
+  bool TrySetFailure(std::exception_ptr error) { return state_->TryFail(std::move(error), runner_); }
   void SetCanceled() {
     if (!TrySetCanceled()) ThrowEnded();
   }
@@ -382,6 +173,7 @@ class TaskCompletionSource {
         "completed.");
   }
   std::shared_ptr<detail::TaskState<T>> state_;
+  const TaskContinuationRunner* runner_ = nullptr;
 };
 
 // Fire-and-forget: an exception that escapes the task is logged instead of being lost.
@@ -416,3 +208,5 @@ struct SwitchToMainThread {
 };
 
 }  // namespace Platform
+
+#include "platform/async/task_impl.h"

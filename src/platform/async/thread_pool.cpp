@@ -40,17 +40,15 @@ void ThreadPool::Post(std::function<void()> work) {
   cv_.notify_one();
 }
 
-namespace detail {
-const TaskStateBase::ContinuationRunner& PoolContinuationRunner() {
-  static const TaskStateBase::ContinuationRunner* runner = new TaskStateBase::ContinuationRunner(
-      [](std::vector<std::function<void()>>&& continuations) {
+const TaskContinuationRunner& ThreadPoolContinuations() {
+  static const TaskContinuationRunner* runner =
+      new TaskContinuationRunner([](std::vector<std::function<void()>>&& continuations) {
         ThreadPool::Shared().Post([continuations = std::move(continuations)]() mutable {
-          TaskStateBase::RunAll(continuations);
+          detail::TaskStateBase::RunAll(continuations);
         });
       });
   return *runner;
 }
-}  // namespace detail
 
 bool ThreadPool::IsWorkerThread() const { return current_pool == this; }
 

@@ -41,15 +41,12 @@ class ThreadPool {
   std::vector<std::thread> workers_;
 };
 
-namespace detail {
 // Sends the continuations of a task that ended on a thread that must not run them to the
-// shared pool, as one job.
-const TaskStateBase::ContinuationRunner& PoolContinuationRunner();
+// shared pool, as one job (for TaskCompletionSource(runner)).
+const TaskContinuationRunner& ThreadPoolContinuations();
 
-template <typename T>
-struct IsTask : std::false_type {};
-template <typename T>
-struct IsTask<Task<T>> : std::true_type {};
+namespace detail {
+inline const TaskContinuationRunner& PoolContinuationRunner() { return ThreadPoolContinuations(); }
 }  // namespace detail
 
 // Runs fn on the shared pool. The task ends with fn's value or exception; when fn itself gives
@@ -57,7 +54,7 @@ struct IsTask<Task<T>> : std::true_type {};
 template <typename F>
 auto RunOnThreadPool(F fn) {
   using R = std::invoke_result_t<F>;
-  if constexpr (detail::IsTask<R>::value) {
+  if constexpr (IsTask<R>::value) {
     using T = typename R::ValueType;
     TaskCompletionSource<T> source;
     auto task = source.GetTask();

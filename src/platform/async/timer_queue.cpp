@@ -4,11 +4,17 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 
 namespace Platform {
 
 TimerQueue& TimerQueue::Shared() {
-  static TimerQueue* queue = new TimerQueue;
+  static TimerQueue* queue = [] {
+    auto* made = new TimerQueue;
+    ProcessState::Register(
+        "platform.timer_queue", [made] { made->CancelAll(); }, ProcessState::kEngine);
+    return made;
+  }();
   return *queue;
 }
 
@@ -58,6 +64,15 @@ bool TimerQueue::Cancel(Id id) {
   }
   entries_.erase(it);
   return true;
+}
+
+void TimerQueue::CancelAll() {
+  std::map<Id, Entry> dropped;  // callbacks go outside the lock: they may own timers themselves
+  {
+    std::lock_guard lock(mu_);
+    dropped.swap(entries_);
+    deadlines_.clear();
+  }
 }
 
 size_t TimerQueue::Pending() const {

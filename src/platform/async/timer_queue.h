@@ -21,7 +21,8 @@ class TimerQueue {
  public:
   using Id = uint64_t;
 
-  // The shared queue, made on first use, never torn down.
+  // The shared queue, made on first use, never torn down; its timers are cancelled by the
+  // process-state reset.
   static TimerQueue& Shared();
 
   TimerQueue();
@@ -35,6 +36,8 @@ class TimerQueue {
   Id ScheduleRepeating(std::chrono::nanoseconds period, std::function<void()> fn);
   // Stops a timer. True when it was still waiting; a running callback is not waited for.
   bool Cancel(Id id);
+  // Stops every waiting timer (the shared queue's process-state reset).
+  void CancelAll();
   size_t Pending() const;
 
  private:

@@ -1,4 +1,4 @@
-// The one exception hierarchy of the replacement layers. Feature code branches on these kinds
+// The one exception hierarchy of the platform layers. Feature code branches on these kinds
 // (web failure with its status, HTTP-request failure with an inner one, cancellation, TLS
 // authentication, time-out, socket error, JSON reader vs serialisation error, argument,
 // invalid operation, disposed object, not supported), so every layer throws them, never a

@@ -1,8 +1,7 @@
 // Multicast delegates: handlers can be added, removed and raised on any thread. Raise runs a
 // snapshot of the handlers in the order they were added, outside the lock, so a handler may
-// add or remove handlers (the change shows from the next raise on). As with the original
-// delegates, an exception thrown by a handler propagates to the raiser and the handlers behind
-// it do not run.
+// add or remove handlers (the change shows from the next raise on). An exception thrown by a
+// handler propagates to the raiser and the handlers behind it do not run.
 #pragma once
 
 #include <cstdint>

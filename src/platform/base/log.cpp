@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/base/errors.h"
+#include "platform/base/process_state.h"
 
 namespace Platform {
 namespace {
@@ -22,6 +23,11 @@ LogState& State() {
 }
 
 thread_local int listener_depth = 0;
+
+// Listeners belong to their subscribers (LogCapture unsubscribes itself); the console switch is
+// the log's own.
+const bool registered = ProcessState::Register(
+    "platform.log_console", [] { Log::SetConsoleOutput(true); }, ProcessState::kBase);
 
 }  // namespace
 

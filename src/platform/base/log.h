@@ -16,7 +16,7 @@ namespace Platform {
 enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 const char* ToString(LogType type) noexcept;
 
-// Module prefixes of the original log lines.
+// Prefixes that mark a log line as the service kit's or the agent layer's.
 inline constexpr std::string_view kKitLogPrefix = "[MT] ";
 inline constexpr std::string_view kAgentLogPrefix = "[中台] ";
 

@@ -34,11 +34,13 @@ namespace Platform {
 
 class ProcessState {
  public:
-  // Reset order bands: higher runs first.
+  // Reset order bands: higher runs first. Within a band a module that must reset before
+  // another one of the same band takes a small offset (kEngine + 2).
   static constexpr int kFeatures = 300;   // facade, accounts, payment, services
   static constexpr int kServices = 200;   // service core, transport, agent hub
   static constexpr int kPlatform = 100;   // platform layers above the engine (rx, http, android)
-  static constexpr int kEngine = 0;       // the engine, application and the main-thread queues
+  static constexpr int kEngine = 0;       // the engine, application, timers, main-thread queues
+  static constexpr int kBase = -100;      // the base layer: settings overrides, the log
 
   // Adds a reset. A second registration under the same name replaces the first (a reset is
   // registered once per piece of state). Always returns true, so it can initialise a static.

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/base/errors.h"
+#include "platform/base/process_state.h"
 
 namespace Platform {
 namespace {
@@ -18,6 +19,9 @@ SettingsState& State() {
   static SettingsState* state = new SettingsState;
   return *state;
 }
+
+const bool registered = ProcessState::Register(
+    "platform.settings_overrides", [] { Settings::ClearAllOverrides(); }, ProcessState::kBase);
 
 }  // namespace
 

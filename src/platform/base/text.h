@@ -1,5 +1,5 @@
 // Text helpers shared by the layers. Lengths that the system counts "in characters" are UTF-16
-// code units of the UTF-8 text, as the original platform counted them.
+// code units of the UTF-8 text.
 #pragma once
 
 #include <cstddef>
@@ -37,8 +37,8 @@ std::string_view Trim(std::string_view text);
 std::vector<std::string> Split(std::string_view text, std::string_view separator);
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);
 
-// Replaces every {0}, {1}, ... with the argument of that index, the way the original's
-// composite log lines were formed.
+// Replaces every {0}, {1}, ... with the argument of that index, as composite log lines are
+// formed.
 std::string FormatIndexed(std::string_view pattern, const std::vector<std::string>& args);
 
 // text as one URI component (RFC 3986): the unreserved ASCII characters (letters, digits,

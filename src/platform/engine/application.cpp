@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/base/files.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/engine/engine.h"
 
@@ -82,6 +83,9 @@ AppState& State() {
   static AppState* state = new AppState;
   return *state;
 }
+
+const bool registered = ProcessState::Register(
+    "platform.application", [] { Application::Reset(); }, ProcessState::kEngine + 2);
 
 template <typename T>
 T Read(T AppState::*member) {

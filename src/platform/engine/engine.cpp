@@ -5,7 +5,9 @@
 
 #include "platform/async/main_thread.h"
 #include "platform/base/clock.h"
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/engine_state.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/time.h"
@@ -13,13 +15,13 @@
 namespace Platform {
 namespace detail {
 
-void Guarded(const char* what, const std::function<void()>& step) {
-  try {
-    step();
-  } catch (...) {
-    Log::Exception(std::current_exception(), what);
-  }
-}
+void LogStepFailure(const char* what) { Log::Exception(std::current_exception(), what); }
+
+namespace {
+// Scene objects go first, while the application's folders are still set.
+const bool registered =
+    ProcessState::Register("platform.engine", [] { Engine::Reset(); }, ProcessState::kEngine + 3);
+}  // namespace
 
 EngineState& EngineState::Get() {
   static EngineState* state = [] {
@@ -45,156 +47,6 @@ void EngineState::RemoveRoot(SceneObject* object) {
   roots.erase(std::remove_if(roots.begin(), roots.end(),
                              [&](const auto& r) { return r.get() == object; }),
               roots.end());
-}
-
-// ---- routines ----
-
-RoutineId EngineState::Start(std::weak_ptr<Component> owner, bool owned, Routine routine) {
-  Routine::Handle handle = routine.Release();
-  if (!handle) return 0;
-  auto entry = std::make_shared<RoutineEntry>();
-  entry->id = ++next_routine;
-  entry->owner = std::move(owner);
-  entry->owned = owned;
-  entry->stack.push_back(handle);
-  handle.promise().entry = entry.get();
-  routines.push_back(entry);
-  Resume(*entry);
-  return entry->id;
-}
-
-void EngineState::Resume(RoutineEntry& entry) {
-  if (entry.finished || entry.stack.empty()) return;
-  entry.running = true;
-  Routine::Handle top = entry.stack.back();
-  top.promise().ready = nullptr;
-  top.promise().end_of_frame = false;
-  top.resume();
-  // Settle: a child that ended hands over to its parent, which goes on at once.
-  while (!entry.stop_requested && !entry.stack.empty() && entry.stack.back().done()) {
-    Routine::Handle done = entry.stack.back();
-    std::exception_ptr error = done.promise().error;
-    done.destroy();
-    entry.stack.pop_back();
-    if (entry.stack.empty()) {
-      if (error) Log::Exception(error, "routine failed");
-      break;
-    }
-    Routine::Handle parent = entry.stack.back();
-    parent.promise().child_error = error;
-    parent.resume();
-  }
-  entry.running = false;
-  if (entry.stack.empty()) entry.finished = true;
-  if (entry.stop_requested) StopEntry(entry);
-}
-
-void EngineState::StopEntry(RoutineEntry& entry) {
-  if (entry.finished) return;
-  if (entry.running) {
-    entry.stop_requested = true;
-    return;
-  }
-  // Children first, so each frame's locals go in reverse order of creation.
-  while (!entry.stack.empty()) {
-    entry.stack.back().destroy();
-    entry.stack.pop_back();
-  }
-  entry.finished = true;
-}
-
-void EngineState::Stop(RoutineId id) {
-  for (auto& entry : routines)
-    if (entry->id == id) StopEntry(*entry);
-}
-
-void EngineState::StopOwnedBy(const Component* owner) {
-  for (size_t i = 0; i < routines.size(); ++i) {
-    auto entry = routines[i];
-    if (!entry->owned || entry->finished) continue;
-    auto o = entry->owner.lock();
-    if (!o || o.get() == owner) StopEntry(*entry);
-  }
-}
-
-void EngineState::RunRoutines(bool end_of_frame) {
-  for (size_t i = 0, n = routines.size(); i < n; ++i) {
-    auto entry = routines[i];
-    if (entry->finished || entry->stack.empty()) continue;
-    if (entry->owned) {
-      auto owner = entry->owner.lock();
-      if (!owner || !owner->IsAlive() || !owner->Object()->ActiveInHierarchy()) {
-        StopEntry(*entry);
-        continue;
-      }
-    }
-    auto& promise = entry->stack.back().promise();
-    if (promise.end_of_frame != end_of_frame) continue;
-    bool ready = true;
-    if (promise.ready) {
-      try {
-        ready = promise.ready();
-      } catch (...) {
-        Log::Exception(std::current_exception(), "routine wait condition failed");
-        StopEntry(*entry);
-        continue;
-      }
-    }
-    if (ready) Resume(*entry);
-  }
-}
-
-// ---- delayed calls ----
-
-InvokeId EngineState::AddInvoke(std::weak_ptr<Component> owner, bool owned,
-                                std::function<void()> action, double seconds, bool unscaled) {
-  InvokeEntry entry;
-  entry.id = ++next_invoke;
-  entry.owner = std::move(owner);
-  entry.owned = owned;
-  entry.unscaled = unscaled;
-  entry.due = (unscaled ? unscaled_time : scaled_time) + std::max(0.0, seconds);
-  entry.action = std::move(action);
-  invokes.push_back(std::move(entry));
-  return invokes.back().id;
-}
-
-void EngineState::CancelInvoke(InvokeId id) {
-  invokes.erase(std::remove_if(invokes.begin(), invokes.end(),
-                               [&](const InvokeEntry& e) { return e.id == id; }),
-                invokes.end());
-}
-
-void EngineState::CancelInvokesOf(const Component* owner) {
-  invokes.erase(std::remove_if(invokes.begin(), invokes.end(),
-                               [&](const InvokeEntry& e) {
-                                 if (!e.owned) return false;
-                                 auto o = e.owner.lock();
-                                 return !o || o.get() == owner;
-                               }),
-                invokes.end());
-}
-
-void EngineState::RunInvokes() {
-  std::vector<InvokeEntry> due;
-  for (auto it = invokes.begin(); it != invokes.end();) {
-    double now = it->unscaled ? unscaled_time : scaled_time;
-    if (it->due <= now) {
-      due.push_back(std::move(*it));
-      it = invokes.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::stable_sort(due.begin(), due.end(),
-                   [](const InvokeEntry& a, const InvokeEntry& b) { return a.due < b.due; });
-  for (auto& entry : due) {
-    if (entry.owned) {
-      auto owner = entry.owner.lock();
-      if (!owner || !owner->IsAlive()) continue;
-    }
-    Guarded("delayed call", entry.action);
-  }
 }
 
 // ---- messages ----
@@ -234,6 +86,7 @@ void EngineState::TearDown(Component* component) {
   }
   if (component->created_) component->RunHook(&Component::OnDestroy, "OnDestroy");
   component->destroyed_ = true;
+  components_to_sweep = true;
   if (SceneObject* object = component->object_) {
     auto& list = object->components_;
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -265,9 +118,12 @@ void EngineState::FinishDestroys() {
   doomed_components.clear();
   for (auto& weak : components_to_go)
     if (auto component = weak.lock()) TearDown(component.get());
-  components.erase(std::remove_if(components.begin(), components.end(),
-                                  [](const auto& c) { return c->destroyed_; }),
-                   components.end());
+  if (components_to_sweep) {
+    components_to_sweep = false;
+    components.erase(std::remove_if(components.begin(), components.end(),
+                                    [](const auto& c) { return c->destroyed_; }),
+                     components.end());
+  }
   routines.erase(std::remove_if(routines.begin(), routines.end(),
                                 [](const auto& r) { return r->finished; }),
                  routines.end());
@@ -279,10 +135,12 @@ using detail::EngineState;
 using detail::Guarded;
 
 void Engine::AddStartupHook(StartupPhase phase, std::function<void()> hook) {
+  MainThread::RequireUnlessUnset("Engine.AddStartupHook");
   EngineState::Get().hooks.emplace_back(phase, std::move(hook));
 }
 
 void Engine::Boot(const std::string& first_scene) {
+  MainThread::RequireUnlessUnset("Engine.Boot");
   MainThread::SetCurrent();
   auto& s = EngineState::Get();
   auto hooks = s.hooks;
@@ -294,7 +152,14 @@ void Engine::Boot(const std::string& first_scene) {
 }
 
 void Engine::RunFrame() {
+  MainThread::Require("Engine.RunFrame");
   auto& s = EngineState::Get();
+  if (s.in_frame) throw InvalidOperationException("Engine.RunFrame cannot run inside a frame.");
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } in_frame(s.in_frame);
   int64_t now = GetClock().MonotonicNanos();
   s.unscaled_delta = static_cast<double>(now - s.last_frame_ns) / 1e9;
   s.last_frame_ns = now;
@@ -305,11 +170,14 @@ void Engine::RunFrame() {
 
   s.DeliverMessages();
 
-  for (size_t i = 0, n = s.components.size(); i < n; ++i) {
-    auto c = s.components[i];
-    if (c->live_ && !c->started_ && c->IsAlive()) {
-      c->started_ = true;
-      c->RunHook(&Component::OnStart, "OnStart");
+  if (s.starts_pending) {
+    s.starts_pending = false;
+    for (size_t i = 0, n = s.components.size(); i < n; ++i) {
+      Component* c = s.components[i].get();
+      if (c->live_ && !c->started_ && c->IsAlive()) {
+        c->started_ = true;
+        c->RunHook(&Component::OnStart, "OnStart");
+      }
     }
   }
 
@@ -323,13 +191,13 @@ void Engine::RunFrame() {
     }
     s.fixed_time += s.fixed_delta;
     for (size_t i = 0, n = s.components.size(); i < n; ++i) {
-      auto c = s.components[i];
+      Component* c = s.components[i].get();
       if (c->live_ && c->started_ && c->IsAlive()) c->RunHook(&Component::OnFixedUpdate, "OnFixedUpdate");
     }
   }
 
   for (size_t i = 0, n = s.components.size(); i < n; ++i) {
-    auto c = s.components[i];
+    Component* c = s.components[i].get();
     if (c->live_ && c->started_ && c->IsAlive()) c->RunHook(&Component::OnUpdate, "OnUpdate");
   }
 
@@ -337,7 +205,7 @@ void Engine::RunFrame() {
   s.RunInvokes();
 
   for (size_t i = 0, n = s.components.size(); i < n; ++i) {
-    auto c = s.components[i];
+    Component* c = s.components[i].get();
     if (c->live_ && c->started_ && c->IsAlive()) c->RunHook(&Component::OnLateUpdate, "OnLateUpdate");
   }
 
@@ -347,6 +215,7 @@ void Engine::RunFrame() {
 }
 
 void Engine::Run(double frames_per_second, const std::function<bool()>& keep_running) {
+  MainThread::Require("Engine.Run");
   auto interval = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / std::max(1.0, frames_per_second)));
   while (!QuitRequested() && (!keep_running || keep_running())) {
     int64_t start = GetClock().MonotonicNanos();
@@ -358,7 +227,9 @@ void Engine::Run(double frames_per_second, const std::function<bool()>& keep_run
 }
 
 void Engine::Reset() {
+  MainThread::RequireUnlessUnset("Engine.Reset");
   auto& s = EngineState::Get();
+  if (s.in_frame) throw InvalidOperationException("Engine.Reset cannot run inside a frame.");
   auto roots = s.roots;
   for (const auto& root : roots) s.TearDown(root.get());
   s.roots.clear();
@@ -378,27 +249,33 @@ void Engine::Reset() {
   s.hooks.clear();
   s.quit_requested = false;
   MainThread::ClearPending();
+  s.components_to_sweep = false;
+  s.starts_pending = false;
   s.ResetTime();
 }
 
 void Engine::Destroy(SceneObject* object) {
+  MainThread::Require("Engine.Destroy");
   if (!object || object->destroy_requested_ || object->destroyed_) return;
   object->destroy_requested_ = true;
   auto& s = EngineState::Get();
   // Nothing more runs for the subtree: routines stop and delayed calls are dropped now; the
   // hooks run at the end of the frame.
-  std::vector<const SceneObject*> subtree{object};
+  std::vector<SceneObject*> subtree{object};
   for (size_t i = 0; i < subtree.size(); ++i)
     for (const auto& c : subtree[i]->children_) subtree.push_back(c.get());
-  for (const SceneObject* o : subtree)
+  for (SceneObject* o : subtree) {
+    o->destroy_requested_ = true;  // the subtree reads as gone at once
     for (const auto& c : o->components_) {
       s.StopOwnedBy(c.get());
       s.CancelInvokesOf(c.get());
     }
+  }
   s.doomed_objects.push_back(object->weak_from_this());
 }
 
 void Engine::Destroy(Component* component) {
+  MainThread::Require("Engine.Destroy");
   if (!component || component->destroy_requested_ || component->destroyed_) return;
   component->destroy_requested_ = true;
   auto& s = EngineState::Get();
@@ -408,14 +285,17 @@ void Engine::Destroy(Component* component) {
 }
 
 void Engine::DestroyImmediate(SceneObject* object) {
+  MainThread::Require("Engine.DestroyImmediate");
   if (object) EngineState::Get().TearDown(object);
 }
 
 void Engine::DestroyImmediate(Component* component) {
+  MainThread::Require("Engine.DestroyImmediate");
   if (component) EngineState::Get().TearDown(component);
 }
 
 void Engine::MarkPersistent(SceneObject* object) {
+  MainThread::Require("Engine.MarkPersistent");
   if (!object) return;
   SceneObject* root = object;
   while (root->Parent()) root = root->Parent();
@@ -423,6 +303,7 @@ void Engine::MarkPersistent(SceneObject* object) {
 }
 
 SceneObject* Engine::Find(std::string_view name_or_path) {
+  MainThread::Require("Engine.Find");
   auto& s = EngineState::Get();
   if (name_or_path.find('/') != std::string_view::npos) {
     std::string_view path = name_or_path;
@@ -450,6 +331,7 @@ SceneObject* Engine::Find(std::string_view name_or_path) {
 }
 
 std::vector<std::shared_ptr<SceneObject>> Engine::RootObjects() {
+  MainThread::Require("Engine.RootObjects");
   std::vector<std::shared_ptr<SceneObject>> out;
   for (const auto& root : EngineState::Get().roots)
     if (root->IsAlive()) out.push_back(root);
@@ -466,22 +348,32 @@ void Engine::SendMessage(std::string target, std::string method, std::string arg
 }
 
 RoutineId Engine::StartRoutine(Routine routine) {
+  MainThread::Require("Engine.StartRoutine");
   return EngineState::Get().Start({}, false, std::move(routine));
 }
 
-void Engine::StopRoutine(RoutineId id) { EngineState::Get().Stop(id); }
+void Engine::StopRoutine(RoutineId id) {
+  MainThread::Require("Engine.StopRoutine");
+  EngineState::Get().Stop(id);
+}
 
 InvokeId Engine::InvokeAfter(std::function<void()> action, double seconds, bool unscaled) {
+  MainThread::Require("Engine.InvokeAfter");
   return EngineState::Get().AddInvoke({}, false, std::move(action), seconds, unscaled);
 }
 
-void Engine::CancelInvoke(InvokeId id) { EngineState::Get().CancelInvoke(id); }
+void Engine::CancelInvoke(InvokeId id) {
+  MainThread::Require("Engine.CancelInvoke");
+  EngineState::Get().CancelInvoke(id);
+}
 
 void Engine::RegisterScene(std::string name, std::function<void()> build) {
+  MainThread::RequireUnlessUnset("Engine.RegisterScene");
   EngineState::Get().scenes[std::move(name)] = std::move(build);
 }
 
 bool Engine::LoadScene(const std::string& name) {
+  MainThread::Require("Engine.LoadScene");
   auto& s = EngineState::Get();
   auto it = s.scenes.find(name);
   if (it == s.scenes.end()) {
@@ -498,11 +390,15 @@ bool Engine::LoadScene(const std::string& name) {
   return true;
 }
 
-std::string Engine::ActiveSceneName() { return EngineState::Get().active_scene; }
+std::string Engine::ActiveSceneName() {
+  MainThread::Require("Engine.ActiveSceneName");
+  return EngineState::Get().active_scene;
+}
 
 Event<const std::string&>& Engine::SceneLoaded() { return EngineState::Get().scene_loaded; }
 
 void Engine::SetFocus(bool has_focus) {
+  MainThread::Require("Engine.SetFocus");
   auto& s = EngineState::Get();
   for (size_t i = 0, n = s.components.size(); i < n; ++i) {
     auto c = s.components[i];
@@ -511,6 +407,7 @@ void Engine::SetFocus(bool has_focus) {
 }
 
 void Engine::Quit() {
+  MainThread::Require("Engine.Quit");
   auto& s = EngineState::Get();
   if (s.quit_requested) return;
   s.quit_requested = true;
@@ -521,28 +418,72 @@ void Engine::Quit() {
   Guarded("saving stored settings", [] { StoredSettings::Save(); });
 }
 
-bool Engine::QuitRequested() { return EngineState::Get().quit_requested; }
+bool Engine::QuitRequested() {
+  MainThread::Require("Engine.QuitRequested");
+  return EngineState::Get().quit_requested;
+}
 
 // ---- Time ----
 
-double Time::ScaledTime() { return EngineState::Get().scaled_time; }
-double Time::DeltaTime() { return EngineState::Get().delta_time; }
-double Time::UnscaledTime() { return EngineState::Get().unscaled_time; }
-double Time::UnscaledDeltaTime() { return EngineState::Get().unscaled_delta; }
+double Time::ScaledTime() {
+  MainThread::Require("Time.ScaledTime");
+  return EngineState::Get().scaled_time;
+}
+
+double Time::DeltaTime() {
+  MainThread::Require("Time.DeltaTime");
+  return EngineState::Get().delta_time;
+}
+
+double Time::UnscaledTime() {
+  MainThread::Require("Time.UnscaledTime");
+  return EngineState::Get().unscaled_time;
+}
+
+double Time::UnscaledDeltaTime() {
+  MainThread::Require("Time.UnscaledDeltaTime");
+  return EngineState::Get().unscaled_delta;
+}
+
 int64_t Time::UnscaledTimeMillis() {
+  MainThread::Require("Time.UnscaledTimeMillis");
   auto& s = EngineState::Get();
   return (s.last_frame_ns - s.start_ns) / 1000000;
 }
+
 double Time::RealtimeSinceStartup() {
+  MainThread::Require("Time.RealtimeSinceStartup");
   return static_cast<double>(GetClock().MonotonicNanos() - EngineState::Get().start_ns) / 1e9;
 }
-double Time::TimeScale() { return EngineState::Get().time_scale; }
-void Time::SetTimeScale(double scale) { EngineState::Get().time_scale = std::max(0.0, scale); }
-double Time::FixedDeltaTime() { return EngineState::Get().fixed_delta; }
+
+double Time::TimeScale() {
+  MainThread::Require("Time.TimeScale");
+  return EngineState::Get().time_scale;
+}
+
+void Time::SetTimeScale(double scale) {
+  MainThread::Require("Time.SetTimeScale");
+  EngineState::Get().time_scale = std::max(0.0, scale);
+}
+
+double Time::FixedDeltaTime() {
+  MainThread::Require("Time.FixedDeltaTime");
+  return EngineState::Get().fixed_delta;
+}
+
 void Time::SetFixedDeltaTime(double seconds) {
+  MainThread::Require("Time.SetFixedDeltaTime");
   if (seconds > 0) EngineState::Get().fixed_delta = seconds;
 }
-double Time::FixedTime() { return EngineState::Get().fixed_time; }
-int64_t Time::FrameCount() { return EngineState::Get().frame_count; }
+
+double Time::FixedTime() {
+  MainThread::Require("Time.FixedTime");
+  return EngineState::Get().fixed_time;
+}
+
+int64_t Time::FrameCount() {
+  MainThread::Require("Time.FrameCount");
+  return EngineState::Get().frame_count;
+}
 
 }  // namespace Platform

@@ -1,5 +1,10 @@
 // The headless engine: the scene, the frame loop, engine messages, scenes and start-up hooks.
-// One engine per process; everything but SendMessage belongs to the main thread.
+// One engine per process.
+//
+// Thread: everything but SendMessage and SceneLoaded belongs to the main thread, and refuses
+// other threads with InvalidOperationException. Before a main thread is set, the set-up calls
+// (AddStartupHook, RegisterScene, Boot, Reset) pass on any thread; Boot makes its thread the
+// main thread. RunFrame and Reset refuse to run inside a frame.
 //
 // One frame (RunFrame), in this order:
 //   1. frame times advance (Time)

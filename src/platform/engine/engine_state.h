@@ -46,7 +46,12 @@ struct EngineState {
 
   // Scene.
   std::vector<std::shared_ptr<SceneObject>> roots;
-  std::vector<std::shared_ptr<Component>> components;  // creation order; compacted per frame
+  // Creation order. Only FinishDestroys (in a frame that tore a component down) and Reset
+  // shrink it, so the frame loop walks it by index and plain pointer.
+  std::vector<std::shared_ptr<Component>> components;
+  bool components_to_sweep = false;
+  bool starts_pending = false;  // a component became live and has not started
+  bool in_frame = false;
   std::vector<std::weak_ptr<SceneObject>> doomed_objects;
   std::vector<std::weak_ptr<Component>> doomed_components;
 
@@ -105,7 +110,16 @@ struct EngineState {
   void FinishDestroys();
 };
 
+// Logs the exception being handled as a failed step.
+void LogStepFailure(const char* what);
 // Runs a step and logs what it throws.
-void Guarded(const char* what, const std::function<void()>& step);
+template <typename Step>
+void Guarded(const char* what, Step&& step) {
+  try {
+    step();
+  } catch (...) {
+    LogStepFailure(what);
+  }
+}
 
 }  // namespace Platform::detail

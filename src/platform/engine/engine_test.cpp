@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/async/main_thread.h"
 #include "platform/async/thread_pool.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -308,6 +309,83 @@ TEST_F(EngineTest, QuitRunsQuitStepsOnceAndIsRecorded) {
   EXPECT_EQ(Application::ExitCode(), 3);
   Application::OpenURL("market://details?id=x");
   EXPECT_EQ(Application::OpenedUrls(), (std::vector<std::string>{"market://details?id=x"}));
+}
+
+TEST_F(EngineTest, MainThreadOperationsRefuseOtherThreads) {
+  auto object = SceneObject::Create("Owned");
+  auto recorder = object->AddComponent<Recorder>();
+  const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+      {"RunFrame", [] { Engine::RunFrame(); }},
+      {"Find", [] { Engine::Find("Owned"); }},
+      {"Destroy", [&] { Engine::Destroy(object.get()); }},
+      {"InvokeAfter", [] { Engine::InvokeAfter([] {}, 1); }},
+      {"Create", [] { SceneObject::Create("Elsewhere"); }},
+      {"SetActive", [&] { object->SetActive(false); }},
+      {"AddComponent", [&] { object->AddComponent<Recorder>(); }},
+      {"GetComponent", [&] { object->GetComponent<Recorder>(); }},
+      {"SetParent", [&] { object->SetParent(nullptr); }},
+      {"SetEnabled", [&] { recorder->SetEnabled(false); }},
+      {"FrameCount", [] { Time::FrameCount(); }},
+      {"RunPending", [] { MainThread::RunPending(); }},
+  };
+  std::vector<std::string> refused;
+  std::thread other([&] {
+    for (const auto& [name, operation] : operations) {
+      try {
+        operation();
+      } catch (const InvalidOperationException& e) {
+        if (std::string(e.what()).find("only be used on the main thread") != std::string::npos)
+          refused.push_back(name);
+      }
+    }
+    Engine::SendMessage("Owned", "recvPing", "from elsewhere");  // any thread may send
+  });
+  other.join();
+  std::vector<std::string> all;
+  for (const auto& [name, operation] : operations) all.push_back(name);
+  EXPECT_EQ(refused, all);
+  EXPECT_TRUE(object->IsAlive());
+  EXPECT_TRUE(recorder->Enabled());
+  Take();
+  engine_.RunFrames(1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r:recvPing:from elsewhere", "r:start", "r:update", "r:late"}));
+}
+
+TEST_F(EngineTest, ADestroyedSubtreeReadsAsGoneAtOnceAndTakesNoNewChildren) {
+  auto root = SceneObject::Create("Root");
+  auto middle = SceneObject::Create("Middle", root.get());
+  auto leaf = SceneObject::Create("Leaf", middle.get());
+  auto recorder = leaf->AddComponent<Recorder>();
+  engine_.RunFrames(1);
+  Take();
+  Engine::Destroy(root.get());
+  EXPECT_FALSE(leaf->IsAlive());
+  EXPECT_FALSE(recorder->IsAlive());
+  EXPECT_FALSE(SceneObject::Create("Late", middle.get())->IsAlive());
+  auto outside = SceneObject::Create("Outside");
+  EXPECT_THROW(outside->SetParent(middle.get()), InvalidOperationException);
+  EXPECT_THROW(leaf->SetParent(outside.get()), InvalidOperationException);
+  engine_.RunFrames(1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r:disable", "r:destroy"}));
+  EXPECT_TRUE(outside->IsAlive());
+  EXPECT_EQ(Engine::Find("Leaf"), nullptr);
+}
+
+TEST_F(EngineTest, AFrameCannotRunInsideAFrame) {
+  struct Nested : Component {
+    bool refused = false;
+    void OnUpdate() override {
+      try {
+        Engine::RunFrame();
+      } catch (const InvalidOperationException&) {
+        refused = true;
+      }
+    }
+  };
+  auto nested = SceneObject::Create("N")->AddComponent<Nested>();
+  engine_.RunFrames(2);
+  EXPECT_TRUE(nested->refused);
+  EXPECT_EQ(Time::FrameCount(), 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/async/main_thread.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine_state.h"
@@ -20,6 +21,7 @@ const std::string& Component::Name() const {
 }
 
 void Component::SetEnabled(bool enabled) {
+  MainThread::Require("Component.SetEnabled");
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Refresh();
@@ -32,6 +34,7 @@ bool Component::IsAlive() const {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
+  MainThread::Require("Component.StartRoutine");
   if (!IsAlive() || !object_->ActiveInHierarchy()) {
     Log::Warning("Routine couldn't be started because the object '" + Name() + "' is inactive!");
     return 0;
@@ -39,23 +42,37 @@ RoutineId Component::StartRoutine(Routine routine) {
   return EngineState::Get().Start(weak_from_this(), true, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { EngineState::Get().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+  MainThread::Require("Component.StopRoutine");
+  EngineState::Get().Stop(id);
+}
 
-void Component::StopAllRoutines() { EngineState::Get().StopOwnedBy(this); }
+void Component::StopAllRoutines() {
+  MainThread::Require("Component.StopAllRoutines");
+  EngineState::Get().StopOwnedBy(this);
+}
 
 InvokeId Component::Invoke(std::function<void()> action, double seconds, bool unscaled) {
+  MainThread::Require("Component.Invoke");
   return EngineState::Get().AddInvoke(weak_from_this(), true, std::move(action), seconds, unscaled);
 }
 
-void Component::CancelInvoke(InvokeId id) { EngineState::Get().CancelInvoke(id); }
+void Component::CancelInvoke(InvokeId id) {
+  MainThread::Require("Component.CancelInvoke");
+  EngineState::Get().CancelInvoke(id);
+}
 
-void Component::CancelAllInvokes() { EngineState::Get().CancelInvokesOf(this); }
+void Component::CancelAllInvokes() {
+  MainThread::Require("Component.CancelAllInvokes");
+  EngineState::Get().CancelInvokesOf(this);
+}
 
 bool Component::HandlesMessage(std::string_view method) const {
   return messages_.find(method) != messages_.end();
 }
 
 bool Component::DeliverMessage(std::string_view method, const std::string& argument) {
+  MainThread::Require("Component.DeliverMessage");
   auto it = messages_.find(method);
   if (it == messages_.end()) return false;
   auto handler = it->second;  // the handler may replace its own registration
@@ -73,7 +90,11 @@ void Component::RegisterMessage(std::string method,
 }
 
 void Component::RunHook(void (Component::*hook)(), const char* name) {
-  detail::Guarded(name, [&] { (this->*hook)(); });
+  try {
+    (this->*hook)();
+  } catch (...) {
+    detail::LogStepFailure(name);
+  }
 }
 
 void Component::Refresh() {
@@ -88,6 +109,7 @@ void Component::Refresh() {
   bool should_be_live = active && enabled_;
   if (should_be_live && !live_) {
     live_ = true;
+    if (!started_) EngineState::Get().starts_pending = true;
     RunHook(&Component::OnEnable, "OnEnable");
   } else if (!should_be_live && live_) {
     live_ = false;
@@ -98,8 +120,11 @@ void Component::Refresh() {
 // ---- SceneObject ----
 
 std::shared_ptr<SceneObject> SceneObject::Create(std::string name, SceneObject* parent) {
+  MainThread::Require("SceneObject.Create");
   std::shared_ptr<SceneObject> object(new SceneObject(std::move(name)));
   if (parent) {
+    // A child of an object that is going reads as gone with it.
+    object->destroy_requested_ = !parent->IsAlive();
     object->parent_ = parent;
     parent->children_.push_back(object);
   } else {
@@ -123,6 +148,9 @@ void SceneObject::Detach() {
 }
 
 void SceneObject::SetParent(SceneObject* parent) {
+  MainThread::Require("SceneObject.SetParent");
+  if (!IsAlive() || (parent && !parent->IsAlive()))
+    throw InvalidOperationException("A destroyed object cannot be moved, nor take children.");
   if (parent == parent_ && parent) {
     SetAsLastSibling();
     return;
@@ -141,6 +169,7 @@ void SceneObject::SetParent(SceneObject* parent) {
 }
 
 std::vector<std::shared_ptr<SceneObject>> SceneObject::Children() const {
+  MainThread::Require("SceneObject.Children");
   std::vector<std::shared_ptr<SceneObject>> out;
   out.reserve(children_.size());
   for (const auto& c : children_)
@@ -149,6 +178,7 @@ std::vector<std::shared_ptr<SceneObject>> SceneObject::Children() const {
 }
 
 int SceneObject::SiblingIndex() const {
+  MainThread::Require("SceneObject.SiblingIndex");
   const auto& siblings = parent_ ? parent_->children_ : EngineState::Get().roots;
   for (size_t i = 0; i < siblings.size(); ++i)
     if (siblings[i].get() == this) return static_cast<int>(i);
@@ -156,6 +186,7 @@ int SceneObject::SiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
+  MainThread::Require("SceneObject.SetSiblingIndex");
   auto& siblings = parent_ ? parent_->children_ : EngineState::Get().roots;
   int current = SiblingIndex();
   if (current < 0) return;
@@ -169,18 +200,21 @@ void SceneObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void SceneObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 std::string SceneObject::Path() const {
+  MainThread::Require("SceneObject.Path");
   std::string path = name_;
   for (const SceneObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
   return path;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
+  MainThread::Require("SceneObject.FindChild");
   for (const auto& c : children_)
     if (!c->destroy_requested_ && !c->destroyed_ && c->name_ == name) return c.get();
   return nullptr;
 }
 
 SceneObject* SceneObject::Find(std::string_view relative_path) const {
+  MainThread::Require("SceneObject.Find");
   const SceneObject* current = this;
   while (!relative_path.empty()) {
     size_t slash = relative_path.find('/');
@@ -200,6 +234,7 @@ bool SceneObject::ActiveInHierarchy() const {
 }
 
 void SceneObject::SetActive(bool active) {
+  MainThread::Require("SceneObject.SetActive");
   if (active_self_ == active) return;
   active_self_ = active;
   if (!ActiveInHierarchy()) {
@@ -211,11 +246,9 @@ void SceneObject::SetActive(bool active) {
   RefreshSubtree();
 }
 
-bool SceneObject::IsAlive() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (o->destroy_requested_ || o->destroyed_) return false;
-  return true;
-}
+bool SceneObject::IsAlive() const { return !destroy_requested_ && !destroyed_; }
+
+void SceneObject::CheckThread(const char* what) { MainThread::Require(what); }
 
 bool SceneObject::IsPersistent() const {
   const SceneObject* root = this;
@@ -224,6 +257,7 @@ bool SceneObject::IsPersistent() const {
 }
 
 std::vector<std::shared_ptr<Component>> SceneObject::Components() const {
+  MainThread::Require("SceneObject.Components");
   std::vector<std::shared_ptr<Component>> out;
   for (const auto& c : components_)
     if (c->IsAlive()) out.push_back(c);
@@ -232,6 +266,7 @@ std::vector<std::shared_ptr<Component>> SceneObject::Components() const {
 
 bool SceneObject::Visit(bool include_inactive,
                         const std::function<bool(const SceneObject&)>& visitor) const {
+  MainThread::Require("SceneObject.Visit");
   if (!include_inactive && !ActiveInHierarchy()) return true;
   return VisitFrom(include_inactive, visitor);
 }
@@ -248,6 +283,7 @@ bool SceneObject::VisitFrom(bool include_inactive,
 }
 
 void SceneObject::Attach(std::shared_ptr<Component> component) {
+  MainThread::Require("SceneObject.AddComponent");
   if (!IsAlive()) throw InvalidOperationException("Cannot add a component to a destroyed object.");
   component->object_ = this;
   component->object_ref_ = weak_from_this();

@@ -1,9 +1,14 @@
 // Scene objects and their components, the engine's object model.
 //
 // Objects form trees (name, parent, ordered children, path "AgentHub/EmptyPayAgent_0"), carry an
-// active flag and components by type. Everything here belongs to the main thread. Handles are
-// shared/weak pointers; a destroyed object or component reads as gone (IsAlive false) at once,
-// and its teardown hooks run at the end of the frame (or at once with DestroyImmediate).
+// active flag and components by type. Handles are shared/weak pointers; a destroyed object (with
+// its subtree) or component reads as gone (IsAlive false) at once, and its teardown hooks run at
+// the end of the frame (or at once with DestroyImmediate).
+//
+// Thread: everything here belongs to the main thread. Operations that walk or change the scene
+// (creating, moving, finding, adding and getting components, routines, delayed calls,
+// activation, messages) refuse other threads with InvalidOperationException; plain field reads
+// (Name, Tag, Parent, Enabled, IsAlive) are not checked and are just as main-thread only.
 //
 // Component steps, in the order the frame loop calls them:
 //   OnCreate   once, when added to an active object or when its object first becomes active
@@ -123,6 +128,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
   SceneObject* Parent() const { return parent_; }
   // Moves this object to the end of parent's children (null: to the root).
+  // InvalidOperationException when this object or parent is destroyed.
   void SetParent(SceneObject* parent);
   // Live children in order.
   std::vector<std::shared_ptr<SceneObject>> Children() const;
@@ -143,6 +149,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool ActiveInHierarchy() const;
   void SetActive(bool active);
 
+  // False once Destroy was asked for it or an ancestor.
   bool IsAlive() const;
   // Survives scene loads (root objects; a child follows its root).
   bool IsPersistent() const;
@@ -155,6 +162,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   }
   template <typename T>
   std::shared_ptr<T> GetComponent() const {
+    CheckThread("SceneObject.GetComponent");
     for (const auto& c : components_)
       if (c->IsAlive())
         if (auto hit = std::dynamic_pointer_cast<T>(c)) return hit;
@@ -162,6 +170,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   }
   template <typename T>
   std::vector<std::shared_ptr<T>> GetComponents() const {
+    CheckThread("SceneObject.GetComponents");
     std::vector<std::shared_ptr<T>> out;
     for (const auto& c : components_)
       if (c->IsAlive())
@@ -213,6 +222,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   friend class Component;
   explicit SceneObject(std::string name) : name_(std::move(name)) {}
 
+  static void CheckThread(const char* what);
   void Attach(std::shared_ptr<Component> component);
   bool VisitFrom(bool include_inactive, const std::function<bool(const SceneObject&)>& visitor) const;
   void RefreshSubtree();

@@ -9,6 +9,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/engine/application.h"
 
 namespace Platform {
@@ -146,6 +147,12 @@ void StoredSettings::Save() {
 std::string StoredSettings::FilePath() {
   return Application::PersistentDataPath() + "/stored_settings.json";
 }
+
+namespace {
+// Read again, lazily, from the application's folder of the time.
+const bool registered = ProcessState::Register(
+    "platform.stored_settings", [] { StoredSettings::Reload(); }, ProcessState::kEngine + 1);
+}  // namespace
 
 void StoredSettings::Reload() {
   auto& s = State();

@@ -1,5 +1,7 @@
 // Frame times. Frame values are read once at the start of each frame from the process clock;
 // RealtimeSinceStartup reads the clock live.
+//
+// Thread: main thread only; other threads get InvalidOperationException.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/base/errors.h"
+#include "platform/base/process_state.h"
 #include "platform/base/settings.h"
 #include "platform/http/tls_verifier.h"
 
@@ -41,6 +42,10 @@ std::shared_ptr<const CertificateValidationCallback>& GlobalSlot() {
   static auto* slot = new std::shared_ptr<const CertificateValidationCallback>;
   return *slot;
 }
+
+const bool registered = ProcessState::Register(
+    "platform.http_certificate_callback",
+    [] { ServerCertificateValidation::SetGlobalCallback(nullptr); }, ProcessState::kPlatform);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/http/transfer_loop.h"
 #include "platform/http/uri.h"
@@ -27,6 +28,9 @@ std::map<std::string, int>& HostPorts() {
   static auto* ports = new std::map<std::string, int>;
   return *ports;
 }
+
+const bool registered = ProcessState::Register(
+    "platform.http_host_overrides", [] { HostOverrides::Clear(); }, ProcessState::kPlatform);
 
 template <typename T>
 Task<T> Failed(std::exception_ptr error) {
@@ -242,7 +246,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
     for (const auto& entry : headers.Entries()) {
       if (skip && skip->Contains(entry.name)) continue;
       if (entry.values.empty()) continue;
-      // Values of one name travel as one line, as the platform client sent them. An empty value
+      // Values of one name travel as one line, joined by ", ". An empty value
       // still goes out ("Name;" is libcurl's form for that; "Name:" would remove the header).
       std::string value = Text::Join(entry.values, ", ");
       t->header_lines.push_back(value.empty() ? entry.name + ";" : entry.name + ": " + value);
@@ -253,7 +257,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
   auto has = [&](std::string_view name) {
     return request.headers.Contains(name) || defaults->Contains(name);
   };
-  // Headers libcurl would add on its own and the platform client never sent.
+  // Headers libcurl would add on its own: a request carries only the headers it was given.
   t->header_lines.push_back("Expect:");
   if (!has("Accept")) t->header_lines.push_back("Accept:");
   if (!has("Content-Type")) t->header_lines.push_back("Content-Type:");

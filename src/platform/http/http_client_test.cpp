@@ -17,6 +17,7 @@
 #include "platform/http/uri.h"
 #include "testing/http_server.h"
 #include "testing/raw_http_server.h"
+#include "testing/test_engine.h"
 #include "testing/test_pki.h"
 
 namespace Platform::Http {
@@ -102,7 +103,7 @@ TEST(HttpClientTest, SendsRelativeRequestsWithDefaultAndOwnHeadersOnly) {
   EXPECT_EQ(recorded.HeaderCount("x-locale"), 1u);
   EXPECT_EQ(recorded.Header("x-locale"), "ja-JP");
   EXPECT_EQ(recorded.Header("x-distro-id"), "");  // an empty value is still sent
-  // Nothing the platform client never sent.
+  // None of the headers libcurl would add on its own.
   EXPECT_FALSE(recorded.Header("Expect"));
   EXPECT_FALSE(recorded.Header("Accept"));
   EXPECT_FALSE(recorded.Header("Content-Type"));
@@ -272,19 +273,17 @@ TEST(HttpClientTest, ConnectHookRoutesToItsAddressAndFailuresKeepTheirKind) {
   EXPECT_TRUE(FindInChain<ArgumentException>(wrapped));
 }
 
+// The test calls and waits as a background thread would.
 class TlsTest : public ::testing::Test {
  protected:
   void SetUp() override { Settings::Override("platform.http.ca_bundle", pki_.CaBundlePath()); }
-  void TearDown() override {
-    Settings::ClearOverride("platform.http.ca_bundle");
-    ServerCertificateValidation::SetGlobalCallback(nullptr);
-  }
   static Testing::HttpServerOptions Serving(const Testing::CertificateFiles& files) {
     Testing::HttpServerOptions options;
     options.cert_chain_path = files.chain_path;
     options.key_path = files.key_path;
     return options;
   }
+  Testing::TestEngine engine_{Testing::TestEngineOptions::Background()};
   Testing::TestPki pki_;
 };
 
@@ -371,7 +370,6 @@ TEST_F(TlsTest, HostOverridesKeepTheNameForTls) {
   HostOverrides::Set("localhost", "127.0.0.1");
   HttpClient client;
   auto reply = Await(client.GetAsync(server.BaseUrl("localhost") + "/ok"));
-  HostOverrides::Clear();
   EXPECT_EQ(reply.body, "secure");
   EXPECT_EQ(server.Requests().at(0).sni, "localhost");
 }

@@ -58,18 +58,6 @@ auto FromAsync(F factory) {
   return Defer([factory = std::move(factory)] { return FromTask(factory()); });
 }
 
-namespace detail {
-template <typename X>
-struct IsTask : std::false_type {};
-template <typename T>
-struct IsTask<Task<T>> : std::true_type {};
-
-inline bool IsCancellation(const std::exception_ptr& error) {
-  return dynamic_cast<const OperationCanceledException*>(Platform::detail::Unwrap(error)) !=
-         nullptr;
-}
-}  // namespace detail
-
 template <typename T>
 Task<T> ToTask(const Observable<T>& source, CancellationToken ct = {}) {
   if (ct.IsCancellationRequested()) return Task<T>::FromCanceled();
@@ -86,7 +74,7 @@ Task<T> ToTask(const Observable<T>& source, CancellationToken ct = {}) {
         state->subscription.Dispose();
       },
       [state](std::exception_ptr error) {
-        if (detail::IsCancellation(error))
+        if (Platform::IsCancellation(error))
           state->source.TrySetCanceled();
         else
           state->source.TrySetException(std::move(error));

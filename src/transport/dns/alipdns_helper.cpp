@@ -6,6 +6,7 @@
 #include "platform/android/java_bridge.h"
 #include "platform/async/main_thread.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "transport/dns/android_alipdns_helper.h"
 #include "transport/dns/no_main_thread_runner.h"
 
@@ -20,6 +21,10 @@ std::optional<bool>& OsFlag() {
   static auto* flag = new std::optional<bool>;
   return *flag;
 }
+
+const bool registered = Platform::ProcessState::Register(
+    "transport.dns_os_check", [] { AlipdnsHelper::ResetOsCheck(); },
+    Platform::ProcessState::kServices);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/android/java_exception.h"
 #include "platform/async/main_thread.h"
 #include "platform/base/log.h"
+#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/engine/engine.h"
 
@@ -25,6 +26,10 @@ State& GetState() {
   static auto* state = new State;
   return *state;
 }
+
+const bool registered = Platform::ProcessState::Register(
+    "transport.android_dns_helper", [] { AndroidAlipdnsHelper::Reset(); },
+    Platform::ProcessState::kServices);
 
 bool OnMainThread() {
   auto& s = GetState();

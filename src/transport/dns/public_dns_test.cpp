@@ -31,23 +31,21 @@ T Await(const Platform::Task<T>& task) {
   return task.Result();
 }
 
+using Platform::Testing::TestEngine;
+using Platform::Testing::TestEngineOptions;
+
+void Install(std::map<std::string, std::string> dns, int sdk = 30) {
+  DefaultAndroidSideOptions options;
+  options.announce_agents = false;
+  options.sdk_int = sdk;
+  options.dns = std::move(dns);
+  InstallDefaultAndroidSide(options);
+}
+
+// The test calls and waits as a background thread would.
 class PublicDnsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AndroidAlipdnsHelper::Reset();
-    AlipdnsHelper::ResetOsCheck();
-  }
-  void TearDown() override {
-    AndroidAlipdnsHelper::Reset();
-    AlipdnsHelper::ResetOsCheck();
-  }
-  static void Install(std::map<std::string, std::string> dns, int sdk = 30) {
-    DefaultAndroidSideOptions options;
-    options.announce_agents = false;
-    options.sdk_int = sdk;
-    options.dns = std::move(dns);
-    InstallDefaultAndroidSide(options);
-  }
+  TestEngine engine_{TestEngineOptions::Background()};
 };
 
 TEST_F(PublicDnsTest, RunnerRunsActionsInOrderOnItsThreadAndSurvivesFailures) {
@@ -100,22 +98,22 @@ TEST_F(PublicDnsTest, StoppingTheRunnerCancelsWhatIsQueued) {
   }
 }
 
-TEST_F(PublicDnsTest, OsCheckNeedsApiLevelAbove25) {
+TEST(PublicDnsOsCheck, NeedsApiLevelAbove25AndIsKeptOnceComputed) {
   struct Case {
     int sdk;
     bool supported;
   } cases[] = {{25, false}, {26, true}, {33, true}};
   for (const auto& c : cases) {
+    TestEngine engine(TestEngineOptions::Background());  // each case as a fresh process
     Install({}, c.sdk);
-    AlipdnsHelper::ResetOsCheck();
     EXPECT_EQ(SafeDNSResolver::IsOSSupported(), c.supported) << c.sdk;
+    Install({}, c.supported ? 25 : 26);
+    EXPECT_EQ(SafeDNSResolver::IsOSSupported(), c.supported) << "kept for the process";
   }
-  // Kept for the process once computed.
-  Install({}, 25);
-  EXPECT_TRUE(SafeDNSResolver::IsOSSupported());
   // A failing Java side gives false.
+  TestEngine engine(TestEngineOptions::Background());
+  Install({});
   FakeAndroid::Get().RemoveClass("android.os.Build$VERSION");
-  AlipdnsHelper::ResetOsCheck();
   EXPECT_FALSE(SafeDNSResolver::IsOSSupported());
 }
 
@@ -139,17 +137,19 @@ TEST_F(PublicDnsTest, ResolveKeepsNonEmptyAddressesInOrderAndGivesNullOnAnyFailu
   EXPECT_EQ(Await(SafeDNSResolver::Resolve("two.example.test")), std::nullopt);
   fake.Class(kWrapper).OnStatic("getIPsV4ByHost", Platform::Android::FakeValue::NullText());
   EXPECT_EQ(Await(SafeDNSResolver::Resolve("two.example.test")), std::nullopt);
+}
 
-  // A missing wrapper class is not remembered: once it appears, lookups answer.
-  AndroidAlipdnsHelper::Reset();
+TEST_F(PublicDnsTest, AMissingWrapperClassIsNotRemembered) {
+  Install({});
+  auto& fake = FakeAndroid::Get();
   fake.RemoveClass(kWrapper);
   EXPECT_EQ(Await(SafeDNSResolver::Resolve("two.example.test")), std::nullopt);
   fake.Class(kWrapper).OnStatic("getIPsV4ByHost", Platform::Android::FakeValue("127.0.0.9"));
   EXPECT_EQ(Await(SafeDNSResolver::Resolve("two.example.test")), (std::vector<std::string>{"127.0.0.9"}));
 }
 
-TEST_F(PublicDnsTest, LookupsFromTheMainThreadRunOnTheRunnerAttachedOnlyThere) {
-  Platform::Testing::TestEngine engine;
+TEST(PublicDnsMainThread, LookupsRunOnTheRunnerAttachedOnlyThere) {
+  TestEngine engine;
   AndroidAlipdnsHelper::InitMainThread();
   Install({{"svc.example.test", "127.0.0.5"}});
   auto& fake = FakeAndroid::Get();
