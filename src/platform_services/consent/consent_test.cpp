@@ -4,6 +4,7 @@
 #include "agent_hub/config/sdk_config_manager.h"
 #include "platform/android/default_android_side.h"
 #include "platform/base/files.h"
+#include "platform/base/settings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
@@ -16,6 +17,7 @@
 #include "platform_services/consent/localize_manager.h"
 #include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/testing/core_environment.h"
+#include "testing/http_server.h"
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
 
@@ -255,6 +257,32 @@ TEST(RetryingAcquisition, DestroyingTheManagerEndsAWait) {
   Platform::Engine::Destroy(c.Manager()->Object());
   ASSERT_TRUE(engine.RunUntil([&] { return task.IsCompleted(); }));
   EXPECT_TRUE(log_.Contains("FetchPrivacyTask cancelled"));
+}
+
+TEST(ConsentFlow, NetworkCheckProbesUntilTheInternetAnswersOrTimeIsUp) {
+  TestEngine engine;
+  LogCapture log;
+  Platform::Testing::HttpServer probe;
+  Platform::Settings::Define(PrivacyViewManager::kProbeUrlSetting, "");
+  Platform::Settings::Override(PrivacyViewManager::kProbeUrlSetting, probe.BaseUrl() + "/generate_204");
+  auto manager = PrivacyViewManager::Instance();
+
+  Platform::Application::SetInternetReachability(Platform::NetworkReachability::NotReachable);
+  probe.Reply("/generate_204", 204, "");
+  auto reachable = manager->NetworkCheck();
+  ASSERT_TRUE(engine.RunUntil([&] { return reachable.IsCompleted(); }));
+  EXPECT_TRUE(reachable.Result());
+  EXPECT_EQ(probe.RequestCount(), 1u);
+  EXPECT_TRUE(log.Contains("Internet Reachable: True"));
+
+  // Nothing answers and the device reports no network: 20 rounds while focused, then false.
+  probe.Reply("/generate_204", 500, "");
+  Platform::Engine::SetFocus(true);
+  auto unreachable = manager->NetworkCheck();
+  ASSERT_TRUE(engine.RunUntil([&] { return unreachable.IsCompleted(); }));
+  EXPECT_FALSE(unreachable.Result());
+  EXPECT_EQ(probe.RequestCount(), 1u + 20u);
+  EXPECT_TRUE(log.Contains("Network error: HTTP 500"));
 }
 
 TEST(LocalizeManager, TextsByDeviceLanguage) {
