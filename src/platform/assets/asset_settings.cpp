@@ -26,13 +26,14 @@ bool AssetSettings::InsecureRootAllowed() {
   return Text::EqualsIgnoreCaseAscii(Text::Trim(Settings::Get(kAllowInsecureRoot)), "true");
 }
 
+bool IsSafeNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+}
+
 bool IsSafeFileName(std::string_view name) {
   if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
-  for (char c : name) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-              c == '-';
-    if (!ok) return false;
-  }
+  for (char c : name)
+    if (!IsSafeNameCharacter(c)) return false;
   return true;
 }
 

@@ -28,5 +28,7 @@ class AssetSettings {
 // True for a name made only of [A-Za-z0-9._-], 1 to 128 characters, and not "." or "..": what
 // package names, versions and bundle names must be before they become file names.
 bool IsSafeFileName(std::string_view name);
+// One character of such a name.
+bool IsSafeNameCharacter(char c);
 
 }  // namespace Platform::Assets

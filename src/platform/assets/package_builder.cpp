@@ -22,10 +22,10 @@ constexpr std::string_view kSceneSuffix = ".scene";
 
 std::string BundleNameOf(const std::string& location) {
   std::string name;
-  for (char c : location) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
-    name.push_back(ok ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '_');
-  }
+  for (char c : location)
+    name.push_back(IsSafeNameCharacter(c) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '_');
+  // Long locations keep a readable start and a digest, within the name limit.
+  if (name.size() > 100) name = name.substr(0, 80) + "-" + Crypto::Hex(Crypto::Sha256(location)).substr(0, 16);
   return name + ".bundle";
 }
 

@@ -8,7 +8,7 @@
 // A file "<path>.scene" is the scene at location "<path>" (its text is a UI template); every
 // other file is the raw file at its own path. Locations use "/" and are relative to the source
 // folder. Bundle names are the location with every character outside [A-Za-z0-9._-] made "_",
-// in lower case, plus ".bundle". Output files are replaced atomically. ArgumentException for a
+// in lower case (a long one cut, with a digest), plus ".bundle". Output files are replaced atomically. ArgumentException for a
 // package name or version that is no safe file name, an empty source or a key of the wrong size;
 // IOException for the files.
 #pragma once
