@@ -78,6 +78,7 @@ TEST(Packages, TheBootGoesThroughEveryPackageToTheStartScene) {
   game.world.Load();
   ASSERT_TRUE(game.world.RunUntilEnded());
   ASSERT_EQ(BootStatus::Current().state, BootState::InGame) << BootStatus::Current().reason;
+  engine.RunFrames(2);  // the start scene's components start in its first frame
 
   for (const char* line : {"资源包初始化成功！", "packageMainfest.PackageName:Main", "获取更新资源清单成功: Main",
                            "开始下载补丁包", "OnStartDownOne", "正在下载中", "OnOver",
