@@ -95,13 +95,13 @@ TEST_F(AgentHubTest, NamesAgentsByClassAndSkipsEntriesItCannotMake) {
 TEST_F(AgentHubTest, NullItemsAreReportedAndMakeNoAgent) {
   // A null item is no configuration: no agent (one would never become ready), and since the
   // list is not empty, no Empty agent either.
-  WriteBuildConfig(R"({"accountAgentConfigs": [null], "payAgentConfigs": [null, {"unityAgent": "EmptyPayAgent"}]})");
-  auto hub = StartHub();
+  env.WriteBuildConfig(R"({"accountAgentConfigs": [null], "payAgentConfigs": [null, {"unityAgent": "EmptyPayAgent"}]})");
+  auto hub = env.StartHub();
   EXPECT_THAT(ChildNames(), ElementsAre("EmptyPayAgent_0", "EmptyAdAgent_0", "EmptySpecialAgent_0"));
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "Try Create BaseAccountAgent with null config"), 1u);
-  EXPECT_EQ(log_.Count(Platform::LogType::Error, "Try Create BasePayAgent with null config"), 1u);
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "Try Create BaseAccountAgent with null config"), 1u);
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "Try Create BasePayAgent with null config"), 1u);
   EXPECT_THROW(hub->Account(), Platform::InvalidOperationException);
-  AnnounceAndroidAgents();
+  env.AnnounceAndroidAgents();
   EXPECT_TRUE(hub->Inited());
 }
 

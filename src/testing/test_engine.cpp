@@ -19,9 +19,13 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(options) {
   } else {
     SetClock(nullptr);
   }
-  ProcessState::ResetAll();
   for (const char* sub : {"persistent", "streaming", "files"})
     std::filesystem::create_directories(dir_ / sub);
+  Start();
+}
+
+void TestEngine::Start() {
+  ProcessState::ResetAll();
   Application::SetPersistentDataPath(PersistentPath());
   Application::SetStreamingAssetsPath(StreamingPath());
   Application::SetInternalFilesPath(FilesPath());
@@ -30,6 +34,8 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(options) {
   else
     MainThread::ClearCurrent();
 }
+
+void TestEngine::Restart() { Start(); }
 
 TestEngine::~TestEngine() {
   ProcessState::ResetAll();

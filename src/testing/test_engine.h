@@ -60,12 +60,18 @@ class TestEngine {
   // Runs frames until seconds of engine time have passed.
   void RunFor(double seconds);
 
+  // A new process over the same folders: every process-state reset runs again, then the app's
+  // folders and the main thread are set as at start. Files (stored settings, caches) stay; the
+  // clock goes on.
+  void Restart();
+
   const TempDir& Dir() const { return dir_; }
   std::string PersistentPath() const;
   std::string StreamingPath() const;
   std::string FilesPath() const;
 
  private:
+  void Start();
   void Frame();
 
   TestEngineOptions options_;

@@ -9,8 +9,6 @@
 #include <memory>
 
 #include "platform/base/errors.h"
-#include "platform/base/process_state.h"
-#include "platform/engine/stored_settings.h"
 #include "platform/json/json.h"
 #include "service_core/concrete_data_file_agent.h"
 #include "service_core/data_helper.h"
@@ -49,9 +47,8 @@ class FrequentCheckTest : public ::testing::Test {
     F::FreshFreezeTime("SendSmsCodeTag", 60, 0, 60000, 1, 6);
   }
   // A new process over the same stored settings.
-  static void Restart() {
-    Platform::ProcessState::ResetAll();
-    Platform::StoredSettings::Reload();
+  void Restart() {
+    engine.Restart();
     StartApp();
   }
   static std::vector<DateTime> Stored(const std::string& tag) {

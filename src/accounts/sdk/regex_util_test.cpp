@@ -121,7 +121,6 @@ class PasswordTest : public ::testing::Test {
                     {"account/password_len_invalid", "len"}});
     Localize::Localization::Instance().Inject(std::make_shared<ConcreteLocalization>());
   }
-  ~PasswordTest() override { Halvern::Config::SdkConfigManager::gameConfig(nullptr); }
 
   static void UseComplexCheck(bool on) {
     auto config = std::make_shared<Halvern::Config::GameConfig>();
@@ -204,7 +203,6 @@ TEST(EmailUtil, ProviderPagesOrASearchForTheDomain) {
   Platform::Settings::Override(std::string(EmailUtil::kPageSettingPrefix) + "qq", "https://qq.test");
   EXPECT_EQ(EmailUtil::GetEmailMainUrl("a@example.org"), "https://search.test/s?wd=example");
   EXPECT_EQ(EmailUtil::GetEmailMainUrl("a@qq.com"), "https://qq.test");
-  Platform::Settings::ClearAllOverrides();
 }
 
 }  // namespace

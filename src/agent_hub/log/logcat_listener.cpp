@@ -30,7 +30,7 @@ bool CallJava(F&& call) {
 
 LogcatListener::LogcatListener() : JavaProxy(std::string(kInterfaceName)) {
   On("OnLogReceived", [this](const Platform::Android::JavaArgs& args) {
-    OnLogReceived(args.at(0).AsText());
+    OnLogReceived(args.at(0).Text());
   });
 }
 
