@@ -31,7 +31,7 @@ struct DownloadErrorData {
 };
 
 struct DownloadUpdateData {
-  std::string PackageName;
+  std::string PackageName{};
   float Progress = 0;
   int32_t TotalDownloadCount = 0;
   int32_t CurrentDownloadCount = 0;
