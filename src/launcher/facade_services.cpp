@@ -42,7 +42,8 @@ class FacadeServices : public LauncherServices {
   Platform::Task<Privacy::PrivacyResult> AgreementSetup() override {
     auto agreement = Sdk().Agreement;
     if (!agreement) throw Platform::InvalidOperationException("The facade has no agreement client to set up.");
-    return agreement->Setup();
+    // The frame holds the client while its set-up runs.
+    co_return co_await agreement->Setup();
   }
   void AddMailIntegration() override { Sdk().AddMailIntegration(); }
   void AddPaymentIntegration(bool disableLoadingScreen) override { Sdk().AddPaymentIntegration(disableLoadingScreen); }
