@@ -87,7 +87,8 @@ std::string ProgressBar(const BootStatus& status, int width) {
   return line.str();
 }
 
-DemoTrace::DemoTrace(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {
+DemoTrace::DemoTrace(std::ostream& out, bool terminal)
+    : out_(out), terminal_(terminal), console_was_on_(Platform::Log::ConsoleOutput()) {
   Platform::Log::SetConsoleOutput(false);
   log_ = Platform::Log::Subscribe([this](const std::string& message, const std::string&, Platform::LogType type) {
     if (Repeats(message)) return;
@@ -103,7 +104,7 @@ DemoTrace::DemoTrace(std::ostream& out, bool terminal) : out_(out), terminal_(te
 DemoTrace::~DemoTrace() {
   log_ = {};
   status_ = {};
-  Platform::Log::SetConsoleOutput(true);
+  Platform::Log::SetConsoleOutput(console_was_on_);
 }
 
 void DemoTrace::Line(const std::string& text) {

@@ -46,8 +46,9 @@ bool DemoSucceeded();
 // How many of the game logic's components reached the facade (0 while no game logic is loaded).
 int GameLogicStarts();
 
-// Prints the boot as a readable trace: each step, the log lines that matter, a download progress
-// bar (redrawn in place on a terminal), and the end.
+// Prints the boot as a readable trace: each step, the log lines (but those the progress bar
+// tells), a download progress bar (redrawn in place on a terminal), and the end. The engine log
+// stays off the console meanwhile.
 class DemoTrace {
  public:
   explicit DemoTrace(std::ostream& out, bool terminal = false);
@@ -64,6 +65,7 @@ class DemoTrace {
 
   std::ostream& out_;
   const bool terminal_;
+  const bool console_was_on_;
   std::mutex lock_;
   bool bar_open_ = false;
   std::string last_step_;
