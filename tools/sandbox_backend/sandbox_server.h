@@ -31,7 +31,7 @@ class SandboxServer {
   void Run();
   // Serves on a thread of its own.
   void Start();
-  // Stops serving; safe from a signal handler's thread of control and more than once.
+  // Stops serving (the program calls it from its SIGINT/SIGTERM handler); again is harmless.
   void Stop();
 
   int Port() const { return port_; }
