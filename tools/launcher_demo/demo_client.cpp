@@ -7,6 +7,9 @@
 
 #include "agent_hub/agents/agent_linker.h"
 #include "facade/korvane_service.h"
+#include "game_api/player/game_data_table_client.h"
+#include "game_api/player/game_save_client.h"
+#include "game_api/player/mail_box_client.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "platform/android/default_android_side.h"
 #include "platform/assets/asset_settings.h"
@@ -15,7 +18,10 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/http/http_client.h"
+#include "platform/json/json.h"
 #include "platform/modules/module_runtime.h"
+#include "records/config/game_config.h"
+#include "records/game_save.h"
 
 namespace Korvane::Demo {
 namespace {
@@ -33,7 +39,59 @@ std::string Megabytes(int64_t bytes) {
   return text;
 }
 
+namespace E = Korvane::Services::Emberwake;
+
+Platform::Task<std::string> SaveLine() {
+  const E::GameSave save = co_await KorvaneService::GetSdk()->GameSave->FetchAsync();
+  const size_t roles = save.RoleList ? save.RoleList->size() : 0;
+  co_return "[data] save: gold " + std::to_string(save.Gold) + ", gems " + std::to_string(save.Gem) + ", energy " +
+      std::to_string(save.Energy) + ", " + std::to_string(roles) + " roles";
+}
+
+Platform::Task<std::string> MailboxLine() {
+  const auto info = co_await KorvaneService::GetSdk()->MailBox->GetMailPlatformNotifyInfoAsync();
+  size_t mails = 0, claimed = 0;
+  if (info.ClaimStatus)
+    for (const auto& [id, status] : *info.ClaimStatus) {
+      ++mails;
+      claimed += status != 0;
+    }
+  co_return "[data] mailbox: " + std::to_string(mails) + " mails, " + std::to_string(claimed) + " claimed";
+}
+
+Platform::Task<std::string> TablesLine() {
+  const E::GameConfig config = co_await KorvaneService::GetSdk()->GameDataTable->FetchDataTableAsync();
+  // The tables the document carried, counted through its JSON form (absent tables are left out).
+  const Platform::Json::Document document = Platform::Json::ToDocument(config);
+  size_t tables = 0, rows = 0;
+  for (const auto& [name, table] : document.items()) {
+    ++tables;
+    rows += table.size();
+  }
+  co_return "[data] configuration tables: " + std::to_string(tables) + " tables, " + std::to_string(rows) + " rows";
+}
+
+std::string LineOf(const Platform::Task<std::string>& task, const char* what) {
+  try {
+    return task.Result();
+  } catch (const std::exception& e) {
+    return std::string("[data] ") + what + " failed: " + e.what();
+  }
+}
+
 }  // namespace
+
+PlayerDataTour::PlayerDataTour() : save_(SaveLine()), mailbox_(MailboxLine()), tables_(TablesLine()) {}
+
+bool PlayerDataTour::Done() const { return save_.IsCompleted() && mailbox_.IsCompleted() && tables_.IsCompleted(); }
+
+bool PlayerDataTour::Succeeded() const {
+  return save_.IsCompletedSuccessfully() && mailbox_.IsCompletedSuccessfully() && tables_.IsCompletedSuccessfully();
+}
+
+std::vector<std::string> PlayerDataTour::Lines() const {
+  return {LineOf(save_, "save"), LineOf(mailbox_, "mailbox"), LineOf(tables_, "configuration tables")};
+}
 
 void PrepareDemo(const DemoOptions& options) {
   if (options.data_folder) {

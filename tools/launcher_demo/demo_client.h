@@ -15,8 +15,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "launcher/boot_status.h"
+#include "platform/async/task.h"
 #include "platform/base/event.h"
 
 namespace Korvane::Demo {
@@ -72,6 +74,23 @@ class DemoTrace {
   int64_t last_bar_ = -1;
   Platform::Subscription log_;
   Platform::Subscription status_;
+};
+
+// After the boot, what the game logic would fetch first, through the facade: the player's save,
+// the mailbox and the configuration tables. Started on the main thread; a summary line each.
+class PlayerDataTour {
+ public:
+  PlayerDataTour();
+  bool Done() const;
+  // True when all three arrived and decoded.
+  bool Succeeded() const;
+  // "[data] save: ...", "[data] mailbox: ...", "[data] configuration tables: ...", or the failure.
+  std::vector<std::string> Lines() const;
+
+ private:
+  Platform::Task<std::string> save_;
+  Platform::Task<std::string> mailbox_;
+  Platform::Task<std::string> tables_;
 };
 
 // "[########------------]  3/10 files   5.5/10.0 MB"

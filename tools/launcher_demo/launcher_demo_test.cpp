@@ -128,6 +128,14 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
       EXPECT_NE(served.find(line), std::string::npos) << line << "\n" << served;
   }
 
+  // What the game logic fetches first arrives through the facade and decodes.
+  PlayerDataTour tour;
+  ASSERT_TRUE(engine.RunUntil([&] { return tour.Done(); }, {.real_seconds = 30}));
+  EXPECT_TRUE(tour.Succeeded());
+  EXPECT_EQ(tour.Lines(), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
+                                                    "[data] mailbox: 3 mails, 1 claimed",
+                                                    "[data] configuration tables: 2 tables, 3 rows"}));
+
   auto done = Generated::KorvaneSdkClient::KorvaneService::Shutdown();
   EXPECT_TRUE(engine.RunUntil([&] { return done.IsCompleted(); }));
 }

@@ -4,7 +4,7 @@
 //
 // The device folder holds streaming/distroConfig.bytes (the distro configuration); the packages'
 // public key is the build setting unless --manifest-key gives one. Exit code 0 when the start
-// scene opened and the game logic runs in it, 1 when the boot ended anywhere else or ran out of
+// scene opened, the game logic runs in it and the player's data arrived, 1 when the boot ended anywhere else or ran out of
 // time, 2 for a wrong command.
 #include <unistd.h>
 
@@ -48,7 +48,13 @@ int main(int argc, char** argv) {
     Platform::Engine::Run(60, [&] { return !Demo::DemoFinished() && std::chrono::steady_clock::now() < limit; });
     if (!Demo::DemoFinished()) std::cout << "[boot] no end within " << options["seconds"] << " s" << std::endl;
     trace.Finish();
-    const bool reached = Demo::DemoSucceeded();
+    bool reached = Demo::DemoSucceeded();
+    if (reached) {
+      Demo::PlayerDataTour tour;
+      Platform::Engine::Run(60, [&] { return !tour.Done() && std::chrono::steady_clock::now() < limit; });
+      for (const auto& line : tour.Lines()) std::cout << line << std::endl;
+      reached = tour.Succeeded();
+    }
 
     // The push session and the facade's background work end before the process does.
     auto done = Generated::KorvaneSdkClient::KorvaneService::Shutdown();
