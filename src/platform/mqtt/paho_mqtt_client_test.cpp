@@ -226,27 +226,33 @@ TEST_F(PahoMqttClientTest, TheBrokersDisconnectCarriesItsReason) {
   EXPECT_FALSE(r.disconnected.WaitFor(2, 100ms));  // reported once
 }
 
-// Paho keeps an operation that it took while connected and had not sent when the broker's
-// DISCONNECT came in, and never answers it: it must not wait out the communication time-out
-// (100 s here). Subscribes go out back to back while the broker ends the connection, so some of
-// them fall into that gap.
-TEST_F(PahoMqttClientTest, OperationsCaughtByTheBrokersDisconnectEndAtOnce) {
-  for (int round = 0; round < 20; ++round) {
-    SCOPED_TRACE(round);
-    ScriptedMqttBroker peer;
-    Recorded r;
-    Await(r.client.ConnectAsync(UserOptions(peer.Host(), peer.Port())));
-    std::vector<Task<SubscribeResult>> sent;
-    for (uint32_t id = 1;; ++id) {
-      sent.push_back(r.client.SubscribeAsync({.topic_filters = {{.topic = "c/a"}}, .subscription_identifier = id}));
-      if (id == 20) ASSERT_TRUE(peer.SendDisconnect(152));
-      if (sent.back().IsFaulted() || id > 100000) break;
-    }
-    for (const auto& task : sent) {
-      ASSERT_TRUE(WaitForTask(task, 5s)) << "a subscribe waited for its time-out";
-      if (auto error = task.Exception()) {
-        EXPECT_TRUE(ErrorAs<MqttCommunicationException>(error)) << DescribeException(error);
-        EXPECT_FALSE(ErrorAs<MqttCommunicationTimedOutException>(error)) << DescribeException(error);
+// Paho keeps an operation that it took while connected and had not sent when the connection
+// ended, and never answers it: it must not wait out the communication time-out (100 s here).
+// Subscribes go out back to back while the broker ends the connection (its DISCONNECT, or the
+// broker process killed), so some of them fall into that gap.
+TEST_F(PahoMqttClientTest, OperationsCaughtByTheEndOfTheConnectionEndAtOnce) {
+  MosquittoBroker broker({.allow_anonymous = false, .users = kUsers});
+  for (const bool killed : {false, true}) {
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(std::string(killed ? "broker killed, round " : "DISCONNECT 152, round ") + std::to_string(round));
+      ScriptedMqttBroker peer;
+      broker.Start();
+      Recorded r;
+      Await(r.client.ConnectAsync(killed ? UserOptions(broker.Host(), broker.Port())
+                                         : UserOptions(peer.Host(), peer.Port())));
+      std::vector<Task<SubscribeResult>> sent;
+      for (uint32_t id = 1;; ++id) {
+        sent.push_back(r.client.SubscribeAsync({.topic_filters = {{.topic = "c/a"}}, .subscription_identifier = id}));
+        if (id == 20 && killed) broker.Kill();
+        if (id == 20 && !killed) ASSERT_TRUE(peer.SendDisconnect(152));
+        if (sent.back().IsFaulted() || id > 100000) break;
+      }
+      for (const auto& task : sent) {
+        ASSERT_TRUE(WaitForTask(task, 5s)) << "a subscribe waited for its time-out";
+        if (auto error = task.Exception()) {
+          EXPECT_TRUE(ErrorAs<MqttCommunicationException>(error)) << DescribeException(error);
+          EXPECT_FALSE(ErrorAs<MqttCommunicationTimedOutException>(error)) << DescribeException(error);
+        }
       }
     }
   }
