@@ -31,7 +31,8 @@
 //   false acts after them.
 // - When a connection ends, every operation still pending on it ends at once: a DISCONNECT of
 //   ours as done, any other as MqttCommunicationException. A DisconnectAsync asked for while
-//   the broker's end is being reported ends after the Disconnected handlers have returned.
+//   the broker's end is being reported ends after the Disconnected handlers have returned (so
+//   a handler may ask for it but must not block on it).
 //
 // Failures: MqttConnectingFailedException (the broker refused the CONNACK; carries the result),
 // MqttCommunicationException (no connection, a broken one, TLS refused, not connected),
