@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/json/macro_list.h"
-#include "platform/json/rules.h"
+#include "platform/json/record_fwd.h"
 
 namespace Platform::Json {
 
