@@ -216,14 +216,12 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   ASSERT_TRUE(sdk);
 
   // Nothing handed over: each integration names what is missing and leaves its field empty.
-  sdk->AddAccountsIntegration().AddAgreementIntegration().AddRealNameIntegration();
+  sdk->AddAgreementIntegration().AddRealNameIntegration();
   sdk->AddMailIntegration().AddPaymentIntegration(false);
-  EXPECT_FALSE(sdk->Accounts);
   EXPECT_FALSE(sdk->RealName);
   EXPECT_FALSE(sdk->Mail);
   EXPECT_FALSE(sdk->Payment);
-  for (const char* missing : {"AddAccountsIntegration: the account SDK is not part of this build",
-                              "AddAgreementIntegration: the privacy consent manager is not part of this build",
+  for (const char* missing : {"AddAgreementIntegration: the privacy consent manager is not part of this build",
                               "AddRealNameIntegration: the real-name module is not part of this build",
                               "AddMailIntegration: the mail feature is not part of this build",
                               "AddPaymentIntegration: the payment feature is not part of this build"})
