@@ -106,7 +106,7 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::RenewRoutine(UniversalSdkTyp
       auto state = manager->State();
       state->User = Sdk::User::From(*reply);
       state->Status = Sdk::LoginStatus::LoggedIn;
-      auto renewed = EventResult::Ok(AccountSuccessResult(state->Session.LoginBy, true));
+      auto renewed = EventResult::Ok(AccountSuccessResult(by, true));
       manager->Events().OnRenewResultAction(renewed);
       manager->Events().OnLoginResultAction(renewed);
       state->CurrentLoginType = loginType;
@@ -134,7 +134,7 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::RenewRoutine(UniversalSdkTyp
       } else {
         failure.Exception = error;
         RaiseRenewFailure(*manager,
-                          AccountFailResult(state->Session.LoginBy, true, static_cast<int32_t>(failure.Error),
+                          AccountFailResult(by, true, static_cast<int32_t>(failure.Error),
                                             failure.Description),
                           error);
         co_return LoginResultType::Err(std::move(failure));
@@ -156,7 +156,7 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::RenewRoutine(UniversalSdkTyp
   }
 
   Platform::Log::Exception(final_error, "The session renewal failed");
-  RaiseRenewFailure(*manager, AccountFailResult(manager->State()->Session.LoginBy, true, 0, ""), final_error);
+  RaiseRenewFailure(*manager, AccountFailResult(by, true, 0, ""), final_error);
   co_return Fail(Code::UnExpectError, LoginErrorCodeExtension::Localize(Code::InternalError), final_error);
 }
 
