@@ -221,7 +221,8 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::OneKeyRoad(LoginOptions opti
   try {
     if (!OneKeyAuth) throw Platform::InvalidOperationException("The one-key login is not set up.");
     const bool ready = co_await Rx::ToTask(OneKeyAuth->PrepareLogin());
-    result = ready ? co_await Rx::ToTask(OneKeyAuth->Login(options)) : Fail(Code::NativeClientError);
+    if (ready) result = co_await Rx::ToTask(OneKeyAuth->Login(options));
+    else result = Fail(Code::NativeClientError);
   } catch (...) {
     error = std::current_exception();
   }

@@ -16,7 +16,7 @@ using Platform::Android::FakeCallContext;
 std::string SdkGameConfig(bool oneKey, const std::string& appParams) {
   return std::string(R"({"id":"7","name":"Test","version":"1.4.0","distro":{"id":"d1","name":"TestDistro",)") +
          R"("grantTypes":[{"type":"Password","allowLogin":2,"allowRegister":{"accountType":1},"enableOneKeyLogin":)" +
-         (oneKey ? "true" : "false") + R"(},{"type":"Guest"},{"type":"Oppo"},{"type":"HuaWei"}],)" +
+         (oneKey ? "true" : "false") + R"(},{"type":"Guest"},{"type":"Oppo"},{"type":"HuaWei"},{"type":"Vivo"}],)" +
          R"("buildConfig":{"appParams":)" + appParams + R"(,"accountAgentConfigs":[)" +
          R"({"unityAgent":"AndroidAccountAgent","universalType":"Oppo","androidAgentInfo":{"androidAgent":"OppoAccount"}},)" +
          R"({"unityAgent":"AndroidAccountAgent","universalType":"HuaWei","androidAgentInfo":{"androidAgent":"HuaweiAccount"}}]}}})";
@@ -80,6 +80,14 @@ SdkFlowTest::SdkFlowTest(std::string config, bool boot) : env(engine, std::move(
     return window;
   });
   if (boot) sdk = Boot();
+  // The channel agents reach their Android twins once these have announced themselves.
+  EXPECT_TRUE(engine.RunUntil([&] {
+    for (auto type : {Halvern::Config::UniversalSdkType::Oppo, Halvern::Config::UniversalSdkType::HuaWei}) {
+      auto agent = Agent(type);
+      if (agent && !agent->Linked()) return false;
+    }
+    return true;
+  }));
 }
 
 std::shared_ptr<Core::KorvaneServiceCore> SdkFlowTest::CorePtr() {

@@ -28,7 +28,7 @@
 namespace Korvane::Services::Accounts::Testing {
 
 // Password (phone and e-mail, one-key when asked), guest, and the Oppo and HuaWei channels,
-// each with its own Android account agent.
+// each with its own Android account agent, and the Vivo channel without one.
 std::string SdkGameConfig(bool oneKey = false, const std::string& appParams = "{}");
 
 // The account window as a test sees it: each call is recorded by name ("Show",
