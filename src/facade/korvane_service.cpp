@@ -189,6 +189,7 @@ KorvaneService& KorvaneService::AddAccountsIntegration() {
   // A hand-over entry stands in for the account SDK (tests); otherwise it is this build's own.
   if (const auto& bootstrap = HandOver().BootstrapAccountSdk) Accounts = bootstrap(Core, Config);
   else Accounts = Korvane::Services::Accounts::AccountSdk::Bootstrap({.Core = Core, .Config = Config});
+  Platform::Log::Info("AddAccountsIntegration: the account SDK is started");
   return *this;
 }
 

@@ -154,7 +154,10 @@ AccountSdk::AccountSdk(std::shared_ptr<Core::KorvaneServiceCore> core) : core_(s
   }
 }
 
-AccountSdk::~AccountSdk() = default;
+AccountSdk::~AccountSdk() {
+  // The state refers to this SDK's core: it goes with the SDK that made it, never later.
+  if (StateManager && AccountStateManager::Instance() == StateManager) AccountStateManager::SetInstance(nullptr);
+}
 
 std::shared_ptr<AccountSdk> AccountSdk::Current() { return Wired().current.lock(); }
 
