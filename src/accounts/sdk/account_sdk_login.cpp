@@ -14,6 +14,7 @@
 #include "accounts/sdk/user_auth_extensions.h"
 #include "agent_hub/agent_hub.h"
 #include "agent_hub/agents/base_account_agent.h"
+#include "platform/async/main_thread.h"
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
 #include "platform/engine/frame_waits.h"
@@ -147,6 +148,7 @@ Rx::Observable<AccountSdk::LoginResult> AccountSdk::Login(UniversalSdkType type,
 }
 
 Rx::Observable<AccountSdk::LoginResult> AccountSdk::Login(LoginOptions options) {
+  Platform::MainThread::Require("AccountSdk.Login");
   const UniversalSdkType type = options.Type.value_or(Manager().Config().GetDefaultGrantTypeKey());
   const bool autoRenew = options.AutoRenew.value_or(GetDefaultLoginOptionsByLoginType(type).AutoRenew.value_or(false));
   Platform::Log::Info("Login start, type: " + TypeName(type));
@@ -162,6 +164,7 @@ Rx::Observable<AccountSdk::LoginResult> AccountSdk::Login(LoginOptions options) 
 }
 
 Rx::Observable<AccountSdk::LoginResult> AccountSdk::TryOneKeyLogin(LoginOptions options) {
+  Platform::MainThread::Require("AccountSdk.TryOneKeyLogin");
   return Rx::FromTask(OneKeyRoad(std::move(options), false));
 }
 
@@ -396,6 +399,7 @@ void AccountSdk::AfterLogin(const LoginResult& result) {
 }
 
 void AccountSdk::Logout(std::function<void()> onLogout, bool isNeedWarning) {
+  Platform::MainThread::Require("AccountSdk.Logout");
   auto logout = [onLogout] {
     AccountSdkController::LogoutAll();
     if (onLogout) onLogout();

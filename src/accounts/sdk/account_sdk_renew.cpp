@@ -14,6 +14,7 @@
 #include "accounts/sdk/within.h"
 #include "agent_hub/agent_hub.h"
 #include "platform/async/delay.h"
+#include "platform/async/main_thread.h"
 #include "platform/base/log.h"
 #include "platform/engine/application.h"
 #include "platform/rx/rx.h"
@@ -70,6 +71,7 @@ Platform::Rx::Observable<AccountSdk::LoginResult> AccountSdk::Renew() {
 }
 
 Platform::Rx::Observable<AccountSdk::LoginResult> AccountSdk::Renew(UniversalSdkType loginType) {
+  Platform::MainThread::Require("AccountSdk.Renew");
   return Platform::Rx::FromTask(RenewRoutine(loginType));
 }
 
