@@ -5,6 +5,7 @@
 #include "accounts/sdk/account_sdk_controller.h"
 #include "accounts/sdk/account_state_manager.h"
 #include "accounts/sdk/account_ui.h"
+#include "accounts/sdk/cloud_save_ui_util.h"
 #include "accounts/sdk/testing/sdk_flow_test.h"
 #include "agent_hub/config/grant_types.h"
 #include "platform/android/fake_android.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/localization/localization_manager.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 #include "service_core/korvane_service_core.h"
 
 namespace Korvane::Services::Accounts {
@@ -126,6 +128,19 @@ TEST_F(BootstrapTest, TheLanguageSwitch) {
   }
   sdk->SwitchLanguage(Platform::SystemLanguage::Arabic);
   EXPECT_EQ(LocalizationManager::CurrentLanguage(), "ArabicEgypt");
+}
+
+TEST_F(BootstrapTest, TextElementsFollowTheirTermsThroughTheLanguageChanges) {
+  sdk = Boot();
+  LocalizationManager::SetTerms("Chinese", {{"cloudsave/msg", "通知"}});
+  LocalizationManager::SetTerms("English", {{"cloudsave/msg", "Notice"}});
+  LocalizationManager::SetCurrentLanguage("Chinese");
+  auto object = Platform::SceneObject::Create("title");
+  auto text = object->AddComponent<Platform::UI::Text>();
+  Utils::CloudSaveUiUtil::AddLocalize(text, "cloudsave/msg");
+  EXPECT_EQ(text->GetText(), "通知");
+  LocalizationManager::SetCurrentLanguage("English");
+  EXPECT_EQ(text->GetText(), "Notice");
 }
 
 TEST_F(BootstrapTest, WindowOperationsMakeTheWindowFirstAndTheSortingOrderOnlyTheCanvas) {
