@@ -39,7 +39,12 @@ bool& SupportedFlag() {
 }
 
 const bool supported_registered = Platform::ProcessState::Register(
-    "accounts.one_key_supported", [] { SupportedFlag() = false; }, Platform::ProcessState::kFeatures);
+    "accounts.one_key_supported",
+    [] {
+      SupportedFlag() = false;
+      OneKeyAuth::AuthorizedPrivacyJson = nullptr;
+    },
+    Platform::ProcessState::kFeatures);
 
 std::string Field(const nlohmann::json& doc, const char* key) {
   auto it = doc.find(key);
