@@ -148,7 +148,10 @@ AccountSdk::AccountSdk(std::shared_ptr<Core::KorvaneServiceCore> core) : core_(s
   wired.hub = hub;
   if (hub) {
     wired.switch_user = hub->Callback().onSwitchUser.Add(
-        [](const std::string& json, const std::shared_ptr<Halvern::Agent::BaseAccountAgent>& /*agent*/) {
+        [](const std::string& json, const std::shared_ptr<Halvern::Agent::BaseAccountAgent>& agent) {
+          const auto* config = agent ? agent->Configuration() : nullptr;
+          if (config && config->universalType != UniversalSdkType::Game4399)
+            Platform::Log::Warning("An account switch of another channel than 4399 signs in again as a 4399 account.");
           if (auto sdk = Wired().current.lock()) sdk->OnSwitchUser(json);
         });
   }

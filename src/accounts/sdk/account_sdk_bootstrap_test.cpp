@@ -167,15 +167,18 @@ TEST_F(BootstrapTest, AChannelAccountSwitchSignsInAgainOrSignsOutQuietly) {
   EXPECT_THAT(Sent("/UserAuth/Login").at(0).body, HasSubstr(R"("loginType":"Game4399")"));
   EXPECT_TRUE(Manager().HasLoggedIn());
 
+  // Signed in through Oppo, the switch is refused: signed out quietly and Oppo is told.
+  auto oppo = sdk->Login(UniversalSdkType::Oppo);
+  Hub().Callback().OnLogin("{}", Agent(UniversalSdkType::Oppo));
+  ASSERT_TRUE(AwaitLogin(oppo)->IsOk());
   env.Service().Reply("POST", "/UserAuth/Login", Refusal(10001));
-  const auto loginBy = Manager().State()->Session.LoginBy;
   Hub().Callback().OnSwitchUser("{}", Agent(UniversalSdkType::HuaWei));
   ASSERT_TRUE(engine.RunUntil([&] { return events.AccountChanges().size() == 2; }));
   EXPECT_FALSE(events.AccountChanges()[1]->IsOk());
   EXPECT_FALSE(Manager().HasLoggedIn());
   EXPECT_TRUE(events.Logouts().empty()) << "signed out without the logout event";
   EXPECT_THAT(ToastTexts(), ::testing::Contains("切换账号失败"));
-  EXPECT_EQ(loginBy, UniversalSdkType::Game4399) << "no agent of that type: nobody is told";
+  EXPECT_EQ(Platform::Android::FakeAndroid::Get().Calls("com.korvane.sdk.agent.OppoAccountAgent", "callLogout").size(), 1u);
 }
 
 TEST_F(BootstrapTest, RefusingThePrivacyTermsSignsOutAndQuits) {
