@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/sdk_state.h"
 #include "agent_hub/agents/agent_linker.h"
 #include "facade/korvane_service.h"
 #include "game_api/player/game_data_table_client.h"
@@ -19,6 +21,7 @@
 #include "platform/engine/engine.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json.h"
+#include "platform/rx/task_bridge.h"
 #include "platform/modules/module_runtime.h"
 #include "records/config/game_config.h"
 #include "records/game_save.h"
@@ -71,26 +74,50 @@ Platform::Task<std::string> TablesLine() {
   co_return "[data] configuration tables: " + std::to_string(tables) + " tables, " + std::to_string(rows) + " rows";
 }
 
-std::string LineOf(const Platform::Task<std::string>& task, const char* what) {
-  try {
-    return task.Result();
-  } catch (const std::exception& e) {
-    return std::string("[data] ") + what + " failed: " + e.what();
+// Lines so far and, when a step fails, what failed; the tour stops at a failed sign-in.
+Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok) {
+  std::vector<std::string> lines;
+  auto sdk = KorvaneService::GetSdk();
+  if (!sdk->Accounts) {
+    *ok = false;
+    co_return std::vector<std::string>{"[account] the account SDK is not in this build"};
   }
+  const auto result =
+      co_await Platform::Rx::ToTask(sdk->Accounts->Login(Halvern::Config::UniversalSdkType::Guest));
+  if (!result || !result->IsOk()) {
+    *ok = false;
+    lines.push_back("[account] the guest sign-in failed: " + (result ? result->Error().ToString() : "no result"));
+    co_return lines;
+  }
+  lines.push_back("[account] signed in as a guest, user id " + std::to_string(result->Data()->User.Id));
+  auto save = SaveLine();
+  auto mailbox = MailboxLine();
+  auto tables = TablesLine();
+  for (auto* step : {&save, &mailbox, &tables}) {
+    try {
+      lines.push_back(co_await *step);
+    } catch (const std::exception& e) {
+      *ok = false;
+      lines.push_back(std::string("[data] failed: ") + e.what());
+    }
+  }
+  co_return lines;
 }
 
 }  // namespace
 
-PlayerDataTour::PlayerDataTour() : save_(SaveLine()), mailbox_(MailboxLine()), tables_(TablesLine()) {}
+PlayerDataTour::PlayerDataTour() : ok_(std::make_shared<bool>(true)), tour_(Tour(ok_)) {}
 
-bool PlayerDataTour::Done() const { return save_.IsCompleted() && mailbox_.IsCompleted() && tables_.IsCompleted(); }
+bool PlayerDataTour::Done() const { return tour_.IsCompleted(); }
 
-bool PlayerDataTour::Succeeded() const {
-  return save_.IsCompletedSuccessfully() && mailbox_.IsCompletedSuccessfully() && tables_.IsCompletedSuccessfully();
-}
+bool PlayerDataTour::Succeeded() const { return tour_.IsCompletedSuccessfully() && *ok_; }
 
 std::vector<std::string> PlayerDataTour::Lines() const {
-  return {LineOf(save_, "save"), LineOf(mailbox_, "mailbox"), LineOf(tables_, "configuration tables")};
+  try {
+    return tour_.Result();
+  } catch (const std::exception& e) {
+    return {std::string("[data] the tour failed: ") + e.what()};
+  }
 }
 
 void PrepareDemo(const DemoOptions& options) {

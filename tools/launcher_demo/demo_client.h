@@ -11,6 +11,7 @@
 // download root (a development setting). The Android side is the project's fake.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -76,21 +77,22 @@ class DemoTrace {
   Platform::Subscription status_;
 };
 
-// After the boot, what the game logic would fetch first, through the facade: the player's save,
-// the mailbox and the configuration tables. Started on the main thread; a summary line each.
+// After the boot, what the game logic would do first, through the facade: sign in as a guest,
+// then fetch the player's save, the mailbox and the configuration tables. Started on the main
+// thread; a line each.
 class PlayerDataTour {
  public:
   PlayerDataTour();
   bool Done() const;
-  // True when all three arrived and decoded.
+  // True when the sign-in and all three fetches succeeded.
   bool Succeeded() const;
-  // "[data] save: ...", "[data] mailbox: ...", "[data] configuration tables: ...", or the failure.
+  // "[account] signed in as a guest, user id N", "[data] save: ...", "[data] mailbox: ...",
+  // "[data] configuration tables: ...", or what failed.
   std::vector<std::string> Lines() const;
 
  private:
-  Platform::Task<std::string> save_;
-  Platform::Task<std::string> mailbox_;
-  Platform::Task<std::string> tables_;
+  std::shared_ptr<bool> ok_;
+  Platform::Task<std::vector<std::string>> tour_;
 };
 
 // "[########------------]  3/10 files   5.5/10.0 MB"

@@ -132,7 +132,10 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   PlayerDataTour tour;
   ASSERT_TRUE(engine.RunUntil([&] { return tour.Done(); }, {.real_seconds = 30}));
   EXPECT_TRUE(tour.Succeeded());
-  EXPECT_EQ(tour.Lines(), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
+  const auto lines = tour.Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].starts_with("[account] signed in as a guest, user id 1")) << lines[0];
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
                                                     "[data] mailbox: 3 mails, 1 claimed",
                                                     "[data] configuration tables: 2 tables, 3 rows"}));
 
