@@ -1,6 +1,7 @@
 #include "demo_client.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "game_api/player/game_data_table_client.h"
 #include "game_api/player/game_save_client.h"
 #include "game_api/player/mail_box_client.h"
+#include "transport/messaging/messaging_client.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "platform/android/default_android_side.h"
 #include "platform/assets/asset_settings.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/http/http_client.h"
+#include "platform/async/delay.h"
 #include "platform/json/json.h"
 #include "platform/rx/task_bridge.h"
 #include "platform/modules/module_runtime.h"
@@ -75,13 +78,18 @@ Platform::Task<std::string> TablesLine() {
 }
 
 // Lines so far and, when a step fails, what failed; the tour stops at a failed sign-in.
-Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok) {
+Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok, bool wait_for_push) {
   std::vector<std::string> lines;
   auto sdk = KorvaneService::GetSdk();
   if (!sdk->Accounts) {
     *ok = false;
     co_return std::vector<std::string>{"[account] the account SDK is not in this build"};
   }
+  // The push session starts on the sign-in; it may connect before the fetches end.
+  auto pushed = std::make_shared<std::atomic<bool>>(false);
+  Platform::Subscription push;
+  if (wait_for_push && sdk->MessagingClient)
+    push = sdk->MessagingClient->OnConnectionSuccess.Subscribe([pushed] { *pushed = true; });
   const auto result =
       co_await Platform::Rx::ToTask(sdk->Accounts->Login(Halvern::Config::UniversalSdkType::Guest));
   if (!result || !result->IsOk()) {
@@ -101,12 +109,22 @@ Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok) {
       lines.push_back(std::string("[data] failed: ") + e.what());
     }
   }
+  if (wait_for_push) {
+    for (int i = 0; i < 100 && !*pushed; ++i) co_await Platform::Delay(std::chrono::milliseconds(50));
+    if (*pushed) {
+      lines.push_back("[push] connected to the push broker as the signed-in player");
+    } else {
+      *ok = false;
+      lines.push_back("[push] no connection to the push broker within 5 s");
+    }
+  }
   co_return lines;
 }
 
 }  // namespace
 
-PlayerDataTour::PlayerDataTour() : ok_(std::make_shared<bool>(true)), tour_(Tour(ok_)) {}
+PlayerDataTour::PlayerDataTour(bool wait_for_push)
+    : ok_(std::make_shared<bool>(true)), tour_(Tour(ok_, wait_for_push)) {}
 
 bool PlayerDataTour::Done() const { return tour_.IsCompleted(); }
 
@@ -134,6 +152,8 @@ void PrepareDemo(const DemoOptions& options) {
   KorvaneService::DefineSettings();
   Platform::Settings::Override(KorvaneService::kGameBackendEndpointSetting, std::string("http://") + kBackendHost);
   Platform::Http::HostOverrides::Set(kBackendHost, "127.0.0.1", options.backend_port);
+  if (options.broker_port > 0)
+    Platform::Settings::Override(KorvaneService::kPushBrokerSetting, "127.0.0.1:" + std::to_string(options.broker_port));
   Platform::Assets::AssetSettings::Define();
   // The sandbox's download root is plain http on loopback.
   Platform::Settings::Override(std::string(Platform::Assets::kAllowInsecureRoot), "true");

@@ -1,6 +1,7 @@
 // korvane-demo: boots the client headless against the sandbox backend and prints the trace.
 //
-//   korvane-demo --data build/demo/device --backend-port 40123 [--manifest-key <hex>] [--seconds 120]
+//   korvane-demo --data build/demo/device --backend-port 40123 [--broker-port 1883] [--manifest-key <hex>]
+//                [--seconds 120]
 //
 // The device folder holds streaming/distroConfig.bytes (the distro configuration); the packages'
 // public key is the build setting unless --manifest-key gives one. Exit code 0 when the start
@@ -21,7 +22,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: korvane-demo --data <folder> --backend-port <port> [--manifest-key <hex>] [--seconds <n>]\n";
+  std::cerr << "usage: korvane-demo --data <folder> --backend-port <port> [--broker-port <port>] [--manifest-key <hex>]"
+               " [--seconds <n>]\n";
   return 2;
 }
 
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
   try {
     Demo::PrepareDemo({.data_folder = options["data"],
                        .backend_port = std::stoi(options["backend-port"]),
+                       .broker_port = options.contains("broker-port") ? std::stoi(options["broker-port"]) : 0,
                        .manifest_key = options["manifest-key"]});
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(options["seconds"]));
     Demo::DemoTrace trace(std::cout, isatty(STDOUT_FILENO));
@@ -50,7 +53,7 @@ int main(int argc, char** argv) {
     trace.Finish();
     bool reached = Demo::DemoSucceeded();
     if (reached) {
-      Demo::PlayerDataTour tour;
+      Demo::PlayerDataTour tour(options.contains("broker-port"));
       Platform::Engine::Run(60, [&] { return !tour.Done() && std::chrono::steady_clock::now() < limit; });
       for (const auto& line : tour.Lines()) std::cout << line << std::endl;
       reached = tour.Succeeded();
