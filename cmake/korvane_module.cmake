@@ -53,7 +53,7 @@ function(korvane_module target)
     target_compile_options(${target}_test PRIVATE -Wall -Wextra)
     gtest_discover_tests(${target}_test
       DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 300 ENVIRONMENT "TSAN_OPTIONS=atexit_sleep_ms=0 halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+      PROPERTIES TIMEOUT 300 ENVIRONMENT "TSAN_OPTIONS=atexit_sleep_ms=0 halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
   endif()
 endfunction()
 
@@ -102,5 +102,5 @@ function(korvane_tool_test target source)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "TSAN_OPTIONS=atexit_sleep_ms=0 halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "TSAN_OPTIONS=atexit_sleep_ms=0 halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()
