@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/base/errors.h"
+#include "platform/base/text.h"
 
 namespace Platform::Testing {
 namespace {
@@ -204,7 +205,7 @@ void HttpServer::Impl::OnRequest(const httplib::Request& req, httplib::Response&
   bool has_content_type = false;
   for (const auto& [name, value] : reply.headers) {
     res.headers.emplace(name, value);
-    if (strcasecmp(name.c_str(), "Content-Type") == 0) has_content_type = true;
+    if (Text::EqualsIgnoreCaseAscii(name, "Content-Type")) has_content_type = true;
   }
   if (!has_content_type && !reply.content_type.empty())
     res.set_header("Content-Type", reply.content_type);

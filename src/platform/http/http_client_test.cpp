@@ -51,6 +51,11 @@ TEST(UriTest, ReferencesResolveAgainstTheBase) {
       {"https://h/api/", "/App/Check", "https://h/App/Check"},
       {"https://h/a/b/", "../c?q=1", "https://h/a/c?q=1"},
       {"http://h:8080/", "https://other/x", "https://other/x"},
+      {"https://h/a?x=1", "?q=2", "https://h/a?q=2"},
+      {"https://h/a", "//other:81/p", "https://other:81/p"},
+      // Same-document references keep the base's path and query.
+      {"https://h/a?x=1#f", "", "https://h/a?x=1"},
+      {"https://h/a?x=1", "#top", "https://h/a?x=1#top"},
   };
   for (const auto& c : cases) EXPECT_EQ(ResolveReference(c.base, c.reference), c.expected) << c.reference;
   auto uri = ParseAbsoluteUri("HTTPS://Api.Example.test:8443/p?q");

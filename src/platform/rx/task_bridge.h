@@ -63,11 +63,6 @@ template <typename X>
 struct IsTask : std::false_type {};
 template <typename T>
 struct IsTask<Task<T>> : std::true_type {};
-
-inline bool IsCancellation(const std::exception_ptr& error) {
-  return dynamic_cast<const OperationCanceledException*>(Platform::detail::Unwrap(error)) !=
-         nullptr;
-}
 }  // namespace detail
 
 template <typename T>
@@ -86,7 +81,7 @@ Task<T> ToTask(const Observable<T>& source, CancellationToken ct = {}) {
         state->subscription.Dispose();
       },
       [state](std::exception_ptr error) {
-        if (detail::IsCancellation(error))
+        if (IsCancellation(error))
           state->source.TrySetCanceled();
         else
           state->source.TrySetException(std::move(error));
