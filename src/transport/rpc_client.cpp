@@ -142,6 +142,16 @@ std::shared_ptr<Platform::Http::HttpClient> RPCClient::AsHttpClient() const {
   return http->InternalClient();
 }
 
+std::shared_ptr<HttpRPCTransport> RPCClient::ReadyHttpTransport() const {
+  if (!transport_.Valid() || !transport_.IsCompletedSuccessfully()) return nullptr;
+  return std::dynamic_pointer_cast<HttpRPCTransport>(transport_.Result());
+}
+
+int32_t RPCClient::LimitOf(std::chrono::nanoseconds timeout) {
+  int64_t whole = std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count();
+  return static_cast<int32_t>(std::clamp<int64_t>(whole - 1, INT32_MIN, INT32_MAX));
+}
+
 Platform::Task<std::string> RPCClient::CallTransport(Platform::Task<std::shared_ptr<RPCTransport>> transport,
                                                      std::string api, std::string payload, int32_t limit) {
   std::shared_ptr<RPCTransport> t = co_await transport;

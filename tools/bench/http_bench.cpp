@@ -31,7 +31,7 @@ const std::string kBody = R"({"Text":"hello","Count":1})";
 Platform::Testing::HttpServer& Server() {
   static auto* server = [] {
     Platform::Testing::HttpServerOptions options;
-    options.threads = kInFlight + 16;
+    options.threads = 2 * kInFlight + 16;
     auto* s = new Platform::Testing::HttpServer(options);
     s->Reply("POST", "/echo", Platform::Testing::HttpReply{.body = kBody});
     return s;
@@ -74,6 +74,8 @@ void BM_BareCurl_OneAtATime(benchmark::State& state) {
 void BM_BareCurl_64InFlight(benchmark::State& state) {
   curl_slist* headers = JsonHeaders();
   CURLM* multi = curl_multi_init();
+  // libcurl's default cache shrinks as handles leave, closing connections of every batch.
+  curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
   std::vector<CURL*> handles;
   for (int i = 0; i < kInFlight; ++i) handles.push_back(MakeEasy(headers));
   auto batch = [&] {

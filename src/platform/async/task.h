@@ -76,18 +76,31 @@ class TaskStateBase {
     if (!TryAddContinuation(fn)) RunGuarded(fn);
   }
 
+  // Work that ends a task and that a thread about to block on it may do itself (a transfer
+  // loop its waiter drives). Wait and WaitFor off the main thread hand the waiting thread to
+  // the task's driver first, and sleep only when it gives the thread back early.
+  class Driver {
+   public:
+    virtual ~Driver() = default;
+    // Returns once task has ended or deadline has passed, or at once when this thread cannot
+    // drive now.
+    virtual void DriveUntilDone(const TaskStateBase& task, std::chrono::steady_clock::time_point deadline) = 0;
+  };
+  // Before the task is handed out.
+  void SetDriver(std::weak_ptr<Driver> driver) { driver_ = std::move(driver); }
+
   void Wait() const {
+    if (IsDone()) return;
+    if (MainThread::IsCurrent()) ThrowMainThreadBlock();
+    Drive(std::chrono::steady_clock::time_point::max());
     std::unique_lock lock(mu_);
-    if (status_ != TaskStatus::Running) return;
-    if (MainThread::IsCurrent()) {
-      lock.unlock();
-      ThrowMainThreadBlock();
-    }
     cv_.wait(lock, [&] { return status_ != TaskStatus::Running; });
   }
   bool WaitFor(std::chrono::nanoseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    if (!IsDone() && !MainThread::IsCurrent()) Drive(deadline);
     std::unique_lock lock(mu_);
-    return cv_.wait_for(lock, timeout, [&] { return status_ != TaskStatus::Running; });
+    return cv_.wait_until(lock, deadline, [&] { return status_ != TaskStatus::Running; });
   }
 
   // Rethrows the fault or the cancellation of an ended task.
@@ -166,6 +179,10 @@ class TaskStateBase {
 
  protected:
 
+  void Drive(std::chrono::steady_clock::time_point deadline) const {
+    if (auto driver = driver_.lock()) driver->DriveUntilDone(*this, deadline);
+  }
+
   static void RunGuarded(const std::function<void()>& fn) {
     try {
       fn();
@@ -181,6 +198,7 @@ class TaskStateBase {
   std::vector<std::function<void()>> continuations_;
   TaskStatus stored_status_ = TaskStatus::Running;
   std::exception_ptr stored_error_;
+  std::weak_ptr<Driver> driver_;
 };
 
 template <typename T>
@@ -211,19 +229,24 @@ class TaskState<void> : public TaskStateBase {
   }
 };
 
+// The continuation of an awaiter on the main thread. It only queues the resumption there, so a
+// producer whose own thread must not run continuations may still run this one at once (one
+// hop to the main thread instead of two).
+struct MainThreadResume {
+  std::coroutine_handle<> handle;
+  void operator()() const {
+    MainThread::Post([handle = handle] { handle.resume(); });
+  }
+};
+
 template <typename T>
 struct TaskAwaiter {
   std::shared_ptr<TaskState<T>> state;
 
   bool await_ready() const { return state->IsDone(); }
   bool await_suspend(std::coroutine_handle<> handle) {
-    const bool on_main = MainThread::IsCurrent();
-    return state->TryAddContinuation([handle, on_main] {
-      if (on_main)
-        MainThread::Post([handle] { handle.resume(); });
-      else
-        handle.resume();
-    });
+    if (MainThread::IsCurrent()) return state->TryAddContinuation(MainThreadResume{handle});
+    return state->TryAddContinuation([handle] { handle.resume(); });
   }
   T await_resume() const {
     state->RethrowIfFailed();

@@ -44,9 +44,16 @@ namespace detail {
 const TaskStateBase::ContinuationRunner& PoolContinuationRunner() {
   static const TaskStateBase::ContinuationRunner* runner = new TaskStateBase::ContinuationRunner(
       [](std::vector<std::function<void()>>&& continuations) {
-        ThreadPool::Shared().Post([continuations = std::move(continuations)]() mutable {
-          TaskStateBase::RunAll(continuations);
-        });
+        // A hop to the main thread is only a post: made here, it saves one through the pool.
+        std::vector<std::function<void()>> rest;
+        for (auto& fn : continuations) {
+          if (fn.target<MainThreadResume>())
+            fn();
+          else
+            rest.push_back(std::move(fn));
+        }
+        if (rest.empty()) return;
+        ThreadPool::Shared().Post([rest = std::move(rest)]() mutable { TaskStateBase::RunAll(rest); });
       });
   return *runner;
 }

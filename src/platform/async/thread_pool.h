@@ -43,7 +43,7 @@ class ThreadPool {
 
 namespace detail {
 // Sends the continuations of a task that ended on a thread that must not run them to the
-// shared pool, as one job.
+// shared pool, as one job; hops to the main thread (MainThreadResume) are queued at once.
 const TaskStateBase::ContinuationRunner& PoolContinuationRunner();
 
 template <typename T>

@@ -9,10 +9,14 @@
 //   HttpResponse reply = co_await client.SendAsync(std::move(request));
 //
 // What it guarantees:
-// - Transfers run on the client's own transfer thread (one libcurl multi handle, so requests
-//   share one connection cache and reuse keep-alive connections); results are delivered on
-//   the thread pool, never on the main thread or the transfer thread. Any status is a
-//   response, not an error.
+// - Requests reuse keep-alive connections (two libcurl multi handles per client, the second
+//   taking requests only while the first is busier). Any status is a response, not an error.
+// - No thread hand-off where the caller waits: a request sent off the main thread goes out on
+//   the caller's thread, and a caller that then blocks on the task (Wait, Result) reads the
+//   reply on its own thread. Otherwise the client's transfer threads carry the request, and
+//   the task's continuations run on the thread pool, never on a transfer thread; an awaiter on
+//   the main thread resumes there in a later frame, queued straight from the transfer thread.
+//   A main-thread caller never blocks and never waits for frames to have its request sent.
 // - Default headers are read as a snapshot when a request starts; setters may run on any
 //   thread at any time. A request's own header of the same name wins over a default one.
 // - Two time limits that end a request differently: the client-wide Timeout() ends it as a
@@ -35,6 +39,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/task.h"
@@ -85,8 +90,11 @@ struct ConnectTarget {
   std::function<void(int socket)> configure_socket{};
 };
 
-// Asked before each request is sent. A fault fails the request: OperationCanceledException as
-// a cancellation, HttpRequestException as it is, anything else wrapped in HttpRequestException.
+// Asked once per host and port: the target it gives is kept while requests use it or connections
+// made to it stay open (a request over a kept-alive connection asks nothing and goes where the
+// connection goes); after the last of them, the next request asks again. Never called on the
+// main thread. A fault fails the requests that waited for it: a cancellation as a cancelled task,
+// HttpRequestException as it is, anything else wrapped in HttpRequestException.
 using ConnectCallback =
     std::function<Task<ConnectTarget>(const ConnectContext& context, CancellationToken cancellation)>;
 
@@ -105,7 +113,9 @@ struct HttpClientOptions {
   ConnectCallback connect{};
   TlsValidation tls = TlsValidation::Platform;
   CertificateValidationCallback validation{};
-  // Largest reply body kept in memory; a larger one fails the request.
+  // Largest reply body kept in memory, counted after decoding; a larger one fails the request
+  // with HttpRequestException, and a Content-Length above it is refused before the body is
+  // read.
   size_t max_response_body = 256u << 20;
 };
 
@@ -129,9 +139,24 @@ class DefaultRequestHeaders {
   std::shared_ptr<const HttpHeaders> headers_;
 };
 
+// How a request ended: its reply, or the error that ended it (the reply is then empty).
+struct HttpOutcome {
+  HttpResponse response;
+  std::exception_ptr error;
+
+  // The reply; rethrows the error.
+  HttpResponse Take() {
+    if (error) std::rethrow_exception(error);
+    return std::move(response);
+  }
+};
+
 namespace detail {
+class ConnectionRoutes;
 class TransferLoop;
-}
+using TransferFinish = std::function<void(HttpResponse&&, std::exception_ptr,
+                                          const Platform::detail::TaskStateBase::ContinuationRunner*)>;
+}  // namespace detail
 
 class HttpClient {
  public:
@@ -158,18 +183,43 @@ class HttpClient {
   // at all (relative URL without a base, not http(s)) fails the task with
   // InvalidOperationException.
   Task<HttpResponse> SendAsync(HttpRequest request);
+  // SendAsync whose task ends with complete(outcome), or with what complete throws. complete
+  // runs once, on the thread that finished the request (its waiter, or a transfer thread): it
+  // must be short and must not block or wait (check a status, decode a body). The task's own
+  // continuations still run as above.
+  template <typename R, typename F>
+  Task<R> SendAsync(HttpRequest request, F complete);
   Task<HttpResponse> GetAsync(std::string url, CancellationToken cancellation = {});
   Task<HttpResponse> PostAsync(std::string url, std::string body, std::string content_type,
                                CancellationToken cancellation = {});
 
  private:
+  void Send(HttpRequest request, std::shared_ptr<Platform::detail::TaskStateBase> task,
+            detail::TransferFinish finish);
+
   HttpClientOptions options_;
   DefaultRequestHeaders default_headers_;
   mutable std::mutex mu_;
   std::string base_address_;
   std::chrono::milliseconds timeout_ = kDefaultClientTimeout;
-  std::shared_ptr<detail::TransferLoop> loop_;
+  std::shared_ptr<detail::ConnectionRoutes> routes_;
+  std::vector<std::shared_ptr<detail::TransferLoop>> loops_;
 };
+
+template <typename R, typename F>
+Task<R> HttpClient::SendAsync(HttpRequest request, F complete) {
+  auto state = std::make_shared<Platform::detail::TaskState<R>>();
+  Send(std::move(request), state,
+       [state, complete = std::move(complete)](HttpResponse&& response, std::exception_ptr error,
+                                               const Platform::detail::TaskStateBase::ContinuationRunner* runner) mutable {
+         try {
+           state->TrySetValue(complete(HttpOutcome{std::move(response), std::move(error)}), runner);
+         } catch (...) {
+           state->TryFail(std::current_exception(), runner);
+         }
+       });
+  return Task<R>(std::move(state));
+}
 
 // Process-wide host-name mappings, like a hosts file: connections to host go to address
 // (same port) while the URL, the TLS server name and the certificate check keep the name.
