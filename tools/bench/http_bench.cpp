@@ -41,6 +41,10 @@ Platform::Testing::HttpServer& Server() {
 
 std::string Url() { return Server().BaseUrl() + "/echo"; }
 
+// The server records every request; each benchmark starts with an empty record, so the later
+// ones do not pay for the earlier ones' history.
+void Fresh() { Server().ClearRequests(); }
+
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 CURL* MakeEasy(curl_slist* headers) {
@@ -61,6 +65,7 @@ curl_slist* JsonHeaders() {
 }
 
 void BM_BareCurl_OneAtATime(benchmark::State& state) {
+  Fresh();
   curl_slist* headers = JsonHeaders();
   CURL* easy = MakeEasy(headers);
   for (auto _ : state) {
@@ -72,6 +77,7 @@ void BM_BareCurl_OneAtATime(benchmark::State& state) {
 }
 
 void BM_BareCurl_64InFlight(benchmark::State& state) {
+  Fresh();
   curl_slist* headers = JsonHeaders();
   CURLM* multi = curl_multi_init();
   // libcurl's default cache shrinks as handles leave, closing connections of every batch.
@@ -118,6 +124,7 @@ std::shared_ptr<Platform::Http::HttpClient> SharedClient() {
 }
 
 void BM_SharedClient_OneAtATime(benchmark::State& state) {
+  Fresh();
   auto client = SharedClient();
   for (auto _ : state) {
     auto reply = client->SendAsync(EchoRequest());
@@ -127,6 +134,7 @@ void BM_SharedClient_OneAtATime(benchmark::State& state) {
 }
 
 void BM_SharedClient_64InFlight(benchmark::State& state) {
+  Fresh();
   auto client = SharedClient();
   auto batch = [&] {
     std::vector<Platform::Task<Platform::Http::HttpResponse>> replies;
@@ -145,6 +153,7 @@ Korvane::RPC::RPCClient MakeRpcClient() {
 }
 
 void BM_RPCClient_OneAtATime(benchmark::State& state) {
+  Fresh();
   auto client = MakeRpcClient();
   const EchoArgs args{.Text = "hello", .Count = 1};
   for (auto _ : state) {
@@ -155,6 +164,7 @@ void BM_RPCClient_OneAtATime(benchmark::State& state) {
 }
 
 void BM_RPCClient_64InFlight(benchmark::State& state) {
+  Fresh();
   auto client = MakeRpcClient();
   const EchoArgs args{.Text = "hello", .Count = 1};
   auto batch = [&] {

@@ -66,9 +66,12 @@ class TaskStateBase {
   // Registers fn to run once when the task ends, on the completing thread. Returns false and
   // registers nothing when the task has already ended.
   bool TryAddContinuation(std::function<void()> fn) {
-    std::lock_guard lock(mu_);
-    if (status_ != TaskStatus::Running) return false;
-    continuations_.push_back(std::move(fn));
+    {
+      std::lock_guard lock(mu_);
+      if (status_ != TaskStatus::Running) return false;
+      continuations_.push_back(std::move(fn));
+    }
+    if (auto driver = driver_.lock()) driver->Awaited(*this);
     return true;
   }
   // Runs fn when the task ends; now, on this thread, when it has ended already.
@@ -85,6 +88,8 @@ class TaskStateBase {
     // Returns once task has ended or deadline has passed, or at once when this thread cannot
     // drive now.
     virtual void DriveUntilDone(const TaskStateBase& task, std::chrono::steady_clock::time_point deadline) = 0;
+    // A continuation now waits for task: no waiter may come to drive it, so the driver must.
+    virtual void Awaited(const TaskStateBase& task) = 0;
   };
   // Before the task is handed out.
   void SetDriver(std::weak_ptr<Driver> driver) { driver_ = std::move(driver); }

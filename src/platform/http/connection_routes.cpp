@@ -112,10 +112,12 @@ void ConnectionRoutes::Resolved(const std::string& route, const Task<ConnectTarg
     if (entry.users <= 0) routes_.erase(route);
   }
   for (auto& t : waiting) {
-    if (failure)
-      Complete(*t, failure, &Platform::detail::PoolContinuationRunner());
-    else
+    if (!failure) {
       Launch(t, false);
+      continue;
+    }
+    Complete(*t, failure, &Platform::detail::PoolContinuationRunner());
+    if (auto loop = t->loop.lock()) loop->Wake();
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/async/main_thread.h"
@@ -126,16 +127,32 @@ TEST_F(ConnectionRoutesTest, AFailedLookupFailsItsRequestsAndTheNextOneAsksAgain
     EXPECT_THROW(std::rethrow_exception(reply->Exception()), HttpRequestException);
     EXPECT_TRUE(FindInChain<IOException>(reply->Exception()));
   }
+  // A caller blocked on a request whose lookup fails is let go at once, not at the loop's next
+  // idle turn.
+  auto waited = client->GetAsync(Url("/ok"));
+  ASSERT_TRUE(engine_.RunUntil([&] { return hook_.asked.load() == 2; }, {.real_seconds = 10}));
+  std::atomic<bool> waiting{false};
+  std::thread waiter([&] {
+    waiting = true;
+    EXPECT_THROW(waited.Result(), HttpRequestException);
+  });
+  while (!waiting) std::this_thread::yield();
+  for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+  const auto failed_at = std::chrono::steady_clock::now();
+  hook_.AnswerAll(std::make_exception_ptr(IOException("lookup broke again")));
+  waiter.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - failed_at, 750ms);
+
   // A cancellation from the hook ends its requests as cancelled tasks.
   auto third = client->GetAsync(Url("/ok"));
-  ASSERT_TRUE(engine_.RunUntil([&] { return hook_.asked.load() == 2; }, {.real_seconds = 10}));
+  ASSERT_TRUE(engine_.RunUntil([&] { return hook_.asked.load() == 3; }, {.real_seconds = 10}));
   hook_.AnswerAll(std::make_exception_ptr(OperationCanceledException("gave up")));
   ASSERT_TRUE(engine_.RunUntil([&] { return third.IsCompleted(); }, {.real_seconds = 10}));
   EXPECT_THROW(std::rethrow_exception(third.Exception()), TaskCanceledException);
 
   hook_.answer_at_once = true;
   EXPECT_EQ(Get(*client, "/ok").body, "ok");
-  EXPECT_EQ(hook_.asked.load(), 3);
+  EXPECT_EQ(hook_.asked.load(), 4);
 }
 
 }  // namespace

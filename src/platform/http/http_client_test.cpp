@@ -47,6 +47,8 @@ TEST(UriTest, ReferencesResolveAgainstTheBase) {
     const char* expected;
   } cases[] = {
       {"https://h/", "functions/echo", "https://h/functions/echo"},
+      {"https://h/api/", "v1.2/x", "https://h/api/v1.2/x"},
+      {"https://h/a/", "./x/../y", "https://h/a/y"},
       {"https://h/api/v1", "x", "https://h/api/x"},
       {"https://h/api/", "/App/Check", "https://h/App/Check"},
       {"https://h/a/b/", "../c?q=1", "https://h/a/c?q=1"},

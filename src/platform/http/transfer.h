@@ -73,7 +73,6 @@ struct Transfer {
   bool body_too_large = false;
   std::unique_ptr<BodyDecoder> decoder;
   std::exception_ptr callback_error;
-  curl_slist* headers = nullptr;
   curl_slist* connect_to = nullptr;
 };
 
@@ -105,6 +104,10 @@ struct EasyHandle {
   Transfer* current = nullptr;
   char error[CURL_ERROR_SIZE] = {};
   std::string ca_file;
+  // The header list libcurl holds, kept for the next transfer that sends the same lines (most
+  // requests of one client do).
+  std::vector<std::string> header_lines;
+  curl_slist* headers = nullptr;
 };
 
 // The reply as the caller gets it, once libcurl ended the transfer with CURLE_OK: status, URL,

@@ -209,7 +209,10 @@ EasyHandle::EasyHandle(const Config& config) : easy(curl_easy_init()) {
   if (config.proxy) curl_easy_setopt(easy, CURLOPT_PROXY, config.proxy->c_str());
 }
 
-EasyHandle::~EasyHandle() { curl_easy_cleanup(easy); }
+EasyHandle::~EasyHandle() {
+  curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
+}
 
 bool EasyHandle::Attach(Transfer& t) {
   current = &t;
@@ -233,8 +236,13 @@ bool EasyHandle::Attach(Transfer& t) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.data());
     }
   }
-  for (const auto& line : t.header_lines) t.headers = curl_slist_append(t.headers, line.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+  if (t.header_lines != header_lines || !headers) {
+    curl_slist_free_all(headers);
+    headers = nullptr;
+    for (const auto& line : t.header_lines) headers = curl_slist_append(headers, line.c_str());
+    header_lines = t.header_lines;
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
   std::string address = t.connect_address;
   if (address.empty()) address = HostOverrides::Find(t.host).value_or("");
@@ -255,12 +263,9 @@ bool EasyHandle::Attach(Transfer& t) {
 }
 
 void EasyHandle::Detach() {
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
   if (current) {
-    curl_slist_free_all(current->headers);
-    current->headers = nullptr;
     curl_slist_free_all(current->connect_to);
     current->connect_to = nullptr;
     current->handle = nullptr;

@@ -16,6 +16,9 @@ constexpr size_t kSpareHandles = 64;
 // loop, closing connections of a burst as soon as part of it has ended.
 constexpr long kMaxConnections = 64;
 constexpr std::chrono::milliseconds kIdleWait{1000};
+// While transfers run, the loop's thread looks in this often for one that nobody drives: a
+// request whose caller neither waits for it nor awaits it.
+constexpr std::chrono::milliseconds kWatchTick{20};
 
 void EnsureCurl() {
   static std::once_flag once;
@@ -56,16 +59,41 @@ bool TransferLoop::HasWorkLocked() const {
 }
 
 void TransferLoop::WakeLocked() {
+  urgent_ = true;
   if (driver_ != std::thread::id())
     curl_multi_wakeup(multi_);
   else
     cv_.notify_all();
 }
 
-void TransferLoop::Release() {
+void TransferLoop::KickLocked(bool caller_may_wait) {
+  if (stopping_) {
+    cv_.notify_all();
+    return;
+  }
+  if (!HasWorkLocked()) {
+    awaited_ = false;
+    if (waiters_.load() > 0 || passive_waiters_ > 0) cv_.notify_all();
+    return;
+  }
+  if (driver_ != std::thread::id()) return;
+  // Right after a caller sent its request it is expected to wait for it and drive the loop
+  // itself, so the loop's thread only watches; otherwise, or when a continuation waits for one
+  // of the transfers, the loop's thread takes over now.
+  if (awaited_ || !caller_may_wait) urgent_ = true;
+  if (urgent_ || waiters_.load() > 0 || passive_waiters_ > 0 || !watching_) cv_.notify_all();
+}
+
+void TransferLoop::Release(bool caller_may_wait) {
   std::lock_guard lock(mu_);
   driver_ = std::thread::id();
-  if (waiters_.load() > 0 || HasWorkLocked()) cv_.notify_all();
+  KickLocked(caller_may_wait);
+}
+
+void TransferLoop::Awaited(const Platform::detail::TaskStateBase&) {
+  std::lock_guard lock(mu_);
+  awaited_ = true;
+  KickLocked(false);
 }
 
 void TransferLoop::Start(std::shared_ptr<Transfer> transfer) {
@@ -91,15 +119,24 @@ void TransferLoop::StartHere(std::shared_ptr<Transfer> transfer) {
       return;
     }
     if (driver_ != std::thread::id()) {
+      // One wake-up serves a batch: the driver takes every queued transfer at once.
+      if (incoming_.empty()) curl_multi_wakeup(multi_);
       incoming_.push_back(std::move(transfer));
-      curl_multi_wakeup(multi_);
       return;
     }
     driver_ = std::this_thread::get_id();
   }
   Begin(transfer);
   Perform(nullptr, nullptr);
-  Release();
+  // Alone, this transfer is its caller's to drive when it waits; with others running that
+  // nobody drives, the loop's thread takes over.
+  Release(active_count_.load() <= 1);
+}
+
+void TransferLoop::Wake() {
+  std::lock_guard lock(mu_);
+  if (driver_ != std::thread::id()) curl_multi_wakeup(multi_);
+  cv_.notify_all();
 }
 
 void TransferLoop::Cancel(const std::shared_ptr<Transfer>& transfer) {
@@ -107,6 +144,7 @@ void TransferLoop::Cancel(const std::shared_ptr<Transfer>& transfer) {
   if (!transfer->started) {
     // Still waiting for its route: nothing on the loop to stop.
     Complete(*transfer, Canceled(), Pool(), false);
+    Wake();
     return;
   }
   std::lock_guard lock(mu_);
@@ -135,6 +173,15 @@ void TransferLoop::DriveUntilDone(const Platform::detail::TaskStateBase& task, C
   {
     std::unique_lock lock(mu_);
     if (driver_ == me || me == background_id_) return;
+    // With other transfers running, the thread that drives them ends this one too: asking it to
+    // stand aside would only cost both threads a hand-over. Alone, the waiter takes over and
+    // saves the hand-over of the reply.
+    if (driver_ != std::thread::id() && active_count_.load() > 1) {
+      ++passive_waiters_;
+      cv_.wait_until(lock, deadline, [&] { return task.IsDone() || stopping_ || driver_ == std::thread::id(); });
+      --passive_waiters_;
+      if (task.IsDone() || stopping_ || driver_ != std::thread::id()) return;
+    }
     ++waiters_;
     bool took = false;
     while (!task.IsDone() && !stopping_) {
@@ -149,7 +196,7 @@ void TransferLoop::DriveUntilDone(const Platform::detail::TaskStateBase& task, C
     --waiters_;
     if (!took) {
       // The loop's thread may have stood aside for this waiter.
-      if (driver_ == std::thread::id()) cv_.notify_all();
+      KickLocked(false);
       return;
     }
   }
@@ -160,32 +207,46 @@ void TransferLoop::DriveUntilDone(const Platform::detail::TaskStateBase& task, C
     auto wait = std::min<Clock::duration>(kIdleWait, left);
     Pump(std::chrono::ceil<std::chrono::milliseconds>(wait), &task, &mine);
   }
-  Release();
+  Release(false);
   // After the role is given back: the task's continuations are the waiter's own code.
   if (mine) Complete(*mine->transfer, std::move(mine->error), nullptr);
 }
 
 void TransferLoop::Background() {
   const auto me = std::this_thread::get_id();
+  std::unique_lock lock(mu_);
+  bool ticked = false;
   for (;;) {
-    {
-      std::unique_lock lock(mu_);
-      cv_.wait(lock, [&] {
-        return driver_ == std::thread::id() && (stopping_ || (waiters_.load() == 0 && HasWorkLocked()));
-      });
+    const bool free = driver_ == std::thread::id();
+    if (stopping_ && free) break;
+    const bool work = HasWorkLocked();
+    if (!stopping_ && free && waiters_.load() == 0 && work && (urgent_ || ticked)) {
       driver_ = me;
-      if (stopping_) break;
-    }
-    for (;;) {
-      Pump(kIdleWait, nullptr, nullptr);
-      std::lock_guard lock(mu_);
-      if (stopping_ || waiters_.load() > 0 || !HasWorkLocked()) {
-        driver_ = std::thread::id();
-        cv_.notify_all();
-        break;
+      urgent_ = false;
+      lock.unlock();
+      for (;;) {
+        Pump(kIdleWait, nullptr, nullptr);
+        std::lock_guard check(mu_);
+        if (stopping_ || waiters_.load() > 0 || !HasWorkLocked()) break;
       }
+      lock.lock();
+      driver_ = std::thread::id();
+      if (waiters_.load() > 0 || passive_waiters_ > 0) cv_.notify_all();
+      ticked = false;
+      continue;
+    }
+    if (!work) awaited_ = false;
+    watching_ = work && !stopping_;
+    if (watching_) {
+      ticked = cv_.wait_for(lock, kWatchTick) == std::cv_status::timeout;
+    } else {
+      cv_.wait(lock);
+      ticked = false;
     }
   }
+  watching_ = false;
+  driver_ = me;
+  lock.unlock();
   Shutdown();
 }
 
@@ -298,10 +359,8 @@ void TransferLoop::Flush(const Platform::detail::TaskStateBase* target, std::opt
   }
   flushing_.clear();
   // Waiters that did not get the role may have just had their task ended.
-  if (waiters_.load() > 0) {
-    std::lock_guard lock(mu_);
-    cv_.notify_all();
-  }
+  std::lock_guard lock(mu_);
+  if (waiters_.load() > 0 || passive_waiters_ > 0) cv_.notify_all();
 }
 
 void TransferLoop::Shutdown() {

@@ -4,9 +4,11 @@
 //   - a thread that waits for one of the loop's tasks (Task::Wait) takes it until that task
 //     ends, so the reply is read, decoded and handed over on the waiting thread itself;
 //   - otherwise the loop's own thread drives, and stands aside as soon as a waiter asks.
-// Tasks that end on a thread other than their waiter's have their continuations sent to the
-// pool (hops to the main thread are queued at once), so no caller's code runs while the role
-// is held.
+// The loop's thread takes over at once for requests from the main thread and for tasks that a
+// continuation awaits; a request whose caller went away without waiting or awaiting is picked
+// up at the loop's next watch tick. Tasks that end on a thread other than their waiter's have
+// their continuations sent to the pool (hops to the main thread are queued at once), so no
+// caller's code runs while the role is held.
 #pragma once
 
 #include <curl/curl.h>
@@ -44,12 +46,16 @@ class TransferLoop : public Platform::detail::TaskStateBase::Driver,
   void Cancel(const std::shared_ptr<Transfer>& transfer);
   // Fails every transfer as cancelled (later ones at once) and ends the loop's thread.
   void Stop();
+  // A transfer of this loop ended before it reached the loop (while it waited for its route):
+  // whoever waits for it looks again.
+  void Wake();
 
   // Transfers handed to this loop and not finished: the client sends to the least busy loop.
   const std::shared_ptr<std::atomic<int>>& Load() const { return load_; }
 
   void DriveUntilDone(const Platform::detail::TaskStateBase& task,
                       std::chrono::steady_clock::time_point deadline) override;
+  void Awaited(const Platform::detail::TaskStateBase& task) override;
 
  private:
   struct Outcome {
@@ -77,8 +83,12 @@ class TransferLoop : public Platform::detail::TaskStateBase::Driver,
   void Recycle(std::unique_ptr<EasyHandle> handle);
 
   bool HasWorkLocked() const;
+  // Work queued for the loop: whoever drives it (or the loop's thread) must see it now.
   void WakeLocked();
-  void Release();
+  // After the role was given up or a task became awaited: hands work left to the loop's thread
+  // when it must go on at once, else lets the thread watch for it.
+  void KickLocked(bool caller_may_wait);
+  void Release(bool caller_may_wait);
 
   const EasyHandle::Config config_;
   const std::shared_ptr<std::atomic<int>> load_ = std::make_shared<std::atomic<int>>(0);
@@ -87,9 +97,13 @@ class TransferLoop : public Platform::detail::TaskStateBase::Driver,
   std::mutex mu_;
   std::condition_variable cv_;
   std::thread::id driver_;  // the role's holder; a default id when nobody holds it
+  bool urgent_ = false;     // the loop's thread must drive now if nobody does
+  bool awaited_ = false;    // a continuation waits for a transfer of the loop
+  bool watching_ = false;   // the loop's thread looks in every tick
   std::vector<std::shared_ptr<Transfer>> incoming_;
   std::vector<std::shared_ptr<Transfer>> cancels_;
   std::atomic<int> waiters_{0};  // threads that wait for the role
+  int passive_waiters_ = 0;      // threads that wait for their task while another drives
   std::atomic<bool> stopping_{false};
   std::atomic<size_t> active_count_{0};
 

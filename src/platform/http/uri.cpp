@@ -127,9 +127,35 @@ std::string Uri::ToString() const {
   return s + path_and_query;
 }
 
+namespace {
+
+// A relative path of plain segments ("Role/Upgrade", "v1.2/x"): no scheme, query, fragment,
+// escapes or dot segments. Against a base path ending in "/" with no query, resolving it is
+// appending it (RFC 3986, 5.2.3), the usual case of a client with a base address.
+bool IsPlainRelativePath(std::string_view reference) {
+  if (reference.empty() || reference.front() == '/') return false;
+  for (char c : reference) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '_' || c == '~' || c == '.' || c == '/';
+    if (!plain) return false;
+  }
+  for (size_t start = 0; start <= reference.size();) {
+    size_t end = std::min(reference.find('/', start), reference.size());
+    std::string_view segment = reference.substr(start, end - start);
+    if (segment == "." || segment == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::string> ResolveReference(std::string_view base_text, std::string_view reference) {
   std::string base(base_text);
   if (!HasScheme(base)) return std::nullopt;
+  if (base.ends_with('/') && base.find_first_of("?#") == std::string::npos && base.find("://") != std::string::npos &&
+      IsPlainRelativePath(reference))
+    return base + std::string(reference);
   // A same-document reference (empty, or a fragment alone) keeps the base's path and query;
   // libcurl would drop them.
   if (reference.empty() || reference.front() == '#') {
