@@ -4,7 +4,9 @@
 //   - the shared platform client (HttpClient::SendAsync),
 //   - the RPC transport (RPCClient::CallRpc: JSON out, JSON back).
 // Each batch benchmark reports the time for 64 requests; items per second is the throughput.
-// Run: build-*/tools/bench/http_bench (repetitions and medians are built in).
+// Run: build-*/tools/bench/http_bench (repetitions and medians are built in). The repetitions
+// of the six run interleaved in random order, so a machine whose load drifts during the run
+// weighs on all of them alike and the ratios stay readable.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -192,7 +194,14 @@ HTTP_BENCH(BM_RPCClient_64InFlight);
 
 int main(int argc, char** argv) {
   Platform::Log::SetConsoleOutput(false);  // the transports' set-up lines would drown the table
-  benchmark::Initialize(&argc, argv);
+  // Interleaved unless the command line says otherwise (a later flag wins).
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

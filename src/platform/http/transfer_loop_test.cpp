@@ -62,6 +62,19 @@ TEST(TransferLoopTest, AMainThreadCallerIsNeverHeldUpAndResumesStraightFromTheTr
   EXPECT_TRUE(on_main);
 }
 
+TEST(TransferLoopTest, ARequestNobodyWaitsForOrAwaitsStillEnds) {
+  Testing::TestEngine engine;
+  HttpServer server;
+  server.Reply("GET", "/ok", HttpReply{.body = "fine"});
+  HttpClient client;
+  // Sent off the main thread by a caller that walks away; only its status is looked at later.
+  Task<HttpResponse> reply;
+  std::thread sender([&] { reply = client.GetAsync(server.BaseUrl() + "/ok"); });
+  sender.join();
+  ASSERT_TRUE(engine.RunUntil([&] { return reply.IsCompleted(); }, {.real_seconds = 10}));
+  EXPECT_EQ(reply.Result().body, "fine");
+}
+
 TEST(TransferLoopTest, ManyCallersAtOnceEachGetTheirOwnReply) {
   HttpServer server({.threads = 64});
   server.Handle("GET", "/echo", [](const Testing::RecordedRequest& r) { return HttpReply{.body = r.target}; });
