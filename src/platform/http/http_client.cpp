@@ -110,7 +110,7 @@ HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options))
     routes_ = std::make_shared<detail::ConnectionRoutes>(options_.connect);
     config.routes = routes_;
   }
-  for (size_t i = 0; i < kLoops; ++i) loops_.push_back(std::make_shared<detail::TransferLoop>(config));
+  for (size_t i = 0; i < kLoops; ++i) loops_.push_back(detail::TransferLoop::Make(config));
 }
 
 HttpClient::~HttpClient() {

@@ -41,11 +41,19 @@ TransferLoop::TransferLoop(EasyHandle::Config config) : config_(std::move(config
   multi_ = curl_multi_init();
   if (!multi_) throw InvalidOperationException("The HTTP transfer engine could not start.");
   curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kMaxConnections);
-  thread_ = std::thread([this] {
+}
+
+std::shared_ptr<TransferLoop> TransferLoop::Make(EasyHandle::Config config) {
+  auto loop = std::make_shared<TransferLoop>(std::move(config));
+  // The thread holds the loop until it ends, so the loop is never destroyed under its feet,
+  // even when its last other holder lets go on this very thread.
+  std::lock_guard lock(loop->mu_);
+  loop->thread_ = std::thread([loop] {
     pthread_setname_np(pthread_self(), "http-transfer");
-    Background();
+    loop->Background();
   });
-  background_id_ = thread_.get_id();
+  loop->background_id_ = loop->thread_.get_id();
+  return loop;
 }
 
 TransferLoop::~TransferLoop() {
@@ -154,14 +162,16 @@ void TransferLoop::Cancel(const std::shared_ptr<Transfer>& transfer) {
 }
 
 void TransferLoop::Stop() {
+  bool on_own_thread;
   {
     std::lock_guard lock(mu_);
     stopping_ = true;
     WakeLocked();
     cv_.notify_all();
+    on_own_thread = std::this_thread::get_id() == background_id_;
   }
   if (!thread_.joinable()) return;
-  if (std::this_thread::get_id() == background_id_)
+  if (on_own_thread)
     thread_.detach();
   else
     thread_.join();

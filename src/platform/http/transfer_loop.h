@@ -31,6 +31,9 @@ namespace Platform::Http::detail {
 class TransferLoop : public Platform::detail::TaskStateBase::Driver,
                      public std::enable_shared_from_this<TransferLoop> {
  public:
+  // A loop with its thread running.
+  static std::shared_ptr<TransferLoop> Make(EasyHandle::Config config);
+  // Use Make.
   explicit TransferLoop(EasyHandle::Config config);
   ~TransferLoop() override;
   TransferLoop(const TransferLoop&) = delete;

@@ -111,6 +111,30 @@ TEST(TransferLoopTest, ManyCallersAtOnceEachGetTheirOwnReply) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
+TEST(TransferLoopTest, TheClientMayBeLetGoOnItsOwnTransferThread) {
+  HttpServer server;
+  server.Reply("GET", "/ok", HttpReply{.body = "fine", .delay = 50ms});
+  auto client = std::make_shared<HttpClient>();
+  // The request's own completion holds the client's last reference and drops it there.
+  auto reply = client->SendAsync<std::string>(HttpRequest{.url = server.BaseUrl() + "/ok"},
+                                              [holder = client](HttpOutcome&& outcome) mutable {
+                                                holder.reset();
+                                                return outcome.Take().body;
+                                              });
+  client.reset();
+  std::mutex mu;
+  std::condition_variable cv;
+  bool ended = false;
+  reply.OnCompleted([&] {
+    std::lock_guard lock(mu);
+    ended = true;
+    cv.notify_all();
+  });
+  std::unique_lock lock(mu);
+  ASSERT_TRUE(cv.wait_for(lock, 20s, [&] { return ended; }));
+  EXPECT_EQ(reply.Result(), "fine");
+}
+
 TEST(TransferLoopTest, DisposingTheClientReleasesAWaitingCaller) {
   HttpServer server;
   server.Reply("GET", "/hang", HttpReply{.action = HttpReply::Action::Stall});
