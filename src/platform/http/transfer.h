@@ -57,7 +57,7 @@ struct Transfer {
   // The caller's task, and how to end it: finish runs once, with the reply or the error;
   // runner takes the task's continuations (null: they run on the finishing thread).
   const Platform::detail::TaskStateBase* task = nullptr;
-  std::function<void(HttpResponse&&, std::exception_ptr, const ContinuationRunner*)> finish;
+  TransferFinish finish;
   CancellationRegistration registration;
   std::weak_ptr<TransferLoop> loop;
   std::shared_ptr<std::atomic<int>> load;  // the loop's count of unfinished transfers
