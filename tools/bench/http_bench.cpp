@@ -4,7 +4,9 @@
 //   - the shared HTTP client (HttpClient::SendAsync),
 //   - the RPC transport (RPCClient::CallRpc: JSON out, JSON back).
 // Each batch benchmark reports the time for 64 requests; items per second is the throughput.
-// Run: build-*/tools/bench/http_bench (repetitions and medians are built in).
+// Run: build-*/tools/bench/http_bench (repetitions and medians are built in). The repetitions
+// of the six run interleaved in random order, so a machine whose load drifts during the run
+// weighs on all of them alike and the ratios stay readable.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -31,7 +33,7 @@ const std::string kBody = R"({"Text":"hello","Count":1})";
 Platform::Testing::HttpServer& Server() {
   static auto* server = [] {
     Platform::Testing::HttpServerOptions options;
-    options.threads = kInFlight + 16;
+    options.threads = 2 * kInFlight + 16;
     auto* s = new Platform::Testing::HttpServer(options);
     s->Reply("POST", "/echo", Platform::Testing::HttpReply{.body = kBody});
     return s;
@@ -40,6 +42,10 @@ Platform::Testing::HttpServer& Server() {
 }
 
 std::string Url() { return Server().BaseUrl() + "/echo"; }
+
+// The server records every request; each benchmark starts with an empty record, so the later
+// ones do not pay for the earlier ones' history.
+void Fresh() { Server().ClearRequests(); }
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -61,6 +67,7 @@ curl_slist* JsonHeaders() {
 }
 
 void BM_BareCurl_OneAtATime(benchmark::State& state) {
+  Fresh();
   curl_slist* headers = JsonHeaders();
   CURL* easy = MakeEasy(headers);
   for (auto _ : state) {
@@ -72,8 +79,11 @@ void BM_BareCurl_OneAtATime(benchmark::State& state) {
 }
 
 void BM_BareCurl_64InFlight(benchmark::State& state) {
+  Fresh();
   curl_slist* headers = JsonHeaders();
   CURLM* multi = curl_multi_init();
+  // libcurl's default cache shrinks as handles leave, closing connections of every batch.
+  curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
   std::vector<CURL*> handles;
   for (int i = 0; i < kInFlight; ++i) handles.push_back(MakeEasy(headers));
   auto batch = [&] {
@@ -116,6 +126,7 @@ std::shared_ptr<Platform::Http::HttpClient> SharedClient() {
 }
 
 void BM_SharedClient_OneAtATime(benchmark::State& state) {
+  Fresh();
   auto client = SharedClient();
   for (auto _ : state) {
     auto reply = client->SendAsync(EchoRequest());
@@ -125,6 +136,7 @@ void BM_SharedClient_OneAtATime(benchmark::State& state) {
 }
 
 void BM_SharedClient_64InFlight(benchmark::State& state) {
+  Fresh();
   auto client = SharedClient();
   auto batch = [&] {
     std::vector<Platform::Task<Platform::Http::HttpResponse>> replies;
@@ -143,6 +155,7 @@ Korvane::RPC::RPCClient MakeRpcClient() {
 }
 
 void BM_RPCClient_OneAtATime(benchmark::State& state) {
+  Fresh();
   auto client = MakeRpcClient();
   const EchoArgs args{.Text = "hello", .Count = 1};
   for (auto _ : state) {
@@ -153,6 +166,7 @@ void BM_RPCClient_OneAtATime(benchmark::State& state) {
 }
 
 void BM_RPCClient_64InFlight(benchmark::State& state) {
+  Fresh();
   auto client = MakeRpcClient();
   const EchoArgs args{.Text = "hello", .Count = 1};
   auto batch = [&] {
@@ -180,7 +194,14 @@ HTTP_BENCH(BM_RPCClient_64InFlight);
 
 int main(int argc, char** argv) {
   Platform::Log::SetConsoleOutput(false);  // the transports' set-up lines would drown the table
-  benchmark::Initialize(&argc, argv);
+  // Interleaved unless the command line says otherwise (a later flag wins).
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -91,21 +91,14 @@ std::string JsonName(std::string_view member, NameStyle style) {
   return name;
 }
 
-namespace {
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
 size_t NameIndex::FoldedHash::operator()(std::string_view s) const noexcept {
   size_t h = 1469598103934665603ULL;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ULL;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Text::ToLowerAscii(c))) * 1099511628211ULL;
   return h;
 }
 
 bool NameIndex::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
+  return Text::EqualsIgnoreCaseAscii(a, b);
 }
 
 void NameIndex::Build(const std::vector<std::string_view>& names) {
