@@ -52,7 +52,7 @@ struct NumericDictionaryConverter {
   static constexpr void CheckKey() {
     using Map = std::remove_cvref_t<decltype(Unwrap(std::declval<M>()))>;
     using Key = typename Map::key_type;
-    static_assert(Platform::Json::detail::kIsInteger<Key> || std::is_enum_v<Key>,
+    static_assert(Platform::Json::IntegerType<Key> || std::is_enum_v<Key>,
                   "NumericDictionaryConverter takes maps keyed by integers or enumerations");
   }
   template <typename M>

@@ -145,9 +145,11 @@ Platform::Task<void> KorvaneServiceCore::EnsureInitialized() {
 
   Halvern::Config::DistroInfo& distro = config_->Distro;
   if (!setting.AllowNewPlayer) {
-    if (auto password = Halvern::Config::GrantTypesExtension::GetPasswordAuth(distro.GrantTypes)) {
-      password->AllowRegister.Disabled = true;
-      password->AllowRegister.DisabledWarning = setting.NewPlayerDenyMessage;
+    // A password sign-in without a register rule registers nobody already.
+    auto password = Halvern::Config::GrantTypesExtension::GetPasswordAuth(distro.GrantTypes);
+    if (password && password->AllowRegister) {
+      password->AllowRegister->Disabled = true;
+      password->AllowRegister->DisabledWarning = setting.NewPlayerDenyMessage;
     }
   }
 

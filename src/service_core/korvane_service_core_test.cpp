@@ -168,9 +168,9 @@ TEST_F(CoreStartTest, DistroSettingsDecideRegistration) {
     Start();
     Initialize();
     auto password = PasswordOf(*env->Config());
-    ASSERT_TRUE(password);
-    EXPECT_EQ(password->AllowRegister.Disabled, c.disabled);
-    EXPECT_EQ(password->AllowRegister.DisabledWarning, c.warning);
+    ASSERT_TRUE(password && password->AllowRegister);
+    EXPECT_EQ(password->AllowRegister->Disabled, c.disabled);
+    EXPECT_EQ(password->AllowRegister->DisabledWarning, c.warning);
     EXPECT_TRUE(logs.Contains(c.log));
   }
 

@@ -232,6 +232,13 @@ void MosquittoBroker::Resume() {
 
 std::string MosquittoBroker::Log() const { return ReadFile(log_path_); }
 
+size_t MosquittoBroker::LogCount(const std::string& text) const {
+  const std::string log = Log();
+  size_t found = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+  return found;
+}
+
 bool MosquittoBroker::WaitForLog(const std::string& text, std::chrono::milliseconds timeout) const {
   return WaitForLogCount(text, 1, timeout);
 }
@@ -240,11 +247,7 @@ bool MosquittoBroker::WaitForLogCount(const std::string& text, size_t count,
                                       std::chrono::milliseconds timeout) const {
   const auto deadline = SteadyClock::now() + timeout;
   for (;;) {
-    const std::string log = Log();
-    size_t found = 0;
-    for (size_t at = log.find(text); at != std::string::npos && found < count; at = log.find(text, at + 1))
-      ++found;
-    if (found >= count) return true;
+    if (LogCount(text) >= count) return true;
     if (SteadyClock::now() >= deadline) return false;
     std::this_thread::sleep_for(5ms);
   }

@@ -78,6 +78,8 @@ class MosquittoBroker {
 
   const std::string& LogPath() const { return log_path_; }
   std::string Log() const;
+  // How often text stands in the log now.
+  size_t LogCount(const std::string& text) const;
   // Waits until the log contains text; the broker is another process, so this re-reads the
   // log file every few milliseconds. False after timeout.
   bool WaitForLog(const std::string& text,

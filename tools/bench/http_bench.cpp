@@ -207,3 +207,61 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+// ---- The game-backend client template: encode, send, decode ----
+// The same small body and reply as the bare-libcurl POST above, through the template every
+// game-backend client is made of, on the shared platform client.
+#include "facade/client/game_api_client.h"
+
+namespace Korvane::Services::Emberwake {
+struct BenchEcho {
+  std::optional<std::string> Text{};
+  int32_t Count = 0;
+};
+GAME_RECORD(BenchEcho, Text, Count);
+}  // namespace Korvane::Services::Emberwake
+
+namespace {
+
+using Korvane::Services::Emberwake::BenchEcho;
+
+class BenchClient : public Korvane::Services::Emberwake::GameApiClient {
+ public:
+  using GameApiClient::GameApiClient;
+  Platform::Task<BenchEcho> EchoAsync(const BenchEcho& body) { return Post<BenchEcho>("Bench", "Echo", body, {}); }
+};
+
+std::shared_ptr<BenchClient> MakeBenchClient() {
+  Server().Reply("POST", "/Bench/Echo", Platform::Testing::HttpReply{.body = kBody});
+  return std::make_shared<BenchClient>(std::string(), SharedClient());
+}
+
+void BM_GameApi_OneAtATime(benchmark::State& state) {
+  auto client = MakeBenchClient();
+  const BenchEcho body{.Text = "hello", .Count = 1};
+  for (auto _ : state) {
+    auto reply = client->EchoAsync(body);
+    if (reply.Result().Count != 1) state.SkipWithError("request failed");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GameApi_64InFlight(benchmark::State& state) {
+  auto client = MakeBenchClient();
+  const BenchEcho body{.Text = "hello", .Count = 1};
+  auto batch = [&] {
+    std::vector<Platform::Task<BenchEcho>> replies;
+    replies.reserve(kInFlight);
+    for (int i = 0; i < kInFlight; ++i) replies.push_back(client->EchoAsync(body));
+    for (auto& reply : replies)
+      if (reply.Result().Count != 1) state.SkipWithError("request failed");
+  };
+  batch();
+  for (auto _ : state) batch();
+  state.SetItemsProcessed(state.iterations() * kInFlight);
+}
+
+HTTP_BENCH(BM_GameApi_OneAtATime);
+HTTP_BENCH(BM_GameApi_64InFlight);
+
+}  // namespace

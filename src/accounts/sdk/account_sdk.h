@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -94,7 +95,9 @@ class AccountSdk {
     std::string reason_;
   };
 
-  using LoginGenericResult = Core::Result<Sdk::SdkState, Core::Failure<LoginErrorCode>>;
+  // A login's outcome: on success the one account state of the process itself, not a copy.
+  using LoginGenericResult = Core::Result<std::shared_ptr<Sdk::SdkState>, Core::Failure<LoginErrorCode>>;
+  using LoginResult = std::shared_ptr<Core::IResult<std::shared_ptr<Sdk::SdkState>, Core::Failure<LoginErrorCode>>>;
   using AgentLoginResult = Core::Result<AgentLoginResponse, Halvern::Sdk::Agent::Param::SdkError>;
 
  private:

@@ -75,8 +75,9 @@ TEST(GameConfigModel, FullConfigurationRoundTripsWithNamesAndNumbersWhereTheyBel
   auto password = std::dynamic_pointer_cast<PasswordAuthGrantType>(d.GrantTypes->at(0));
   ASSERT_NE(password, nullptr);
   EXPECT_EQ(password->AllowLogin, PasswordAuthAccountType::PhoneAndEmail);
-  EXPECT_EQ(password->AllowRegister.AccountType, PasswordAuthAccountType::Phone);
-  EXPECT_EQ(password->AllowRegister.DisabledWarning, "closed");
+  ASSERT_TRUE(password->AllowRegister);
+  EXPECT_EQ(password->AllowRegister->AccountType, PasswordAuthAccountType::Phone);
+  EXPECT_EQ(password->AllowRegister->DisabledWarning, "closed");
   EXPECT_NE(std::dynamic_pointer_cast<NativeAuthGrantType>(d.GrantTypes->at(1)), nullptr);
   EXPECT_EQ(d.Profiles->Phone, (ProfileField{EditableKind::Once, true, false}));
   EXPECT_EQ(d.Profiles->PhoneField(), d.Profiles->Phone);

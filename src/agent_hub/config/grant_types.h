@@ -45,7 +45,8 @@ struct PasswordAuthGrantType : IGrantType {
   PasswordAuthAccountType AllowLogin = PasswordAuthAccountType::Email;
   // The sign-in window may not be closed.
   bool ForceLogin = false;
-  Config::AllowRegister AllowRegister{};
+  // Absent: nobody registers through the password sign-in.
+  std::optional<Config::AllowRegister> AllowRegister{};
   // One-key phone sign-in offered (needs the app parameter "oneKeyLoginSecret").
   bool EnableOneKeyLogin = false;
 };

@@ -56,12 +56,12 @@ TEST_F(SdkConfigManagerTest, LoadsTheShippedFileOnceAndSharesTheObject) {
   // Changes in place are seen by every later reader and never written back.
   const std::string shipped = Platform::Files::ReadAll(SdkConfigManager::GameConfigPath());
   config->Distro.Id = "d23";
-  GrantTypesExtension::GetPasswordAuth(config->Distro.GrantTypes)->AllowRegister.Disabled = true;
+  GrantTypesExtension::GetPasswordAuth(config->Distro.GrantTypes)->AllowRegister.emplace().Disabled = true;
   Ship(R"({"id":"8"})");
   auto again = SdkConfigManager::gameConfig();
   EXPECT_EQ(again, config);
   EXPECT_EQ(again->Distro.Id, "d23");
-  EXPECT_TRUE(GrantTypesExtension::GetPasswordAuth(again->Distro.GrantTypes)->AllowRegister.Disabled);
+  EXPECT_TRUE(GrantTypesExtension::GetPasswordAuth(again->Distro.GrantTypes)->AllowRegister->Disabled);
   EXPECT_NE(Platform::Files::ReadAll(SdkConfigManager::GameConfigPath()), shipped) << "only the test rewrote it";
 
   // An explicit load replaces the held object.

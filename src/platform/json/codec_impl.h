@@ -1,11 +1,13 @@
 // The generic reader and writer behind record.h and json.h: one rule per kind of C++ type,
-// picked at compile time, recursing through optionals, pointers, lists, maps and records.
-// Include record.h or json.h instead of this file.
+// picked at compile time, recursing through optionals, pointers, lists, maps and records. The
+// rules talk to a ValueReader / ValueWriter (value_io.h), so JSON text and documents are read
+// and written by the same rules. Include record.h or json.h instead of this file.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,11 +20,13 @@
 
 #include "platform/base/date_time.h"
 #include "platform/base/errors.h"
+#include "platform/json/document_io.h"
 #include "platform/json/enum_names.h"
 #include "platform/json/number_text.h"
 #include "platform/json/ordered_map.h"
 #include "platform/json/rules.h"
 #include "platform/json/type_name.h"
+#include "platform/json/value_io.h"
 
 namespace Platform::Json {
 
@@ -58,6 +62,7 @@ class DecodeError {
 // "null", "a number", "a string", ...
 std::string_view KindOf(const Document& value);
 [[noreturn]] void FailKind(std::string_view expected, const Document& value, std::string_view type_name);
+[[noreturn]] void FailKind(std::string_view expected, ValueKind kind, std::string_view type_name);
 [[noreturn]] void FailNull(std::string_view type_name);
 
 namespace detail {
@@ -74,15 +79,7 @@ inline constexpr bool kIsMap = kIsSpecialization<T, std::map> || kIsSpecializati
                                kIsSpecialization<T, Platform::OrderedMap>;
 
 template <typename T>
-inline constexpr bool kIsCharacter = std::is_same_v<T, char> || std::is_same_v<T, wchar_t> ||
-                                     std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
-                                     std::is_same_v<T, char32_t>;
-
-template <typename T>
-inline constexpr bool kIsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !kIsCharacter<T>;
-
-template <typename T>
-inline constexpr bool kIsInt64 = kIsInteger<T> && std::is_signed_v<T> && sizeof(T) == 8;
+inline constexpr bool kIsInt64 = IntegerType<T> && std::is_signed_v<T> && sizeof(T) == 8;
 
 template <typename>
 inline constexpr bool kAlwaysFalse = false;
@@ -107,9 +104,12 @@ struct IsJsonType;
 template <typename T>
 concept JsonType = IsJsonType<std::remove_cv_t<T>>::value;
 
+template <typename K>
+inline constexpr bool kIsMapKey = std::is_same_v<K, std::string> || IntegerType<K> || std::is_enum_v<K>;
+
 template <typename T>
 struct IsJsonType
-    : std::bool_constant<HasConverter<T> || Described<T> || std::is_same_v<T, bool> || detail::kIsInteger<T> ||
+    : std::bool_constant<HasConverter<T> || Described<T> || std::is_same_v<T, bool> || IntegerType<T> ||
                          std::is_floating_point_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
                          std::is_same_v<T, Document> || std::is_same_v<T, nlohmann::json> ||
                          std::is_same_v<T, DateTime>> {};
@@ -121,19 +121,40 @@ struct IsJsonType<std::shared_ptr<T>>
 template <typename T, typename A>
 struct IsJsonType<std::vector<T, A>> : std::bool_constant<JsonType<T>> {};
 template <typename K, typename V, typename... Rest>
-struct IsJsonType<std::map<K, V, Rest...>>
-    : std::bool_constant<JsonType<V> && (std::is_same_v<K, std::string> || detail::kIsInteger<K> || std::is_enum_v<K>)> {};
+struct IsJsonType<std::map<K, V, Rest...>> : std::bool_constant<JsonType<V> && kIsMapKey<K>> {};
 template <typename K, typename V, typename... Rest>
-struct IsJsonType<std::unordered_map<K, V, Rest...>>
-    : std::bool_constant<JsonType<V> && (std::is_same_v<K, std::string> || detail::kIsInteger<K> || std::is_enum_v<K>)> {};
+struct IsJsonType<std::unordered_map<K, V, Rest...>> : std::bool_constant<JsonType<V> && kIsMapKey<K>> {};
 template <typename K, typename V, typename... Rest>
-struct IsJsonType<Platform::OrderedMap<K, V, Rest...>>
-    : std::bool_constant<JsonType<V> && (std::is_same_v<K, std::string> || detail::kIsInteger<K> || std::is_enum_v<K>)> {};
+struct IsJsonType<Platform::OrderedMap<K, V, Rest...>> : std::bool_constant<JsonType<V> && kIsMapKey<K>> {};
 
+class RecordInfoBase;
+
+namespace detail {
+// Records, through their member tables (record_info.h). Reading starts the record afresh.
+void WriteRecord(const void* record, const RecordInfoBase& info, ValueWriter& out, const Rules& rules);
+// fresh: the record is at its start state already (just made), so it is not reset again.
+void ReadRecord(ValueReader& in, void* record, const RecordInfoBase& info, std::string_view type_name,
+                bool fresh = false);
+}  // namespace detail
+
+// Writes value through a writer / reads the reader's current value into out.
 template <typename T>
-void WriteValue(const T& value, Document& out, const Rules& rules);
+void WriteTo(const T& value, ValueWriter& out, const Rules& rules);
 template <typename T>
-void ReadValue(const Document& in, T& out, const Rules& rules);
+void ReadFrom(ValueReader& in, T& out, const Rules& rules);
+
+// The same rules on a document, for converters (see record.h).
+template <typename T>
+void WriteValue(const T& value, Document& out, const Rules& rules) {
+  DocumentWriter writer;
+  WriteTo(value, writer, rules);
+  out = writer.Take();
+}
+template <typename T>
+void ReadValue(const Document& in, T& out, const Rules& rules) {
+  DocumentReader reader(in);
+  ReadFrom(reader, out, rules);
+}
 
 // Whether value counts as absent (an empty optional, a null pointer).
 template <typename T>
@@ -147,181 +168,62 @@ bool IsAbsent(const T& value) {
   }
 }
 
-// A member of record R, ready to write and read.
-template <typename R>
-struct Field {
-  std::string_view member;
-  std::string json_name;
-  Rules rules;
-  bool required = false;
-  // The member's own options, which hold over any rules (RecordRules::Given).
-  std::optional<std::string_view> own_name;
-  std::optional<Int64Form> own_int64;
-  std::optional<EnumForm> own_enums;
-  std::optional<AbsentMembers> own_absent;
-  void (*write)(const R&, Document::object_t&, const Field&) = nullptr;
-  void (*read)(const Document&, R&, const Field&) = nullptr;
-};
-
-// What a field-list entry says, before the family's rules apply.
-template <typename R>
-struct FieldSpec {
-  std::string_view member;
-  std::optional<std::string_view> name;
-  std::optional<Int64Form> int64;
-  std::optional<EnumForm> enums;
-  std::optional<AbsentMembers> absent;
-  bool required = false;
-  void (*write)(const R&, Document::object_t&, const Field<R>&) = nullptr;
-  void (*read)(const Document&, R&, const Field<R>&) = nullptr;
-};
-
 namespace detail {
 
-// Member lookup by JSON name: exact first, then ASCII case-insensitive; built once per record.
-class NameIndex {
- public:
-  static constexpr size_t kNone = static_cast<size_t>(-1);
-  // names must outlive the index.
-  void Build(const std::vector<std::string_view>& names);
-  size_t Find(std::string_view key) const;
-
- private:
-  struct FoldedHash {
-    size_t operator()(std::string_view s) const noexcept;
-  };
-  struct FoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
-  };
-  std::unordered_map<std::string_view, size_t> exact_;
-  std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> folded_;
-};
-
-std::string JsonName(std::string_view member, NameStyle style);
-
-}  // namespace detail
-
-template <typename R>
-class RecordInfo {
- public:
-  RecordInfo(const Rules& family, std::initializer_list<FieldSpec<R>> specs) : family_(family) {
-    fields_.reserve(specs.size());
-    for (const auto& spec : specs) {
-      Field<R> field;
-      field.member = spec.member;
-      field.json_name = spec.name ? std::string(*spec.name) : detail::JsonName(spec.member, family.names);
-      field.rules = family;
-      if (spec.int64) field.rules.int64 = *spec.int64;
-      if (spec.enums) field.rules.enums = *spec.enums;
-      if (spec.absent) field.rules.absent = *spec.absent;
-      field.required = spec.required;
-      field.own_name = spec.name;
-      field.own_int64 = spec.int64;
-      field.own_enums = spec.enums;
-      field.own_absent = spec.absent;
-      has_required_ = has_required_ || spec.required;
-      field.write = spec.write;
-      field.read = spec.read;
-      fields_.push_back(std::move(field));
-    }
-    std::vector<std::string_view> names;
-    names.reserve(fields_.size());
-    for (const auto& f : fields_) names.push_back(f.json_name);
-    index_.Build(names);
-  }
-  RecordInfo(const RecordInfo&) = delete;
-  RecordInfo& operator=(const RecordInfo&) = delete;
-
-  const Rules& FamilyRules() const { return family_; }
-  const std::vector<Field<R>>& Fields() const { return fields_; }
-  bool HasRequired() const { return has_required_; }
-  // The member that a JSON member of this name fills, or null.
-  const Field<R>* Find(std::string_view json_key) const {
-    size_t i = index_.Find(json_key);
-    return i == detail::NameIndex::kNone ? nullptr : &fields_[i];
-  }
-
- private:
-  Rules family_;
-  std::vector<Field<R>> fields_;
-  detail::NameIndex index_;
-  bool has_required_ = false;
-};
-
-template <Described R>
-const RecordInfo<R>& DescribeRecord() {
-  return KorvaneJsonDescribe(Tag<R>{});
+// A converter's operations, under either of the names converters give them.
+template <typename C, typename M>
+void ConverterWrite(const M& value, ValueWriter& out, const Rules& rules) {
+  Document document;
+  if constexpr (requires { C::Write(value, document, rules); }) C::Write(value, document, rules);
+  else C::WriteJson(value, document, rules);
+  out.Value(document);
+}
+template <typename C, typename M>
+void ConverterRead(ValueReader& in, M& out, const Rules& rules) {
+  const Document& document = in.CurrentDocument();
+  if constexpr (requires { C::Read(document, out, rules); }) C::Read(document, out, rules);
+  else C::ReadJson(document, out, rules);
 }
 
-namespace detail {
+// Scalars: one reader each, whatever the C++ type's width (error texts name the type).
+bool ReadBoolean(ValueReader& in);
+int64_t ReadSigned(ValueReader& in, int64_t min, int64_t max, std::string_view type_name);
+uint64_t ReadUnsigned(ValueReader& in, uint64_t max, std::string_view type_name);
+double ReadFloating(ValueReader& in, bool single, std::string_view type_name);
+void ReadText(ValueReader& in, std::string& out);
+DateTime ReadDateTime(ValueReader& in);
+void WriteFloating(double value, bool single, ValueWriter& out);
 
-template <typename R, auto Ptr, typename Member, typename Converter>
-struct FieldOps {
-  static void Write(const R& record, Document::object_t& object, const Field<R>& field) {
-    const Member& value = record.*Ptr;
-    bool absent;
-    if constexpr (std::is_void_v<Converter>) {
-      absent = IsAbsent(value);
-    } else if constexpr (requires { Converter::IsAbsent(value); }) {
-      absent = Converter::IsAbsent(value);
-    } else {
-      absent = IsAbsent(value);
-    }
-    if (absent && field.rules.absent == AbsentMembers::Omit) return;
-    Document element;
-    if constexpr (std::is_void_v<Converter>) {
-      WriteValue(value, element, field.rules);
-    } else {
-      Converter::WriteJson(value, element, field.rules);
-    }
-    object.emplace_back(field.json_name, std::move(element));
+template <typename T>
+T ReadInteger(ValueReader& in) {
+  const std::string& type_name = TypeFullName<T>();
+  if constexpr (std::is_signed_v<T>) {
+    return static_cast<T>(ReadSigned(in, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), type_name));
+  } else {
+    return static_cast<T>(ReadUnsigned(in, std::numeric_limits<T>::max(), type_name));
   }
-  static void Read(const Document& in, R& record, const Field<R>& field) {
-    if constexpr (std::is_void_v<Converter>) {
-      ReadValue(in, record.*Ptr, field.rules);
-    } else {
-      Converter::ReadJson(in, record.*Ptr, field.rules);
+}
+
+template <typename E>
+void ReadEnum(ValueReader& in, E& out) {
+  using U = std::underlying_type_t<E>;
+  ValueKind kind = in.Kind();
+  if (kind == ValueKind::String) {
+    std::string_view text = in.String();
+    if constexpr (NamedEnum<E>) {
+      if (auto named = KorvaneJsonEnum(Tag<E>{}).FromName(text)) {
+        out = *named;
+        return;
+      }
     }
+    auto number = ParseInteger<U>(text);
+    if (!number) Fail("The string names no member of " + TypeFullName<E>() + ".");
+    out = static_cast<E>(*number);
+    return;
   }
-};
-
-template <typename... Options>
-struct ConverterOption {
-  using type = void;
-};
-template <typename C, typename... Rest>
-struct ConverterOption<options::WithConverter<C>, Rest...> {
-  using type = C;
-};
-template <typename First, typename... Rest>
-struct ConverterOption<First, Rest...> : ConverterOption<Rest...> {};
-
-template <typename R>
-void ApplyOption(FieldSpec<R>& spec, options::Name o) { spec.name = o.value; }
-template <typename R>
-void ApplyOption(FieldSpec<R>& spec, options::Int64Option o) { spec.int64 = o.form; }
-template <typename R>
-void ApplyOption(FieldSpec<R>& spec, options::EnumOption o) { spec.enums = o.form; }
-template <typename R>
-void ApplyOption(FieldSpec<R>& spec, options::AbsentOption o) { spec.absent = o.absent; }
-template <typename R>
-void ApplyOption(FieldSpec<R>& spec, options::RequiredOption) { spec.required = true; }
-template <typename R, typename C>
-void ApplyOption(FieldSpec<R>&, options::WithConverter<C>) {}
-
-template <typename R, auto Ptr, typename... Options>
-FieldSpec<R> MakeField(std::string_view member, Options... options) {
-  using Member = std::remove_cvref_t<decltype(std::declval<R&>().*Ptr)>;
-  using Converter = typename ConverterOption<Options...>::type;
-  static_assert(!std::is_void_v<Converter> || JsonType<Member>,
-                "no JSON rule for this member's type: declare it as a record (JSON_RECORD...), "
-                "give it a converter, or use (Member, With<Converter>)");
-  FieldSpec<R> spec;
-  spec.member = member;
-  (ApplyOption(spec, options), ...);
-  spec.write = &FieldOps<R, Ptr, Member, Converter>::Write;
-  spec.read = &FieldOps<R, Ptr, Member, Converter>::Read;
-  return spec;
+  if (kind == ValueKind::Null) FailNull(TypeFullName<E>());
+  if (kind != ValueKind::Number) FailKind("a number", kind, TypeFullName<E>());
+  out = static_cast<E>(ReadInteger<U>(in));
 }
 
 // Map keys: text as is, integers as decimal text, enumerations by name (or number).
@@ -329,7 +231,7 @@ template <typename K>
 std::string WriteKey(const K& key) {
   if constexpr (std::is_same_v<K, std::string>) {
     return key;
-  } else if constexpr (kIsInteger<K>) {
+  } else if constexpr (IntegerType<K>) {
     return std::to_string(key);
   } else if constexpr (std::is_enum_v<K>) {
     if constexpr (NamedEnum<K>) {
@@ -341,15 +243,13 @@ std::string WriteKey(const K& key) {
   }
 }
 
-[[noreturn]] void FailIntegerKey(const std::string& text, std::string_view type_name);
-[[noreturn]] void FailEnumKey(const std::string& text);
-[[noreturn]] void FailDuplicateKey(const std::string& text);
+[[noreturn]] void FailIntegerKey(std::string_view text, std::string_view type_name);
+[[noreturn]] void FailEnumKey(std::string_view text);
+[[noreturn]] void FailDuplicateKey(std::string_view text);
 
 template <typename K>
-K ReadKey(const std::string& text) {
-  if constexpr (std::is_same_v<K, std::string>) {
-    return text;
-  } else if constexpr (kIsInteger<K>) {
+K ReadKey(std::string_view text) {
+  if constexpr (IntegerType<K>) {
     auto value = ParseInteger<K>(text);
     if (!value) FailIntegerKey(text, TypeFullName<K>());
     return *value;
@@ -365,255 +265,207 @@ K ReadKey(const std::string& text) {
   }
 }
 
+// Reads into a value that was just made.
 template <typename T>
-T ReadInteger(const Document& in) {
-  switch (in.type()) {
-    case Document::value_t::number_integer: {
-      int64_t v = *in.get_ptr<const Document::number_integer_t*>();
-      if (!std::in_range<T>(v)) Fail("Value " + std::to_string(v) + " is out of range for " + TypeFullName<T>() + ".");
-      return static_cast<T>(v);
-    }
-    case Document::value_t::number_unsigned: {
-      uint64_t v = *in.get_ptr<const Document::number_unsigned_t*>();
-      if (!std::in_range<T>(v)) Fail("Value " + std::to_string(v) + " is out of range for " + TypeFullName<T>() + ".");
-      return static_cast<T>(v);
-    }
-    case Document::value_t::number_float: {
-      double v = *in.get_ptr<const Document::number_float_t*>();
-      if (!std::isfinite(v) || std::trunc(v) != v)
-        Fail("Input " + in.dump() + " is not a valid integer for " + TypeFullName<T>() + ".");
-      // Both bounds as doubles: the upper one (2^63 or 2^64) is exact, so '<' is exact.
-      constexpr double lower = static_cast<double>(std::numeric_limits<T>::min());
-      constexpr double upper = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
-      if (v < lower || v >= upper) Fail("Value " + in.dump() + " is out of range for " + TypeFullName<T>() + ".");
-      return static_cast<T>(v);
-    }
-    case Document::value_t::string: {
-      const std::string& text = *in.get_ptr<const Document::string_t*>();
-      auto v = ParseInteger<T>(text);
-      // The text itself stays out of the message: documents may carry personal data.
-      if (!v) Fail("Could not convert the string to " + TypeFullName<T>() + ": not a decimal integer in range.");
-      return *v;
-    }
-    case Document::value_t::null:
-      FailNull(TypeFullName<T>());
-    default:
-      FailKind("a number", in, TypeFullName<T>());
-  }
-}
-
-template <typename T>
-T ReadFloat(const Document& in) {
-  double v = 0;
-  switch (in.type()) {
-    case Document::value_t::number_integer:
-      v = static_cast<double>(*in.get_ptr<const Document::number_integer_t*>());
-      break;
-    case Document::value_t::number_unsigned:
-      v = static_cast<double>(*in.get_ptr<const Document::number_unsigned_t*>());
-      break;
-    case Document::value_t::number_float:
-      v = *in.get_ptr<const Document::number_float_t*>();
-      break;
-    case Document::value_t::string: {
-      // The texts a float that is not a number is written as.
-      const std::string& text = *in.get_ptr<const Document::string_t*>();
-      if (text == "NaN") return std::numeric_limits<T>::quiet_NaN();
-      if (text == "Infinity") return std::numeric_limits<T>::infinity();
-      if (text == "-Infinity") return -std::numeric_limits<T>::infinity();
-      FailKind("a number", in, TypeFullName<T>());
-    }
-    case Document::value_t::null:
-      FailNull(TypeFullName<T>());
-    default:
-      FailKind("a number", in, TypeFullName<T>());
-  }
-  if constexpr (std::is_same_v<T, float>) {
-    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-      Fail("Value " + in.dump() + " is out of range for " + TypeFullName<T>() + ".");
-  }
-  return static_cast<T>(v);
-}
-
-template <typename T>
-void WriteFloat(T value, Document& out) {
-  if (std::isnan(value)) {
-    out = "NaN";
-  } else if (std::isinf(value)) {
-    out = value > 0 ? "Infinity" : "-Infinity";
-  } else if constexpr (std::is_same_v<T, float>) {
-    // The double nearest the float's shortest text prints as that text again.
-    out = std::strtod(ShortestFloatText(value).c_str(), nullptr);
+void ReadNew(ValueReader& in, T& out, const Rules& rules) {
+  if constexpr (Described<T> && !HasConverter<T>) {
+    ReadRecord(in, &out, KorvaneJsonDescribe(Tag<T>{}), TypeFullName<T>(), true);
   } else {
-    out = static_cast<double>(value);
+    ReadFrom(in, out, rules);
   }
 }
 
-template <typename E>
-void ReadEnum(const Document& in, E& out) {
-  using U = std::underlying_type_t<E>;
-  if (in.is_string()) {
-    const std::string& text = *in.get_ptr<const Document::string_t*>();
-    if constexpr (NamedEnum<E>) {
-      if (auto named = KorvaneJsonEnum(Tag<E>{}).FromName(text)) {
-        out = *named;
-        return;
-      }
+// Containers are made at their size where counting them first is cheap: their elements are
+// scalars, or so large that growing would move much (the outermost such container only).
+template <typename T>
+inline constexpr bool kIsScalar = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                                  std::is_same_v<T, DateTime>;
+template <typename T>
+inline constexpr bool kIsScalar<std::optional<T>> = kIsScalar<T>;
+template <typename T>
+inline constexpr Count kCountFor = kIsScalar<T> ? Count::Always : sizeof(T) >= 128 ? Count::Outermost : Count::No;
+
+template <typename V>
+void ReadElement(ValueReader& in, V& out, const Rules& rules, std::string_view key) {
+  try {
+    ReadNew(in, out, rules);
+  } catch (DecodeError& e) {
+    e.AddMember(key);
+    throw;
+  }
+}
+
+// The text each number key of a map was read from, for telling a repeated key from two texts
+// of one number. Such texts are short and maps of number keys small: the first few are kept
+// inline, others on the heap.
+template <typename K>
+class KeyTexts {
+ public:
+  void Add(K key, std::string_view text) {
+    if (count_ < kInline && text.size() <= sizeof(Entry::text)) {
+      Entry& entry = inline_[count_++];
+      entry.key = key;
+      entry.size = static_cast<uint8_t>(text.size());
+      std::memcpy(entry.text, text.data(), text.size());
+    } else {
+      more_.emplace_back(key, std::string(text));
     }
-    auto number = ParseInteger<U>(text);
-    if (!number) Fail("The string names no member of " + TypeFullName<E>() + ".");
-    out = static_cast<E>(*number);
-    return;
   }
-  if (in.is_null()) FailNull(TypeFullName<E>());
-  if (!in.is_number()) FailKind("a number", in, TypeFullName<E>());
-  out = static_cast<E>(ReadInteger<U>(in));
-}
+  std::string_view Of(K key) const {
+    for (size_t i = 0; i < count_; ++i)
+      if (inline_[i].key == key) return std::string_view(inline_[i].text, inline_[i].size);
+    for (const auto& [k, text] : more_)
+      if (k == key) return text;
+    return {};
+  }
 
-template <typename R>
-void WriteRecord(const R& record, Document& out, const Rules& rules) {
-  const RecordInfo<R>& info = DescribeRecord<R>();
-  out = Document::object();
-  auto& object = *out.get_ptr<Document::object_t*>();
-  object.reserve(info.Fields().size());
-  if (rules.records == RecordRules::Family) {
-    for (const auto& field : info.Fields()) field.write(record, object, field);
-    return;
-  }
-  for (const auto& field : info.Fields()) {
-    Field<R> given = field;
-    given.rules = rules;
-    if (field.own_int64) given.rules.int64 = *field.own_int64;
-    if (field.own_enums) given.rules.enums = *field.own_enums;
-    if (field.own_absent) given.rules.absent = *field.own_absent;
-    given.json_name = field.own_name ? std::string(*field.own_name) : JsonName(field.member, rules.names);
-    field.write(record, object, given);
-  }
-}
+ private:
+  static constexpr size_t kInline = 8;
+  struct Entry {
+    K key;
+    uint8_t size;
+    char text[23];
+  };
+  Entry inline_[kInline];
+  size_t count_ = 0;
+  std::vector<std::pair<K, std::string>> more_;
+};
 
-[[noreturn]] void FailRequired(std::string_view json_name, std::string_view type_name);
-
-template <typename R>
-void ReadRecord(const Document& in, R& out) {
-  out = R{};
-  if (in.is_null()) return;
-  if (!in.is_object()) FailKind("an object", in, TypeFullName<R>());
-  const RecordInfo<R>& info = DescribeRecord<R>();
-  std::vector<bool> seen;
-  if (info.HasRequired()) seen.resize(info.Fields().size());
-  for (auto it = in.begin(); it != in.end(); ++it) {
-    const Field<R>* field = info.Find(it.key());
-    if (!field) continue;
-    try {
-      field->read(it.value(), out, *field);
-    } catch (DecodeError& e) {
-      e.AddMember(it.key());
-      throw;
-    }
-    if (!seen.empty()) seen[static_cast<size_t>(field - info.Fields().data())] = true;
-  }
-  if (!seen.empty()) {
-    for (size_t i = 0; i < seen.size(); ++i)
-      if (!seen[i] && info.Fields()[i].required) FailRequired(info.Fields()[i].json_name, TypeFullName<R>());
-  }
-}
-
+// A key that repeats in the text keeps its first place and takes the later value (as a
+// parsed document holds it); two texts of one number key ("1", "01") fail the document.
 template <typename M>
-void ReadMap(const Document& in, M& out, const Rules& rules) {
+[[gnu::noinline]] void ReadMap(ValueReader& in, M& out, const Rules& rules) {
   using K = typename M::key_type;
   using V = typename M::mapped_type;
   out.clear();
-  if (in.is_null()) return;
-  if (!in.is_object()) FailKind("an object", in, "a map");
-  for (auto it = in.begin(); it != in.end(); ++it) {
-    const std::string& text = it.key();
-    K key = ReadKey<K>(text);
-    V value{};
+  ValueKind kind = in.Kind();
+  if (kind == ValueKind::Null) return;
+  if (kind != ValueKind::Object) FailKind("an object", kind, "a map");
+  size_t size = in.EnterObject(kCountFor<typename M::mapped_type>);
+  if constexpr (requires { out.reserve(size); }) {
+    if (size) out.reserve(size);
+  }
+  std::string_view key;
+  if constexpr (std::is_same_v<K, std::string>) {
+    while (in.NextMember(key)) {
+      auto [it, inserted] = out.try_emplace(std::string(key));
+      if (!inserted) it->second = V{};
+      ReadElement(in, it->second, rules, key);
+    }
+  } else {
+    KeyTexts<K> texts;
+    while (in.NextMember(key)) {
+      auto [it, inserted] = out.try_emplace(ReadKey<K>(key));
+      if (!inserted) {
+        if (texts.Of(it->first) != key) FailDuplicateKey(key);
+        it->second = V{};
+      } else {
+        texts.Add(it->first, key);
+      }
+      ReadElement(in, it->second, rules, key);
+    }
+  }
+}
+
+template <typename T>
+[[gnu::noinline]] void ReadList(ValueReader& in, std::vector<T>& out, const Rules& rules) {
+  out.clear();
+  ValueKind kind = in.Kind();
+  if (kind == ValueKind::Null) return;
+  if (kind != ValueKind::Array) FailKind("an array", kind, "a list");
+  size_t size = in.EnterArray(kCountFor<T>);
+  if (size) out.reserve(size);
+  size_t index = 0;
+  while (in.NextElement()) {
     try {
-      ReadValue(it.value(), value, rules);
+      if constexpr (std::is_same_v<T, bool>) {
+        out.push_back(ReadBoolean(in));
+      } else {
+        ReadNew(in, out.emplace_back(), rules);
+      }
     } catch (DecodeError& e) {
-      e.AddMember(text);
+      e.AddIndex(index);
       throw;
     }
-    if (!out.try_emplace(std::move(key), std::move(value)).second) FailDuplicateKey(text);
+    ++index;
   }
+}
+
+template <typename T>
+[[gnu::noinline]] void WriteList(const std::vector<T>& value, ValueWriter& out, const Rules& rules) {
+  out.BeginArray(value.size());
+  for (const auto& element : value) WriteTo(static_cast<const T&>(element), out, rules);
+  out.EndArray();
+}
+
+template <typename M>
+[[gnu::noinline]] void WriteMap(const M& value, ValueWriter& out, const Rules& rules) {
+  out.BeginObject(value.size());
+  for (const auto& [key, element] : value) {
+    if constexpr (std::is_same_v<typename M::key_type, std::string>) out.Key(key);
+    else out.Key(WriteKey(key));
+    WriteTo(element, out, rules);
+  }
+  out.EndObject();
 }
 
 }  // namespace detail
 
 template <typename T>
-void WriteValue(const T& value, Document& out, const Rules& rules) {
+void WriteTo(const T& value, ValueWriter& out, const Rules& rules) {
   if constexpr (HasConverter<T>) {
-    ConverterOf<T>::WriteJson(value, out, rules);
+    detail::ConverterWrite<ConverterOf<T>>(value, out, rules);
   } else if constexpr (Described<T>) {
-    detail::WriteRecord(value, out, rules);
+    detail::WriteRecord(&value, KorvaneJsonDescribe(Tag<T>{}), out, rules);
   } else if constexpr (std::is_same_v<T, bool>) {
-    out = value;
+    out.Boolean(value);
   } else if constexpr (detail::kIsInt64<T>) {
-    if (rules.int64 == Int64Form::String) {
-      out = std::to_string(value);
-    } else {
-      out = static_cast<int64_t>(value);
-    }
-  } else if constexpr (detail::kIsInteger<T>) {
-    out = value;
+    if (rules.int64 == Int64Form::String) out.String(std::to_string(value));
+    else out.Integer(value);
+  } else if constexpr (IntegerType<T>) {
+    if constexpr (std::is_signed_v<T>) out.Integer(value);
+    else out.Unsigned(value);
   } else if constexpr (std::is_floating_point_v<T>) {
-    detail::WriteFloat(value, out);
+    detail::WriteFloating(static_cast<double>(value), std::is_same_v<T, float>, out);
   } else if constexpr (std::is_enum_v<T>) {
+    using U = std::underlying_type_t<T>;
     if constexpr (NamedEnum<T>) {
       if (rules.enums == EnumForm::Name) {
         if (auto name = EnumName(value)) {
-          out = std::string(*name);
+          out.String(*name);
           return;
         }
       }
     }
-    out = static_cast<std::underlying_type_t<T>>(value);
+    if constexpr (std::is_signed_v<U>) out.Integer(static_cast<U>(value));
+    else out.Unsigned(static_cast<U>(value));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    out = value;
+    out.String(value);
   } else if constexpr (std::is_same_v<T, Document>) {
-    out = value;
+    out.Value(value);
   } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-    out = Document(value);
+    out.Value(Document(value));
   } else if constexpr (std::is_same_v<T, DateTime>) {
-    out = value.ToIso8601();
+    out.String(value.ToIso8601());
   } else if constexpr (detail::kIsSpecialization<T, std::optional>) {
     if (!value) {
-      out = nullptr;
+      out.Null();
     } else if constexpr (detail::kIsInt64<typename T::value_type>) {
       // A nullable int64 is not taken by the decimal-text rule.
-      Rules number_rules = rules;
-      number_rules.int64 = Int64Form::Number;
-      WriteValue(*value, out, number_rules);
+      out.Integer(*value);
     } else {
-      WriteValue(*value, out, rules);
+      WriteTo(*value, out, rules);
     }
   } else if constexpr (detail::kIsSpecialization<T, std::shared_ptr>) {
     static_assert(!std::is_polymorphic_v<typename T::element_type>,
                   "a member of a polymorphic type is written and read only through a converter over "
                   "its known concrete types (see Polymorphic in record.h)");
-    if (!value) {
-      out = nullptr;
-    } else {
-      WriteValue(*value, out, rules);
-    }
+    if (!value) out.Null();
+    else WriteTo(*value, out, rules);
   } else if constexpr (detail::kIsSpecialization<T, std::vector>) {
-    out = Document::array();
-    auto& array = *out.get_ptr<Document::array_t*>();
-    array.reserve(value.size());
-    for (const auto& element : value) {
-      array.emplace_back();
-      WriteValue(static_cast<const typename T::value_type&>(element), array.back(), rules);
-    }
+    detail::WriteList(value, out, rules);
   } else if constexpr (detail::kIsMap<T>) {
-    out = Document::object();
-    auto& object = *out.get_ptr<Document::object_t*>();
-    object.reserve(value.size());
-    for (const auto& [key, element] : value) {
-      Document item;
-      WriteValue(element, item, rules);
-      object.emplace_back(detail::WriteKey(key), std::move(item));
-    }
+    detail::WriteMap(value, out, rules);
   } else {
     static_assert(detail::kAlwaysFalse<T>,
                   "no JSON rule for this type: declare it as a record (JSON_RECORD...) or give it a converter");
@@ -621,80 +473,47 @@ void WriteValue(const T& value, Document& out, const Rules& rules) {
 }
 
 template <typename T>
-void ReadValue(const Document& in, T& out, const Rules& rules) {
+void ReadFrom(ValueReader& in, T& out, const Rules& rules) {
   if constexpr (HasConverter<T>) {
-    ConverterOf<T>::ReadJson(in, out, rules);
+    detail::ConverterRead<ConverterOf<T>>(in, out, rules);
   } else if constexpr (Described<T>) {
-    detail::ReadRecord(in, out);
+    detail::ReadRecord(in, &out, KorvaneJsonDescribe(Tag<T>{}), TypeFullName<T>());
   } else if constexpr (std::is_same_v<T, bool>) {
-    if (in.is_boolean()) {
-      out = *in.get_ptr<const Document::boolean_t*>();
-    } else if (in.is_null()) {
-      FailNull(TypeFullName<bool>());
-    } else {
-      FailKind("true or false", in, TypeFullName<bool>());
-    }
-  } else if constexpr (detail::kIsInteger<T>) {
+    out = detail::ReadBoolean(in);
+  } else if constexpr (IntegerType<T>) {
     out = detail::ReadInteger<T>(in);
   } else if constexpr (std::is_floating_point_v<T>) {
-    out = detail::ReadFloat<T>(in);
+    out = static_cast<T>(detail::ReadFloating(in, std::is_same_v<T, float>, TypeFullName<T>()));
   } else if constexpr (std::is_enum_v<T>) {
     detail::ReadEnum(in, out);
   } else if constexpr (std::is_same_v<T, std::string>) {
-    // Text is a reference kind: null leaves it at its start (empty).
-    if (in.is_string()) {
-      out = *in.get_ptr<const Document::string_t*>();
-    } else if (in.is_null()) {
-      out.clear();
-    } else {
-      FailKind("a string", in, TypeFullName<std::string>());
-    }
+    detail::ReadText(in, out);
   } else if constexpr (std::is_same_v<T, Document>) {
-    out = in;
+    out = in.CurrentDocument();
   } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-    out = nlohmann::json(in);
+    out = nlohmann::json(in.CurrentDocument());
   } else if constexpr (std::is_same_v<T, DateTime>) {
-    if (in.is_null()) FailNull("DateTime");
-    if (!in.is_string()) FailKind("an ISO 8601 text", in, "DateTime");
-    auto parsed = DateTime::ParseIso8601(*in.get_ptr<const Document::string_t*>());
-    if (!parsed) Fail("Could not convert the string to DateTime: not ISO 8601.");
-    out = *parsed;
+    out = detail::ReadDateTime(in);
   } else if constexpr (detail::kIsSpecialization<T, std::optional>) {
-    if (in.is_null()) {
+    if (in.Kind() == ValueKind::Null) {
       out.reset();
     } else {
-      out.emplace();
-      ReadValue(in, *out, rules);
+      detail::ReadNew(in, out.emplace(), rules);
     }
   } else if constexpr (detail::kIsSpecialization<T, std::shared_ptr>) {
     using E = typename T::element_type;
     static_assert(!std::is_polymorphic_v<E>,
                   "a member of a polymorphic type is written and read only through a converter over "
                   "its known concrete types (see Polymorphic in record.h)");
-    if (in.is_null()) {
+    if (in.Kind() == ValueKind::Null) {
       out.reset();
     } else {
       auto made = std::make_shared<std::remove_const_t<E>>();
-      ReadValue(in, *made, rules);
+      detail::ReadNew(in, *made, rules);
       out = std::move(made);
     }
   } else if constexpr (detail::kIsSpecialization<T, std::vector>) {
-    out.clear();
-    if (in.is_null()) return;
-    if (!in.is_array()) FailKind("an array", in, "a list");
-    out.reserve(in.size());
-    size_t index = 0;
-    for (const auto& element : in) {
-      typename T::value_type item{};
-      try {
-        ReadValue(element, item, rules);
-      } catch (DecodeError& e) {
-        e.AddIndex(index);
-        throw;
-      }
-      out.push_back(std::move(item));
-      ++index;
-    }
+    detail::ReadList(in, out, rules);
   } else if constexpr (detail::kIsMap<T>) {
     detail::ReadMap(in, out, rules);
   } else {
@@ -710,58 +529,7 @@ std::optional<E> ParseEnum(std::string_view text) {
   return std::nullopt;
 }
 
-// The text of member key when in is an object that has it as a string; for converters that
-// look at a member before they choose how to read.
-inline std::optional<std::string_view> StringMember(const Document& in, std::string_view key) {
-  if (!in.is_object()) return std::nullopt;
-  auto it = in.find(key);
-  if (it == in.end() || !it->is_string()) return std::nullopt;
-  return std::string_view(*it->get_ptr<const Document::string_t*>());
-}
-
-// A converter for members declared as std::shared_ptr<Base> over a closed list of concrete
-// types. Writing takes the object's dynamic type (the first of Concrete... it is); reading
-// builds the concrete type the converter's own selection picks, never a type named by the data.
-//
-//   struct GrantTypeConverter {
-//     using Types = Platform::Json::Polymorphic<IGrantType, PasswordAuthGrantType, NativeAuthGrantType>;
-//     static void WriteJson(const std::shared_ptr<IGrantType>& v, Document& out, const Rules& r) { Types::Write(v, out, r); }
-//     static void ReadJson(const Document& in, std::shared_ptr<IGrantType>& out, const Rules& r) {
-//       out = StringMember(in, "type") == "Password" ? Types::Read<PasswordAuthGrantType>(in, r)
-//                                                    : Types::Read<NativeAuthGrantType>(in, r);
-//     }
-//   };
-//   inline GrantTypeConverter KorvaneJsonConverter(Platform::Json::Tag<std::shared_ptr<IGrantType>>) { return {}; }
-template <typename Base, typename... Concrete>
-struct Polymorphic {
-  static_assert((std::is_base_of_v<Base, Concrete> && ...), "every concrete type derives from Base");
-
-  static void Write(const std::shared_ptr<Base>& value, Document& out, const Rules& rules) {
-    if (!value) {
-      out = nullptr;
-      return;
-    }
-    bool written = (TryWrite<Concrete>(value, out, rules) || ...);
-    if (!written) out = Document::object();  // a type outside the list carries nothing
-  }
-  // Reads in as C; JSON null gives a null pointer.
-  template <typename C>
-  static std::shared_ptr<Base> Read(const Document& in, const Rules& rules) {
-    static_assert((std::is_same_v<C, Concrete> || ...), "C is one of the known concrete types");
-    if (in.is_null()) return nullptr;
-    auto made = std::make_shared<C>();
-    ReadValue(in, *made, rules);
-    return made;
-  }
-
- private:
-  template <typename C>
-  static bool TryWrite(const std::shared_ptr<Base>& value, Document& out, const Rules& rules) {
-    const auto* concrete = dynamic_cast<const C*>(value.get());
-    if (!concrete) return false;
-    WriteValue(*concrete, out, rules);
-    return true;
-  }
-};
-
 }  // namespace Platform::Json
+
+#include "platform/json/converter_support.h"
+#include "platform/json/record_info.h"

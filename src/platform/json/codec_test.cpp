@@ -315,6 +315,10 @@ TEST(RecordCodec, DateTimesAndRawDocuments) {
   EXPECT_EQ(s.At.OffsetMinutes(), 480);
   EXPECT_EQ(s.At.Millisecond(), 500);
   EXPECT_EQ(Write(s), R"({"At":"2024-03-05T07:08:09.5+08:00","Extra":{"z":1,"a":[true]}})");
+  // A text without an offset is a reading at UTC.
+  auto utc = Parse<DateTime>(R"("2024-03-05T07:08:09")");
+  EXPECT_EQ(utc.OffsetMinutes(), 0);
+  EXPECT_EQ(utc.UtcTicks(), utc.Ticks());
   EXPECT_THROW(Parse<Stamped>(R"({"At":"yesterday"})"), JsonSerializationException);
   EXPECT_THROW(Parse<Stamped>(R"({"At":null})"), JsonSerializationException);
 }

@@ -15,7 +15,7 @@
 
 #include "platform/base/text.h"
 #include "platform/json/macro_list.h"
-#include "platform/json/rules.h"
+#include "platform/json/record_fwd.h"
 
 namespace Platform::Json {
 

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json/record_fwd.h"
 
 namespace Platform::Json {
 
@@ -104,9 +107,12 @@ inline constexpr WithConverter<C> With{};
 
 }  // namespace options
 
-// Names the type T in overloads found by argument-dependent lookup (records, enumerations and
-// converters declare their hooks on Tag<T> in their own namespace).
+// The integer types the codec reads and writes as JSON integers: every built-in integer type
+// but bool and the character types.
 template <typename T>
-struct Tag {};
+concept IntegerType = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                      !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
+                      !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
+
 
 }  // namespace Platform::Json

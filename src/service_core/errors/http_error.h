@@ -16,15 +16,6 @@ struct HttpError {
   bool ok = false;
 };
 
-template <typename T>
-const ::Platform::Json::RecordInfo<HttpError<T>>& KorvaneJsonDescribe(::Platform::Json::Tag<HttpError<T>>) {
-  using R = HttpError<T>;
-  static const ::Platform::Json::RecordInfo<R> info(
-      ::Platform::Json::kDefaultRules,
-      {::Platform::Json::detail::MakeField<R, &R::errorCode>("errorCode"),
-       ::Platform::Json::detail::MakeField<R, &R::message>("message"),
-       ::Platform::Json::detail::MakeField<R, &R::ok>("ok")});
-  return info;
-}
+JSON_TEMPLATE_RECORD((typename T), HttpError<T>, errorCode, message, ok);
 
 }  // namespace Korvane::Services::Core

@@ -69,6 +69,7 @@
 #include "platform/json/json.h"
 #include "service_core/errors/api_exception.h"
 #include "service_core/errors/error_response.h"
+#include "service_core/rest/rest_exchange.h"
 #include "service_core/rest/service_record.h"
 
 namespace Korvane::Services::Core {
@@ -131,10 +132,12 @@ class PlatformServiceClient : public std::enable_shared_from_this<PlatformServic
   const Platform::Json::Rules& JsonSerializerSettings() const;
 
   // The UTF-8 bytes of text as one complete gzip member, default level.
-  static std::string Compress(std::string_view text);
+  static std::string Compress(std::string_view text) { return Rest::Compress(text); }
   // Whether the last coding listed under "Content-Encoding" (else "content-encoding"; other
   // spellings are not looked up) is exactly "gzip".
-  static bool ContentIsGzipEncoded(const Platform::Http::HeaderMap& headers);
+  static bool ContentIsGzipEncoded(const Platform::Http::HeaderMap& headers) {
+    return Rest::ContentIsGzipEncoded(headers);
+  }
 
  protected:
   static Platform::Json::Rules CreateSerializerSettings() { return Platform::Json::kDefaultRules; }
@@ -161,7 +164,7 @@ class PlatformServiceClient : public std::enable_shared_from_this<PlatformServic
                                                                    const Platform::Http::HeaderMap& headers,
                                                                    Platform::CancellationToken ct = {}) const {
     (void)ct;  // the body is in memory already
-    return Platform::FromResult(ReadObjectResponse<T>(response, headers));
+    return Platform::FromResult(ObjectResponseResult<T>{Rest::ReadObject<T>(response, headers, JsonSerializerSettings())});
   }
 
  private:
@@ -175,9 +178,6 @@ class PlatformServiceClient : public std::enable_shared_from_this<PlatformServic
     bool noted_unreachable = false;
   };
 
-  template <typename T>
-  ObjectResponseResult<T> ReadObjectResponse(const Platform::Http::HttpResponse& response,
-                                             const Platform::Http::HeaderMap& headers) const;
   template <typename TReply>
   Platform::Task<TReply> Complete(PlatformOperation operation, Content content, Platform::CancellationToken ct);
 
@@ -188,13 +188,6 @@ class PlatformServiceClient : public std::enable_shared_from_this<PlatformServic
   [[noreturn]] void ThrowStatusFailure(const PlatformOperation& operation, const Exchange& exchange) const;
   static std::exception_ptr NetworkUnreachable();
   static std::exception_ptr MapSendFailure(const std::exception_ptr& failure, bool notedUnreachable);
-  // The body after the client's own gzip step, with a UTF-8 byte-order mark removed.
-  static std::string DecodedBody(const Platform::Http::HttpResponse& response,
-                                 const Platform::Http::HeaderMap& headers);
-  // Inside a catch block: the deserialisation failure, with the caught JSON error as inner.
-  [[noreturn]] static void ThrowUndecodable(const std::string& typeName, int status,
-                                            const Platform::Http::HeaderMap& headers);
-  [[noreturn]] static void ThrowNullReply(int status, std::string text, const Platform::Http::HeaderMap& headers);
 
   mutable std::mutex mu_;
   std::optional<std::string> base_url_;
@@ -204,35 +197,6 @@ class PlatformServiceClient : public std::enable_shared_from_this<PlatformServic
   mutable std::once_flag settings_once_;
   mutable Platform::Json::Rules settings_{};
 };
-
-namespace detail {
-// The full name the deserialisation failure gives a reply type: the record's dotted name, or
-// "List<" + element + ">" for a collection.
-template <typename T>
-struct ReplyTypeName {
-  static std::string Get() { return Platform::TypeFullName<T>(); }
-};
-template <typename T>
-struct ReplyTypeName<std::vector<T>> {
-  static std::string Get() { return "List<" + ReplyTypeName<T>::Get() + ">"; }
-};
-}  // namespace detail
-
-template <typename T>
-PlatformServiceClient::ObjectResponseResult<T> PlatformServiceClient::ReadObjectResponse(
-    const Platform::Http::HttpResponse& response, const Platform::Http::HeaderMap& headers) const {
-  std::string text = DecodedBody(response, headers);
-  ObjectResponseResult<T> result;
-  try {
-    if (Platform::Text::Trim(text).empty()) return result;
-    Platform::Json::Document document = Platform::Json::ParseDocument(text);
-    if (document.is_null()) return result;
-    result.Object.emplace(Platform::Json::FromDocument<T>(document, JsonSerializerSettings()));
-  } catch (const Platform::JsonException&) {
-    ThrowUndecodable(detail::ReplyTypeName<T>::Get(), response.status, headers);
-  }
-  return result;
-}
 
 template <typename TReply>
 Platform::Task<TReply> PlatformServiceClient::Send(PlatformOperation operation, Platform::CancellationToken ct) {
@@ -263,7 +227,7 @@ Platform::Task<TReply> PlatformServiceClient::Complete(PlatformOperation operati
   if constexpr (!std::is_void_v<TReply>) {
     std::optional<TReply> reply;
     try {
-      reply = std::move(ReadObjectResponse<TReply>(exchange.response, exchange.headers).Object);
+      reply = Rest::ReadObject<TReply>(exchange.response, exchange.headers, JsonSerializerSettings());
     } catch (const Errors::ApiException<Errors::ErrorResponse>&) {
       throw;
     } catch (...) {
@@ -271,7 +235,7 @@ Platform::Task<TReply> PlatformServiceClient::Complete(PlatformOperation operati
         std::rethrow_exception(NetworkUnreachable());
       throw;
     }
-    if (!reply) ThrowNullReply(exchange.response.status, std::string(), exchange.headers);
+    if (!reply) Rest::ThrowNullReply(exchange.response.status, std::string(), exchange.headers);
     co_return std::move(*reply);
   }
 }

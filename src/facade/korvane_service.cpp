@@ -1,0 +1,280 @@
+#include "facade/korvane_service.h"
+
+#include <mutex>
+
+#include "agent_hub/config/sdk_config_manager.h"
+#include "facade/loom.h"
+#include "platform/async/thread_pool.h"
+#include "platform/base/errors.h"
+#include "platform/base/log.h"
+#include "platform/base/process_state.h"
+#include "platform/base/settings.h"
+#include "platform/http/uri.h"
+#include "platform/json/enum_names.h"
+#include "platform/localization/localization_manager.h"
+#include "platform_services/clients/agreement_client.h"
+#include "service_core/config_manager.h"
+#include "service_core/korvane_service_core.h"
+#include "transport/rpc_client.h"
+
+namespace Generated::KorvaneSdkClient {
+
+using Korvane::Services::Core::KorvaneServiceCore;
+
+Platform::Event<> KorvaneService::MailboxClaimEvent;
+Platform::Event<> KorvaneService::GiftCodeRedeemEvent;
+Platform::Event<> KorvaneService::DisConnect;
+Platform::Event<const std::string&> KorvaneService::PaymentEvent;
+
+namespace {
+
+struct Published {
+  std::mutex mu;
+  std::shared_ptr<KorvaneService> sdk;
+  std::unique_ptr<IntegrationHandOver> hand_over = std::make_unique<IntegrationHandOver>();
+};
+
+Published& State() {
+  static auto* state = new Published;
+  return *state;
+}
+
+void Publish(std::shared_ptr<KorvaneService> facade) {
+  std::lock_guard lock(State().mu);
+  State().sdk = std::move(facade);
+}
+
+std::shared_ptr<KorvaneService> Take() {
+  std::lock_guard lock(State().mu);
+  return std::exchange(State().sdk, nullptr);
+}
+
+const bool registered = Platform::ProcessState::Register(
+    "facade.korvane_service",
+    [] {
+      std::shared_ptr<KorvaneService> facade = Take();
+      facade.reset();
+      State().hand_over = std::make_unique<IntegrationHandOver>();
+      KorvaneService::MailboxClaimEvent.Clear();
+      KorvaneService::GiftCodeRedeemEvent.Clear();
+      KorvaneService::DisConnect.Clear();
+      KorvaneService::PaymentEvent.Clear();
+    },
+    Platform::ProcessState::kFeatures);
+
+// A feature this build does not have: said once per integration call, never hidden.
+void NotInThisBuild(std::string_view integration, std::string_view feature, std::string_view field) {
+  Platform::Log::Warning(std::string(integration) + ": " + std::string(feature) +
+                         " is not part of this build; " + std::string(field) + " stays empty.");
+}
+
+template <typename E>
+std::string MemberName(E value) {
+  auto name = Platform::Json::EnumName(value);
+  return name ? std::string(*name) : std::to_string(static_cast<int>(value));
+}
+
+}  // namespace
+
+void KorvaneService::DefineSettings() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Platform::Settings::Define(kGameBackendEndpointSetting, "https://emberwake-api.korvane.com");
+    Platform::Settings::Define(kRealNameGatewaySetting, "https://realname.korvane.com");
+    Platform::Settings::Define(kRealNameTestGatewaySetting, "https://realname.korvane-test.com");
+    Platform::Settings::Define(kIdCheckGatewaySetting, "https://idcheck.korvane-internal.com");
+    Platform::Settings::Define(kPushBrokerSetting, "push.korvane.com");
+  });
+}
+
+IntegrationHandOver& KorvaneService::HandOver() { return *State().hand_over; }
+
+KorvaneService::KorvaneService(const std::string& endpoint, const std::string& language,
+                               std::shared_ptr<Halvern::Config::GameConfig> config)
+    : _realNameGateWay(Platform::Settings::Get(kRealNameGatewaySetting)),
+      _liveUrl(Platform::Settings::Get(kPushBrokerSetting)) {
+  Config = config ? std::move(config) : Halvern::Config::SdkConfigManager::gameConfig();
+  Core = std::make_shared<KorvaneServiceCore>(endpoint, language, Config);
+  HttpClient = Core->Context()->PrepareHttpClient(Core->Client().Client().AsHttpClient());
+  HttpClient->SetTimeout(kHttpTimeout);
+  Korvane::RPC::RPCClient::InstallGlobalStrictKorvaneCertificateValidation();
+  // Pushes may arrive from any thread; the queue that takes them to the main thread is made here.
+  Loom::Initialize();
+}
+
+KorvaneService::~KorvaneService() = default;
+
+// ---- bootstrap ----
+
+template <typename Make>
+Platform::Task<std::shared_ptr<KorvaneService>> KorvaneService::BootstrapWith(Make make) {
+  DefineSettings();
+  std::shared_ptr<KorvaneService> facade;
+  try {
+    facade = make(Platform::Settings::Get(kGameBackendEndpointSetting));
+  } catch (...) {
+    return Platform::Task<std::shared_ptr<KorvaneService>>::FromException(std::current_exception());
+  }
+  return Start(std::move(facade));
+}
+
+Platform::Task<std::shared_ptr<KorvaneService>> KorvaneService::Start(std::shared_ptr<KorvaneService> facade) {
+  Publish(facade);
+  co_await facade->Core->EnsureInitialized();
+  co_return facade;
+}
+
+Platform::Task<std::shared_ptr<KorvaneService>> KorvaneService::Bootstrap(ClientLanguage gameLanguage) {
+  return BootstrapWith([&](const std::string& endpoint) {
+    return std::shared_ptr<KorvaneService>(new KorvaneService(endpoint, MemberName(gameLanguage), nullptr));
+  });
+}
+
+Platform::Task<std::shared_ptr<KorvaneService>> KorvaneService::Bootstrap(Platform::SystemLanguage language) {
+  return BootstrapWith([&](const std::string& endpoint) {
+    return std::shared_ptr<KorvaneService>(new KorvaneService(endpoint, Platform::ToString(language), nullptr));
+  });
+}
+
+Platform::Task<std::shared_ptr<KorvaneService>> KorvaneService::Bootstrap(std::string src,
+                                                                          Platform::SystemLanguage gameLanguage) {
+  return BootstrapWith([&](const std::string& endpoint) {
+    auto config = Korvane::Services::Core::ConfigManager::From(src);
+    if (!config)
+      throw Platform::ArgumentNullException("The distro build configuration \"" + src + "\" cannot be read.", "src");
+    return std::shared_ptr<KorvaneService>(new KorvaneService(endpoint, Platform::ToString(gameLanguage), config));
+  });
+}
+
+std::shared_ptr<KorvaneService> KorvaneService::GetSdk() {
+  {
+    std::lock_guard lock(State().mu);
+    if (State().sdk) return State().sdk;
+  }
+  Platform::Log::Error("先调用初始化");
+  throw Platform::InvalidOperationException("先调用初始化");
+}
+
+void KorvaneService::AddEssentialConverters(Platform::Json::Rules& settings) {
+  Korvane::Services::Emberwake::AddEssentialConverters(settings);
+}
+
+Platform::Task<void> KorvaneService::Shutdown() {
+  std::shared_ptr<KorvaneService> facade = Take();
+  if (!facade) co_return;
+  co_await facade->StopMessaging();
+  co_await Platform::SwitchToThreadPool{};
+  if (!Loom::WaitForBackground(std::chrono::seconds(30)))
+    Platform::Log::Warning("Background actions still run after the facade shut down.");
+  // The core and its HTTP client go on the thread that runs the frames.
+  co_await Platform::SwitchToMainThread{};
+  facade.reset();
+}
+
+// ---- integrations ----
+
+KorvaneService& KorvaneService::EmberwakeIntegration() {
+  const std::string baseUrl;
+  Platform::Log::Info("Client地址: " + baseUrl);
+  App = std::make_shared<Korvane::Services::Emberwake::AppClient>(baseUrl, HttpClient);
+  // The other 35 areas' clients are built here, one line each, by the issues that add them
+  // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
+  // stay null.
+  return *this;
+}
+
+KorvaneService& KorvaneService::AddAccountsIntegration() {
+  const auto& bootstrap = HandOver().BootstrapAccountSdk;
+  if (!bootstrap) {
+    NotInThisBuild("AddAccountsIntegration", "the account SDK", "Accounts");
+    return *this;
+  }
+  Accounts = bootstrap(Core, Config);
+  return *this;
+}
+
+KorvaneService& KorvaneService::AddAccountsIntegration(IntegrationHandOver::BuildOptions buildOptions) {
+  const auto& build = HandOver().BuildAccountSdkConfig;
+  if (!build) {
+    NotInThisBuild("AddAccountsIntegration", "the account SDK's configuration builder", "Accounts");
+    return *this;
+  }
+  build(*Config, buildOptions);
+  return AddAccountsIntegration();
+}
+
+KorvaneService& KorvaneService::AddAgreementIntegration() {
+  Agreement = std::make_shared<Korvane::Agreement::V1::AgreementClient>(std::string(), HttpClient);
+  if (const auto& setUp = HandOver().SetUpPrivacyViewManager) {
+    setUp(Agreement, Core->WebViewClient());
+  } else {
+    NotInThisBuild("AddAgreementIntegration", "the privacy consent manager", "its agreement client");
+  }
+  return *this;
+}
+
+KorvaneService& KorvaneService::AddRealNameIntegration() {
+  auto base = Platform::Http::ParseAbsoluteUri(HttpClient->BaseAddress());
+  const std::string host = base ? base->host : std::string();
+  _realNameGateWay = Platform::Settings::Get(kRealNameGatewaySetting);
+  if (host.ends_with(".room")) _realNameGateWay = Platform::Settings::Get(kIdCheckGatewaySetting);
+  if (host.ends_with(".tech")) _realNameGateWay = Platform::Settings::Get(kRealNameTestGatewaySetting);
+  Platform::Log::Info("[MT] Detected the current game gateway as: " + host +
+                      ", automatically adjusting the real-name gateway to: " + _realNameGateWay + ".");
+
+  const IntegrationHandOver& hand_over = HandOver();
+  if (hand_over.MakeRealNameClient && hand_over.MakeAntiAddictionClient) {
+    RealName = hand_over.MakeRealNameClient(HttpClient, _realNameGateWay);
+    AntiAddiction = hand_over.MakeAntiAddictionClient(RealName);
+  } else {
+    NotInThisBuild("AddRealNameIntegration", "the real-name module", "RealName and AntiAddiction");
+  }
+  if (hand_over.SetAutoSyncServerTimeFunc) {
+    hand_over.SetAutoSyncServerTimeFunc([core = Core] { return core->GetUtcDateTimeFromRemoteServer(); });
+  } else {
+    NotInThisBuild("AddRealNameIntegration", "the real-name server clock", "its time source");
+  }
+  return *this;
+}
+
+KorvaneService& KorvaneService::AddMailIntegration() {
+  if (const auto& make = HandOver().MakeMail) Mail = make(HttpClient);
+  else NotInThisBuild("AddMailIntegration", "the mail feature", "Mail");
+  return *this;
+}
+
+KorvaneService& KorvaneService::AddPaymentIntegration(bool disableLoadingScreen) {
+  if (const auto& make = HandOver().MakePayment) Payment = make(HttpClient, disableLoadingScreen);
+  else NotInThisBuild("AddPaymentIntegration", "the payment feature", "Payment");
+  return *this;
+}
+
+// ---- language and headers ----
+
+KorvaneService& KorvaneService::SetSDKLanguage(Platform::SystemLanguage language) {
+  return SetLanguage(Platform::ToString(language));
+}
+
+KorvaneService& KorvaneService::SetSDKLanguage(ClientLanguage gameLanguage) {
+  return SetLanguage(MemberName(gameLanguage));
+}
+
+KorvaneService& KorvaneService::SetLanguage(const std::string& name) {
+  Core->Context()->SetGameLang(name);
+  // Whole names: replacing inside names would turn "ArabicEgypt" into "ArabicEgyptEgypt".
+  std::string interface_language = name;
+  if (name == "ChineseSimplified") interface_language = "Chinese";
+  else if (name == "Arabic") interface_language = "ArabicEgypt";
+  using Platform::Localization::LocalizationManager;
+  if (!LocalizationManager::HasLanguage(interface_language))
+    interface_language = Platform::ToString(Platform::Application::Language());
+  LocalizationManager::SetCurrentLanguage(interface_language);
+  return *this;
+}
+
+void KorvaneService::AddContext(const std::string& key, const std::string& value) {
+  // One step: a request starting meanwhile sees the old value or the new one.
+  HttpClient->DefaultHeaders().Set(key, value);
+}
+
+}  // namespace Generated::KorvaneSdkClient

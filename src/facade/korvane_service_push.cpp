@@ -1,0 +1,227 @@
+// The push glue of the facade: the account events drive the push session, and the player's
+// topics become the facade's main-thread events.
+#include "accounts/sdk/account_state_manager.h"
+#include "accounts/sdk/sdk_events.h"
+#include "agent_hub/config/sdk_config_manager.h"
+#include "agent_hub/korvane_main_thread_dispatcher.h"
+#include "facade/korvane_service.h"
+#include "facade/loom.h"
+#include "platform/async/thread_pool.h"
+#include "platform/base/errors.h"
+#include "platform/base/log.h"
+#include "platform/json/number_text.h"
+#include "transport/messaging/messaging_client.h"
+
+namespace Generated::KorvaneSdkClient {
+
+using Korvane::Services::Accounts::AccountSdk;
+using Korvane::Services::Accounts::Sdk::AccountEventResult;
+using Korvane::Services::Accounts::Sdk::AccountStateManager;
+using Korvane::Services::Accounts::Sdk::SdkEvents;
+
+namespace {
+
+// Raises an event on the main thread, then logs; a handler that throws stops that raise before
+// its log line and is logged, and nothing else is disturbed.
+void RaiseThenLog(std::function<void()> raise, std::string done) {
+  try {
+    raise();
+    Platform::Log::Info(done);
+  } catch (...) {
+    Platform::Log::Exception(std::current_exception(), "push event handler failed");
+  }
+}
+
+// A handler that reaches the facade only while it lives: the client and the account events
+// hold their handlers, the facade holds the client.
+template <typename Call>
+auto WithFacade(std::weak_ptr<KorvaneService> weak, Call call) {
+  return [weak = std::move(weak), call](auto&&... args) {
+    if (auto self = weak.lock()) call(*self, args...);
+  };
+}
+
+}  // namespace
+
+KorvaneService& KorvaneService::AddMessagingIntegration() {
+  auto config = Halvern::Config::SdkConfigManager::gameConfig();
+  const std::string id_text = config && config->Id ? *config->Id : std::string();
+  auto game_id = Platform::Json::ParseInteger<int32_t>(id_text);
+  if (!game_id) throw Platform::FormatException("The game id \"" + id_text + "\" is not a 32-bit decimal number.");
+  _gameId = *game_id;
+  auto client = std::make_shared<Korvane::Infra::Messaging::MessagingClient>(_gameId, _liveUrl);
+  MessagingClient = client;
+
+  std::weak_ptr<KorvaneService> weak = weak_from_this();
+  messaging_hooks_.clear();
+  messaging_hooks_.push_back(client->OnConnectionSuccess.Subscribe(
+      WithFacade(weak, [](KorvaneService& self) { self.MessagingClient_OnConnect(); })));
+  messaging_hooks_.push_back(client->OnDisConnect.Subscribe(
+      WithFacade(weak, [](KorvaneService& self, Platform::Mqtt::DisconnectReason reason, bool wasConnected) {
+        self.MessagingClient_OnDisConnect(reason, wasConnected);
+      })));
+  UnhookAccountEvents();
+  AccountHooks hooks;
+  hooks.login = WithFacade(weak, [](KorvaneService& self, const AccountEventResult& result) {
+    self.MessagingClient_Login(result);
+  });
+  hooks.logout = WithFacade(weak, [](KorvaneService& self, bool flag) { self.MessagingClient_Logout(flag); });
+  hooks.account_change = WithFacade(weak, [](KorvaneService& self, const AccountSdk::LoginResult& result) {
+    self.MessagingClient_AccountChange(result);
+  });
+  SdkEvents::LoginResultAction.Add(hooks.login);
+  SdkEvents::LogoutAction.Add(hooks.logout);
+  SdkEvents::OnAccountChange.Add(hooks.account_change);
+  account_hooks_ = std::move(hooks);
+  return *this;
+}
+
+// ---- account hooks ----
+
+void KorvaneService::UnhookAccountEvents() {
+  if (!account_hooks_) return;
+  SdkEvents::LoginResultAction.Remove(account_hooks_->login);
+  SdkEvents::LogoutAction.Remove(account_hooks_->logout);
+  SdkEvents::OnAccountChange.Remove(account_hooks_->account_change);
+  account_hooks_.reset();
+}
+
+void KorvaneService::MessagingClient_Login(const AccountEventResult& result) {
+  if (!result || !result->IsOk()) return;
+  Platform::Log::Info("账户登录成功，准备连接到 MQTT server");
+  Platform::Forget(ConnectToMessageBroker(), "ConnectToMessageBroker");
+}
+
+void KorvaneService::MessagingClient_AccountChange(const AccountSdk::LoginResult& /*result*/) {
+  Platform::Forget(ConnectToMessageBroker(), "ConnectToMessageBroker");
+}
+
+void KorvaneService::MessagingClient_Logout(bool /*flag*/) {
+  Platform::Log::Info("账户登出成功，断开到 MQTT server 的连接");
+  if (MessagingClient) Platform::Forget(MessagingClient->Disconnect(), "MQTT disconnect");
+}
+
+std::optional<KorvaneService::SignedInUser> KorvaneService::CurrentUser() {
+  std::shared_ptr<AccountStateManager> manager = AccountStateManager::Instance();
+  if (!manager || !manager->State()) return std::nullopt;
+  const auto& state = *manager->State();
+  if (state.Session.Token.empty()) return std::nullopt;
+  return SignedInUser{state.User.Id, state.Session.Token};
+}
+
+Platform::Task<void> KorvaneService::ConnectToMessageBroker() {
+  auto keep = shared_from_this();
+  std::shared_ptr<Korvane::Infra::Messaging::MessagingClient> client = MessagingClient;
+  if (!client) co_return;
+  std::optional<SignedInUser> user = CurrentUser();
+  if (!user) {
+    // An account change can come with nobody signed in: there is no one to connect as.
+    Platform::Log::Warning("No signed-in user: the push client stays disconnected");
+    co_return;
+  }
+  co_await client->ConnectAsUser(user->Id, user->Token);
+  co_await SubscribeUserStatusTopic();
+  user = CurrentUser();
+  if (!user) {
+    Platform::Log::Warning("No signed-in user: the push client stays disconnected");
+    co_return;
+  }
+  const std::string id = std::to_string(user->Id);
+  std::weak_ptr<KorvaneService> weak = weak_from_this();
+  client->OpenSubscribingConnection("emberwake/new-item/" + id)
+      ->OnReceiveStringMessage.Add(WithFacade(weak, [](KorvaneService& self, const std::string& message,
+                                                       const std::string& contentType) {
+        self.OnPaymentCallback(message, contentType);
+      }));
+  client->OpenSubscribingConnection("emberwake/mailbox-attachments/" + id)
+      ->OnReceiveStringMessage.Add(WithFacade(weak, [](KorvaneService& self, const std::string& message,
+                                                       const std::string& contentType) {
+        self.OnMailboxClaimAttachments(message, contentType);
+      }));
+  client->OpenSubscribingConnection("emberwake/gift-code/" + id)
+      ->OnReceiveStringMessage.Add(WithFacade(weak, [](KorvaneService& self, const std::string& message,
+                                                       const std::string& contentType) {
+        self.OnGiftCodeRedeem(message, contentType);
+      }));
+}
+
+Platform::Task<void> KorvaneService::SubscribeUserStatusTopic() {
+  std::optional<SignedInUser> user = CurrentUser();
+  if (!user) throw Platform::InvalidOperationException("No signed-in user for the user-status topic.");
+  const std::string id = std::to_string(user->Id);
+  MessagingClient->OpenSubscribingConnection("common/user-status/" + id);
+  Platform::Log::Info("uid:" + id);
+  co_return;
+}
+
+// ---- client events ----
+
+void KorvaneService::MessagingClient_OnConnect() { Platform::Log::Info("MQTT server connected"); }
+
+void KorvaneService::MessagingClient_OnDisConnect(Platform::Mqtt::DisconnectReason reason, bool wasConnected) {
+  if (reason == Platform::Mqtt::DisconnectReason::AdministrativeAction) {
+    // The broker ended the session: the same account signed in on another device.
+    Halvern::KorvaneMainThreadDispatcher::ExecuteUpdate([] {
+      if (!DisConnect.Empty()) DisConnect.Raise();
+      Platform::Log::Info("顶号事件触发了");
+    });
+  }
+  Platform::Log::Info("Disconnect from MQTT server, reason: " + Platform::Mqtt::NameOf(reason) +
+                      ", wasConnected: " + (wasConnected ? "True" : "False"));
+}
+
+void KorvaneService::OnMailboxClaimAttachments(const std::string& message, const std::string& /*contentType*/) {
+  Platform::Log::Info("receive mail attachments " + message);
+  std::shared_ptr<InvokeTimer> timer = invokeTimer;
+  std::lock_guard lock(timer->lock);
+  // Re-arming is a new timer: one that is already firing still raises its event, for the
+  // burst it closed.
+  if (timer->id) Platform::TimerQueue::Shared().Cancel(*timer->id);
+  const uint64_t arming = ++timer->armings;
+  timer->id = Platform::TimerQueue::Shared().Schedule(std::chrono::milliseconds(delayTime),
+                                                      [timer, arming] { InvokeCallback(timer, arming); });
+}
+
+void KorvaneService::InvokeCallback(const std::shared_ptr<InvokeTimer>& timer, uint64_t arming) {
+  Loom::QueueOnMainThread([] {
+    RaiseThenLog([] { if (!MailboxClaimEvent.Empty()) MailboxClaimEvent.Raise(); }, "MailboxClaimAttachments Invoked");
+  });
+  std::lock_guard lock(timer->lock);
+  if (timer->armings == arming) timer->id.reset();
+}
+
+void KorvaneService::OnPaymentCallback(const std::string& message, const std::string& /*contentType*/) {
+  Platform::Log::Info("OnPaymentCallback " + message);
+  Loom::QueueOnMainThread([message] {
+    RaiseThenLog([&] { if (!PaymentEvent.Empty()) PaymentEvent.Raise(message); }, "PaymentAction Invoked");
+  });
+}
+
+void KorvaneService::OnGiftCodeRedeem(const std::string& message, const std::string& /*contentType*/) {
+  Platform::Log::Info("OnGiftCodeRedeem " + message);
+  Loom::QueueOnMainThread([] {
+    RaiseThenLog([] { if (!GiftCodeRedeemEvent.Empty()) GiftCodeRedeemEvent.Raise(); }, "GiftCodeRedeem Invoked");
+  });
+}
+
+Platform::Task<void> KorvaneService::StopMessaging() {
+  UnhookAccountEvents();
+  messaging_hooks_.clear();
+  {
+    std::lock_guard lock(invokeTimer->lock);
+    if (invokeTimer->id) Platform::TimerQueue::Shared().Cancel(*invokeTimer->id);
+    invokeTimer->id.reset();
+  }
+  if (std::shared_ptr<Korvane::Infra::Messaging::MessagingClient> client = MessagingClient) {
+    try {
+      co_await client->Disconnect();
+    } catch (...) {
+      Platform::Log::Exception(std::current_exception(), "MQTT disconnect at shutdown failed");
+    }
+    // Disposing waits for the session's loop, which the frames must not wait for.
+    co_await Platform::SwitchToThreadPool{};
+    client->Dispose();
+  }
+}
+
+}  // namespace Generated::KorvaneSdkClient

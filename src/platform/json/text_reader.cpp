@@ -1,0 +1,524 @@
+#include "platform/json/text_reader.h"
+
+#include <cstring>
+#include <deque>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include "platform/base/errors.h"
+#include "platform/json/ordered_map.h"
+
+namespace Platform::Json {
+
+namespace od = simdjson::ondemand;
+
+namespace {
+
+// Texts up to this size reuse their thread's parser; a larger one gets a parser of its own, so
+// a thread does not keep the buffers of its largest document.
+constexpr size_t kSharedParserLimit = size_t{1} << 20;
+
+struct SharedParser {
+  od::parser parser;
+  bool busy = false;
+};
+thread_local SharedParser t_shared;
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+std::string_view TrimEnd(std::string_view token) {
+  while (!token.empty() && IsSpace(token.back())) token.remove_suffix(1);
+  return token;
+}
+
+// The first '"' or '\' at or after p; the text holds one before its padding ends.
+const char* FindQuoteOrEscape(const char* p) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  for (;; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#else
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  for (;; p += 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    uint64_t q = v ^ (kOnes * '"'), b = v ^ (kOnes * '\\');
+    if ((((q - kOnes) & ~q) | ((b - kOnes) & ~b)) & kHigh) break;
+  }
+  while (*p != '"' && *p != '\\') ++p;
+  return p;
+#endif
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Appends members to an object of a document being built: a repeated key keeps its first place
+// and takes the later value, as the document layer's parser does.
+class ObjectBuilder {
+ public:
+  explicit ObjectBuilder(Document::object_t& object) : object_(object) {}
+
+  void Set(std::string key, Document value) {
+    size_t hash = std::hash<std::string_view>{}(key);
+    int64_t position = -1;
+    if (object_.size() < kIndexFrom) {
+      for (size_t i = 0; i < object_.size() && position < 0; ++i)
+        if (Entry(i).first == key) position = static_cast<int64_t>(i);
+    } else {
+      if (!indexed_) {
+        for (size_t i = 0; i < object_.size(); ++i)
+          index_.Add(std::hash<std::string_view>{}(Entry(i).first), i, i + 1);
+        indexed_ = true;
+      }
+      position = index_.Find(hash, [&](size_t i) { return Entry(i).first == key; });
+    }
+    if (position >= 0) {
+      object_.begin()[position].second = std::move(value);
+      return;
+    }
+    object_.emplace_back(std::move(key), std::move(value));
+    if (indexed_) index_.Add(hash, object_.size() - 1, object_.size());
+  }
+
+ private:
+  static constexpr size_t kIndexFrom = 16;
+  const Document::object_t::value_type& Entry(size_t i) const { return object_.begin()[static_cast<ptrdiff_t>(i)]; }
+
+  Document::object_t& object_;
+  Platform::detail::HashIndex index_;
+  bool indexed_ = false;
+};
+
+}  // namespace
+
+struct TextReader::State {
+  struct Frame {
+    bool object = false;
+    bool started = false;
+    od::array_iterator array_it{}, array_end{};
+    od::object_iterator object_it{}, object_end{};
+  };
+
+  State(std::string_view text, size_t capacity) {
+    // A byte-order mark may open the text.
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
+      text.remove_prefix(3);
+      capacity = capacity >= 3 ? capacity - 3 : 0;
+      skipped = 3;
+    }
+    frames.reserve(16);
+    size_t first = text.find_first_not_of(" \t\n\r");
+    bool container = first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+    if (container && capacity >= text.size() + simdjson::SIMDJSON_PADDING) {
+      // Read where it is: the caller's buffer has room for the parser's padding.
+      start = text.data();
+      Iterate(simdjson::padded_string_view(text.data(), text.size(), capacity));
+      if (auto error = doc.get_value().get(current)) FailAt(error, nullptr);
+      return;
+    }
+    // Otherwise the value goes inside an array of our own in a copy, so that every value, the
+    // root one too, is an element, and nothing may follow it but the array's end.
+    wrapped = true;
+    buffer = simdjson::padded_string(text.size() + 2);
+    char* data = buffer.data();
+    data[0] = '[';
+    if (!text.empty()) std::memcpy(data + 1, text.data(), text.size());
+    data[text.size() + 1] = ']';
+    start = data + 1;
+    Iterate(buffer);
+    auto root = doc.get_array();
+    if (root.error()) FailAt(root.error(), nullptr);
+    Frame& frame = frames.emplace_back();
+    Open(root.value_unsafe().begin(), frame.array_it);
+    Open(root.value_unsafe().end(), frame.array_end);
+  }
+  ~State() {
+    if (borrowed) t_shared.busy = false;
+  }
+
+  void Iterate(simdjson::padded_string_view text) {
+    if (text.size() <= kSharedParserLimit && !t_shared.busy) {
+      t_shared.busy = true;
+      borrowed = true;
+      parser = &t_shared.parser;
+    } else {
+      own = std::make_unique<od::parser>();
+      parser = own.get();
+    }
+    if (auto error = parser->iterate(text).get(doc)) Fail(simdjson::error_message(error), nullptr);
+    iterating = true;
+  }
+  // The frames below the document's value: our own array, when it was wrapped in one.
+  size_t RootFrames() const { return wrapped ? 1 : 0; }
+
+  // Position in the caller's text.
+  size_t Offset(const char* at) const {
+    return (at < start ? 0 : static_cast<size_t>(at - start)) + skipped;
+  }
+  [[noreturn]] void Fail(std::string_view what, const char* at) const {
+    std::string message = "The JSON text is malformed: " + std::string(what);
+    if (at) message += " at byte " + std::to_string(Offset(at));
+    throw JsonReaderException(message + ".");
+  }
+  [[noreturn]] void FailAt(simdjson::error_code error, const char* at) {
+    if (!at && iterating) {
+      const char* location = nullptr;
+      if (!doc.current_location().get(location)) at = location;
+    }
+    Fail(simdjson::error_message(error), at);
+  }
+  void Moved() { kind_known = false; }
+  void CheckDepth() {
+    if (frames.size() - RootFrames() >= static_cast<size_t>(kMaxDepth))
+      Fail("nests deeper than 256 levels", current.raw_json_token().data());
+  }
+  template <typename Iterator>
+  void Open(simdjson::simdjson_result<Iterator> result, Iterator& into) {
+    if (result.error()) FailAt(result.error(), nullptr);
+    into = result.value_unsafe();
+  }
+  // Opens the current value, an od::array or od::object, as a new frame; its size when counted.
+  template <typename Container>
+  size_t Enter(Count count, bool outermost_allowed) {
+    constexpr bool kArray = std::is_same_v<Container, od::array>;
+    CheckDepth();
+    auto opened = [&] {
+      if constexpr (kArray) return current.get_array();
+      else return current.get_object();
+    }();
+    if (opened.error()) FailAt(opened.error(), nullptr);
+    Container& container = opened.value_unsafe();
+    bool outermost = count == Count::Outermost && counted_at == kNoCount && outermost_allowed;
+    size_t size = 0;
+    if (count == Count::Always || outermost) {
+      auto counted = [&] {
+        if constexpr (kArray) return container.count_elements();
+        else return container.count_fields();
+      }();
+      if (counted.error()) FailAt(counted.error(), nullptr);
+      size = counted.value_unsafe();
+    }
+    Frame& frame = frames.emplace_back();
+    if (outermost) counted_at = frames.size() - 1;
+    if constexpr (kArray) {
+      Open(container.begin(), frame.array_it);
+      Open(container.end(), frame.array_end);
+    } else {
+      frame.object = true;
+      Open(container.begin(), frame.object_it);
+      Open(container.end(), frame.object_end);
+    }
+    return size;
+  }
+  // Where the key of the current depth is unescaped.
+  std::string& KeyScratch() {
+    while (keys.size() < frames.size()) keys.emplace_back();
+    return keys[frames.size() - 1];
+  }
+  void Pop() {
+    frames.pop_back();
+    if (counted_at == frames.size()) counted_at = kNoCount;
+  }
+
+  // The body of a string whose opening quote is at quote; end gets the closing quote. A body
+  // with escapes is unescaped into the scratch text that scratch() gives.
+  template <typename Scratch>
+  std::string_view StringBody(const char* quote, const char*& end, Scratch&& scratch) {
+    const char* body = quote + 1;
+    const char* p = FindQuoteOrEscape(body);
+    if (*p == '"') {
+      end = p;
+      return std::string_view(body, static_cast<size_t>(p - body));
+    }
+    return Unescape(body, p, end, scratch());
+  }
+  [[gnu::noinline]] std::string_view Unescape(const char* body, const char* p, const char*& end, std::string& scratch) {
+    scratch.assign(body, static_cast<size_t>(p - body));
+    while (*p != '"') {
+      if (*p != '\\') {
+        const char* next = FindQuoteOrEscape(p);
+        scratch.append(p, static_cast<size_t>(next - p));
+        p = next;
+        continue;
+      }
+      const char* escape = p;
+      switch (p[1]) {
+        case '"': scratch += '"'; break;
+        case '\\': scratch += '\\'; break;
+        case '/': scratch += '/'; break;
+        case 'b': scratch += '\b'; break;
+        case 'f': scratch += '\f'; break;
+        case 'n': scratch += '\n'; break;
+        case 'r': scratch += '\r'; break;
+        case 't': scratch += '\t'; break;
+        case 'u': {
+          uint32_t cp = Hex4(p + 2, escape);
+          p += 4;
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (p[2] != '\\' || p[3] != 'u') Fail("a high surrogate escape must be followed by a low one", escape);
+            uint32_t low = Hex4(p + 4, escape);
+            if (low < 0xDC00 || low > 0xDFFF) Fail("a high surrogate escape must be followed by a low one", escape);
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            p += 6;
+          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            Fail("a low surrogate escape must follow a high one", escape);
+          }
+          AppendUtf8(scratch, cp);
+          break;
+        }
+        default: Fail("invalid escape in a string", escape);
+      }
+      p += 2;
+    }
+    end = p;
+    return scratch;
+  }
+  uint32_t Hex4(const char* p, const char* escape) const {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      int digit = HexDigit(p[i]);
+      if (digit < 0) Fail("\\u must be followed by four hexadecimal digits", escape);
+      value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    return value;
+  }
+
+  bool wrapped = false;
+  simdjson::padded_string buffer;  // the copy, when wrapped
+  const char* start = nullptr;     // where the caller's text begins in what is read
+  size_t skipped = 0;
+  std::unique_ptr<od::parser> own;
+  od::parser* parser = nullptr;
+  bool borrowed = false;
+  od::document doc;
+  bool iterating = false;
+  od::value current;
+  std::vector<Frame> frames;
+  static constexpr size_t kNoCount = static_cast<size_t>(-1);
+  size_t counted_at = kNoCount;  // the frame whose container was counted
+  // Unescaped keys, one per depth; a deque, so a key's view lives while deeper ones come and go.
+  std::deque<std::string> keys;
+  bool kind_known = false;
+  ValueKind kind = ValueKind::Null;
+  bool boolean = false;
+  std::string scratch;
+  Document built;
+};
+
+TextReader::TextReader(std::string_view text, size_t capacity) : state_(std::make_unique<State>(text, capacity)) {
+  if (state_->wrapped && !NextElement()) state_->Fail("no value", nullptr);
+}
+
+TextReader::~TextReader() = default;
+
+void TextReader::Finish() {
+  State& s = *state_;
+  if (s.wrapped && NextElement()) s.Fail("more than one value", s.current.raw_json_token().data());
+  const char* location = nullptr;
+  if (!s.doc.current_location().get(location)) s.Fail("text after the value", location);
+}
+
+ValueKind TextReader::Kind() {
+  State& s = *state_;
+  if (s.kind_known) return s.kind;
+  auto type = s.current.type();
+  if (type.error()) s.FailAt(type.error(), s.current.raw_json_token().data());
+  switch (type.value_unsafe()) {
+    case od::json_type::array: s.kind = ValueKind::Array; break;
+    case od::json_type::object: s.kind = ValueKind::Object; break;
+    case od::json_type::number: s.kind = ValueKind::Number; break;
+    case od::json_type::string: s.kind = ValueKind::String; break;
+    case od::json_type::boolean: {
+      std::string_view token = s.current.raw_json_token();
+      std::string_view literal = TrimEnd(token);
+      if (literal == "true") s.boolean = true;
+      else if (literal == "false") s.boolean = false;
+      else s.Fail("invalid literal", token.data());
+      s.kind = ValueKind::Boolean;
+      break;
+    }
+    case od::json_type::null: {
+      std::string_view token = s.current.raw_json_token();
+      if (TrimEnd(token) != "null") s.Fail("invalid literal", token.data());
+      s.kind = ValueKind::Null;
+      break;
+    }
+  }
+  s.kind_known = true;
+  return s.kind;
+}
+
+bool TextReader::Boolean() { return state_->boolean; }
+
+NumberValue TextReader::Number() {
+  State& s = *state_;
+  std::string_view token = s.current.raw_json_token();
+  NumberValue value;
+  switch (ParseNumberToken(TrimEnd(token), value)) {
+    case NumberTokenError::None: return value;
+    case NumberTokenError::Overflow: s.Fail("number too large", token.data());
+    default: s.Fail("invalid number", token.data());
+  }
+}
+
+std::string_view TextReader::String() {
+  State& s = *state_;
+  std::string_view token = s.current.raw_json_token();
+  const char* end;
+  std::string_view body = s.StringBody(token.data(), end, [&s]() -> std::string& { return s.scratch; });
+  for (const char* p = end + 1; p < token.data() + token.size(); ++p)
+    if (!IsSpace(*p)) s.Fail("text after a string", p);
+  // Consumed, so that moving on checks what follows: passing over an unread string, the
+  // iterator would take one followed by ':' for a key.
+  (void)s.current.get_raw_json_string();
+  return body;
+}
+
+size_t TextReader::EnterArray(Count count) {
+  // Of arrays of large elements only the document's own is counted: deeper ones often hold few
+  // elements, each a large part of the text, so counting would cost more than growing.
+  return state_->Enter<od::array>(count, state_->frames.size() == state_->RootFrames());
+}
+
+bool TextReader::NextElement() {
+  State& s = *state_;
+  State::Frame& frame = s.frames.back();
+  if (frame.started) ++frame.array_it;
+  frame.started = true;
+  s.Moved();
+  if (!(frame.array_it != frame.array_end)) {
+    s.Pop();
+    return false;
+  }
+  auto result = *frame.array_it;
+  if (result.error()) s.FailAt(result.error(), nullptr);
+  s.current = result.value_unsafe();
+  return true;
+}
+
+size_t TextReader::EnterObject(Count count) { return state_->Enter<od::object>(count, true); }
+
+bool TextReader::NextMember(std::string_view& key) {
+  State& s = *state_;
+  State::Frame& frame = s.frames.back();
+  if (frame.started) ++frame.object_it;
+  frame.started = true;
+  s.Moved();
+  if (!(frame.object_it != frame.object_end)) {
+    s.Pop();
+    return false;
+  }
+  auto result = *frame.object_it;
+  if (result.error()) s.FailAt(result.error(), nullptr);
+  od::field& field = result.value_unsafe();
+  const char* quote = field.key().raw() - 1;
+  const char* end;
+  key = s.StringBody(quote, end, [&s]() -> std::string& { return s.KeyScratch(); });
+  s.current = field.value();
+  return true;
+}
+
+void TextReader::Skip() {
+  switch (Kind()) {
+    case ValueKind::Number: Number(); return;
+    case ValueKind::String: String(); return;
+    case ValueKind::Array:
+      EnterArray();
+      while (NextElement()) Skip();
+      return;
+    case ValueKind::Object: {
+      EnterObject();
+      std::string_view key;
+      while (NextMember(key)) Skip();
+      return;
+    }
+    default: return;  // literals are checked by Kind
+  }
+}
+
+namespace {
+
+Document Build(TextReader& in) {
+  switch (in.Kind()) {
+    case ValueKind::Boolean: return in.Boolean();
+    case ValueKind::Number: {
+      NumberValue n = in.Number();
+      switch (n.type) {
+        case NumberValue::Type::Integer: return n.integer;
+        case NumberValue::Type::Unsigned: return n.unsigned_integer;
+        default: return n.floating;
+      }
+    }
+    case ValueKind::String: return std::string(in.String());
+    case ValueKind::Array: {
+      Document array = Document::array();
+      auto& elements = *array.get_ptr<Document::array_t*>();
+      in.EnterArray();
+      while (in.NextElement()) elements.push_back(Build(in));
+      return array;
+    }
+    case ValueKind::Object: {
+      Document object = Document::object();
+      ObjectBuilder members(*object.get_ptr<Document::object_t*>());
+      in.EnterObject();
+      std::string_view key;
+      while (in.NextMember(key)) {
+        std::string name(key);
+        members.Set(std::move(name), Build(in));
+      }
+      return object;
+    }
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+Document TextReader::TakeDocument() { return Build(*this); }
+
+const Document& TextReader::CurrentDocument() {
+  Document& built = state_->built;
+  // Converters mostly take one text at a time: it goes into the string already there.
+  if (Kind() == ValueKind::String && built.is_string()) built.get_ref<std::string&>().assign(String());
+  else built = Build(*this);
+  return built;
+}
+
+void CheckText(std::string_view text, size_t capacity) {
+  TextReader reader(text, capacity);
+  reader.Skip();
+  reader.Finish();
+}
+
+}  // namespace Platform::Json
