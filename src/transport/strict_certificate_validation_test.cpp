@@ -324,18 +324,27 @@ TEST_F(PublicDnsFromMainThreadTest, ACallGoesOutWithoutWaitingForFrames) {
 }
 
 TEST_F(PublicDnsPathTest, ARequestCancelledDuringItsLookupIsACancelledTaskAtOnce) {
-  std::atomic<bool> entered{false};
-  std::atomic<bool> release{false};
+  // Shared with the lookup thread, which outlives the request it was asked for.
+  struct Gate {
+    std::atomic<bool> entered{false}, release{false}, left{false};
+  };
+  auto gate = std::make_shared<Gate>();
+  // Let go on every way out, a failed assertion's included.
+  struct Release {
+    std::shared_ptr<Gate> gate;
+    ~Release() { gate->release = true; }
+  } let_go{gate};
   auto& fake = Platform::Android::FakeAndroid::Get();
-  fake.Class("com.korvane.sdk.wrapper.AlipdnsWrapper").OnStatic("getIPsV4ByHost", [&](Platform::Android::FakeCallContext&) {
-    entered = true;
-    while (!release) std::this_thread::yield();
+  fake.Class("com.korvane.sdk.wrapper.AlipdnsWrapper").OnStatic("getIPsV4ByHost", [gate](Platform::Android::FakeCallContext&) {
+    gate->entered = true;
+    while (!gate->release) std::this_thread::yield();
+    gate->left = true;
     return Platform::Android::FakeValue("127.0.0.1");
   });
   HttpRPCTransport transport("https://svc.korvane.test:443/", std::nullopt, true, CertificateValidationPolicy::Loose);
   Platform::CancellationTokenSource source;
   auto reply = transport.InternalClient()->GetAsync("ping", source.Token());
-  while (!entered) std::this_thread::yield();
+  while (!gate->entered) std::this_thread::yield();
   source.Cancel();
   ASSERT_TRUE(reply.IsCompleted());
   EXPECT_TRUE(reply.IsCanceled());
@@ -345,7 +354,8 @@ TEST_F(PublicDnsPathTest, ARequestCancelledDuringItsLookupIsACancelledTaskAtOnce
   using Korvane::Services::Core::Errors::ErrorResponse;
   ApiException<ErrorResponse> api("Error making api request", -1, std::nullopt, std::nullopt, reply.Exception());
   EXPECT_EQ(api.Result().Error, 31);
-  release = true;
+  gate->release = true;
+  while (!gate->left) std::this_thread::yield();
 }
 
 TEST_F(PublicDnsPathTest, SocketBuffersAreRaisedAndFailuresToSetThemLogged) {

@@ -2,10 +2,11 @@
 // one at a time and 64 in flight, through
 //   - bare libcurl with keep-alive (one easy handle; a multi handle with 64 for the batch),
 //   - the shared HTTP client (HttpClient::SendAsync),
-//   - the RPC transport (RPCClient::CallRpc: JSON out, JSON back).
+//   - the RPC transport (RPCClient::CallRpc: JSON out, JSON back),
+//   - the game-backend client template (one operation: record out, record back).
 // Each batch benchmark reports the time for 64 requests; items per second is the throughput.
 // Run: build-*/tools/bench/http_bench (repetitions and medians are built in). The repetitions
-// of the six run interleaved in random order, so a machine whose load drifts during the run
+// of the eight run interleaved in random order, so a machine whose load drifts during the run
 // weighs on all of them alike and the ratios stay readable.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -14,10 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "facade/client/game_api_client.h"
 #include "platform/base/log.h"
 #include "platform/json/record.h"
 #include "testing/http_server.h"
 #include "transport/rpc_client.h"
+
+namespace Korvane::Services::Emberwake {
+struct BenchEcho {
+  std::optional<std::string> Text{};
+  int32_t Count = 0;
+};
+GAME_RECORD(BenchEcho, Text, Count);
+}  // namespace Korvane::Services::Emberwake
 
 namespace {
 
@@ -182,47 +192,8 @@ void BM_RPCClient_64InFlight(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInFlight);
 }
 
-#define HTTP_BENCH(fn) BENCHMARK(fn)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.5)
-HTTP_BENCH(BM_BareCurl_OneAtATime);
-HTTP_BENCH(BM_SharedClient_OneAtATime);
-HTTP_BENCH(BM_RPCClient_OneAtATime);
-HTTP_BENCH(BM_BareCurl_64InFlight);
-HTTP_BENCH(BM_SharedClient_64InFlight);
-HTTP_BENCH(BM_RPCClient_64InFlight);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  Platform::Log::SetConsoleOutput(false);  // the transports' set-up lines would drown the table
-  // Interleaved unless the command line says otherwise (a later flag wins).
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  argc = count;
-  argv = args.data();
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
-
-// ---- The game-backend client template: encode, send, decode ----
 // The same small body and reply as the bare-libcurl POST above, through the template every
 // game-backend client is made of, on the shared platform client.
-#include "facade/client/game_api_client.h"
-
-namespace Korvane::Services::Emberwake {
-struct BenchEcho {
-  std::optional<std::string> Text{};
-  int32_t Count = 0;
-};
-GAME_RECORD(BenchEcho, Text, Count);
-}  // namespace Korvane::Services::Emberwake
-
-namespace {
-
 using Korvane::Services::Emberwake::BenchEcho;
 
 class BenchClient : public Korvane::Services::Emberwake::GameApiClient {
@@ -232,6 +203,7 @@ class BenchClient : public Korvane::Services::Emberwake::GameApiClient {
 };
 
 std::shared_ptr<BenchClient> MakeBenchClient() {
+  Fresh();
   Server().Reply("POST", "/Bench/Echo", Platform::Testing::HttpReply{.body = kBody});
   return std::make_shared<BenchClient>(std::string(), SharedClient());
 }
@@ -261,7 +233,30 @@ void BM_GameApi_64InFlight(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInFlight);
 }
 
+#define HTTP_BENCH(fn) BENCHMARK(fn)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.5)
+HTTP_BENCH(BM_BareCurl_OneAtATime);
+HTTP_BENCH(BM_SharedClient_OneAtATime);
+HTTP_BENCH(BM_RPCClient_OneAtATime);
+HTTP_BENCH(BM_BareCurl_64InFlight);
+HTTP_BENCH(BM_SharedClient_64InFlight);
+HTTP_BENCH(BM_RPCClient_64InFlight);
 HTTP_BENCH(BM_GameApi_OneAtATime);
 HTTP_BENCH(BM_GameApi_64InFlight);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  Platform::Log::SetConsoleOutput(false);  // the transports' set-up lines would drown the table
+  // Interleaved unless the command line says otherwise (a later flag wins).
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
