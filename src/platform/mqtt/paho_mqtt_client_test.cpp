@@ -43,6 +43,14 @@ struct Recorded {
       [this](const MessageReceivedEventArgs& e) { messages.Add(e.message); });
 };
 
+// The client reads as connected until every disconnected handler has returned, so a test that
+// saw the event waits a little for the state.
+bool ReadsAsDisconnected(const PahoMqttClient& client) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (client.IsConnected() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  return !client.IsConnected();
+}
+
 class PahoMqttClientTest : public ::testing::Test {
  protected:
   void SetUp() override { KORVANE_SKIP_WITHOUT_MOSQUITTO(); }
@@ -218,10 +226,7 @@ TEST_F(PahoMqttClientTest, TheBrokersDisconnectCarriesItsReason) {
   EXPECT_TRUE(event.client_was_connected);
   EXPECT_EQ(event.reason, DisconnectReason::AdministrativeAction);
   EXPECT_EQ(event.reason_string, "signed in elsewhere");
-  // The client reads as connected until every disconnected handler has returned.
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (r.client.IsConnected() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  EXPECT_FALSE(r.client.IsConnected());
+  EXPECT_TRUE(ReadsAsDisconnected(r.client));
   EXPECT_FALSE(r.disconnected.WaitFor(2, 100ms));  // reported once
 }
 
@@ -233,7 +238,7 @@ TEST_F(PahoMqttClientTest, ALostConnectionIsReportedOnceAndOperationsThenFail) {
   ASSERT_TRUE(r.disconnected.WaitFor(1));
   EXPECT_TRUE(r.disconnected.At(0).client_was_connected);
   EXPECT_EQ(r.disconnected.At(0).reason, DisconnectReason::UnspecifiedError);
-  EXPECT_FALSE(r.client.IsConnected());
+  EXPECT_TRUE(ReadsAsDisconnected(r.client));
   auto not_connected = ErrorOf(r.client.SubscribeAsync({.topic_filters = {{.topic = "c/a"}}}));
   EXPECT_TRUE(ErrorAs<MqttCommunicationException>(not_connected)) << DescribeException(not_connected);
   EXPECT_TRUE(ErrorAs<ArgumentException>(ErrorOf(r.client.SubscribeAsync({.topic_filters = {{.topic = "c/#/a"}}}))));
