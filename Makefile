@@ -3,6 +3,7 @@
 #   make test SANITIZE=address ASan+UBSan build in build-address/
 #   make test SANITIZE=thread  TSan build in build-thread/
 #   make bench                 build and run the micro-benchmarks (not part of CI)
+#   make demo                  boot the client headless against the sandbox backend (scripts/demo)
 
 SANITIZE ?=
 BUILD_TYPE ?= RelWithDebInfo
@@ -10,7 +11,7 @@ JOBS ?= $(shell nproc)
 BUILD_DIR ?= build$(if $(SANITIZE),-$(SANITIZE))
 CTEST_ARGS ?=
 
-.PHONY: all deps configure build test bench clean
+.PHONY: all deps configure build test bench demo clean
 
 all: build
 
@@ -29,6 +30,9 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/tools/bench/*_bench; do echo "== $$b"; $$b; done
+
+demo: deps
+	@JOBS=$(JOBS) BUILD_DIR=$(CURDIR)/$(BUILD_DIR) ./scripts/demo
 
 clean:
 	rm -rf build build-*

@@ -83,3 +83,24 @@ endfunction()
 function(korvane_program target)
   set_property(GLOBAL APPEND PROPERTY KORVANE_PROGRAMS ${target})
 endfunction()
+
+# korvane_tool_test(<target> <source> [LIBS <libs>...] [TOOL <program> <DEFINE>])
+#
+# The GoogleTest binary of a program under tools/, each test registered with CTest on its own
+# as korvane_module's are. With TOOL the test runs the built program: its path is the compile
+# definition DEFINE, and the test is built after it.
+function(korvane_tool_test target source)
+  cmake_parse_arguments(ARG "" "" "LIBS;TOOL" ${ARGN})
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} testing GTest::gmock GTest::gtest_main)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ARG_TOOL)
+    list(GET ARG_TOOL 0 program)
+    list(GET ARG_TOOL 1 define)
+    target_compile_definitions(${target} PRIVATE ${define}="$<TARGET_FILE:${program}>")
+    add_dependencies(${target} ${program})
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "TSAN_OPTIONS=atexit_sleep_ms=0 halt_on_error=1 suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+endfunction()

@@ -4,6 +4,41 @@
 
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
+#include "game_api/adventure/battle_client.h"
+#include "game_api/adventure/challenge_client.h"
+#include "game_api/adventure/dungeon_client.h"
+#include "game_api/adventure/explore_client.h"
+#include "game_api/adventure/foretell_client.h"
+#include "game_api/adventure/heritage_client.h"
+#include "game_api/adventure/relics_client.h"
+#include "game_api/adventure/saga_client.h"
+#include "game_api/economy/currency_client.h"
+#include "game_api/economy/energy_client.h"
+#include "game_api/economy/exotic_client.h"
+#include "game_api/economy/merchandise_client.h"
+#include "game_api/economy/platform_notify_client.h"
+#include "game_api/economy/store_client.h"
+#include "game_api/economy/summon_client.h"
+#include "game_api/growth/equip_client.h"
+#include "game_api/growth/role_client.h"
+#include "game_api/growth/rune_client.h"
+#include "game_api/growth/team_client.h"
+#include "game_api/player/common_data_client.h"
+#include "game_api/player/game_data_table_client.h"
+#include "game_api/player/game_save_client.h"
+#include "game_api/player/gift_code_client.h"
+#include "game_api/player/guild_client.h"
+#include "game_api/player/mail_box_client.h"
+#include "game_api/player/test_client.h"
+#include "game_api/progression/achievement_client.h"
+#include "game_api/progression/alchemy_client.h"
+#include "game_api/progression/battle_pass_client.h"
+#include "game_api/progression/chest_client.h"
+#include "game_api/progression/dex_client.h"
+#include "game_api/progression/intro_progress_client.h"
+#include "game_api/progression/seven_days_client.h"
+#include "game_api/progression/special_item_client.h"
+#include "game_api/progression/task_client.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
@@ -177,6 +212,41 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   const std::string baseUrl;
   Platform::Log::Info("Client地址: " + baseUrl);
   App = std::make_shared<Korvane::Services::Emberwake::AppClient>(baseUrl, HttpClient);
+  Achievement = std::make_shared<Korvane::Services::Emberwake::AchievementClient>(baseUrl, HttpClient);
+  Alchemy = std::make_shared<Korvane::Services::Emberwake::AlchemyClient>(baseUrl, HttpClient);
+  Battle = std::make_shared<Korvane::Services::Emberwake::BattleClient>(baseUrl, HttpClient);
+  BattlePass = std::make_shared<Korvane::Services::Emberwake::BattlePassClient>(baseUrl, HttpClient);
+  Challenge = std::make_shared<Korvane::Services::Emberwake::ChallengeClient>(baseUrl, HttpClient);
+  Chest = std::make_shared<Korvane::Services::Emberwake::ChestClient>(baseUrl, HttpClient);
+  CommonData = std::make_shared<Korvane::Services::Emberwake::CommonDataClient>(baseUrl, HttpClient);
+  Currency = std::make_shared<Korvane::Services::Emberwake::CurrencyClient>(baseUrl, HttpClient);
+  Dex = std::make_shared<Korvane::Services::Emberwake::DexClient>(baseUrl, HttpClient);
+  Dungeon = std::make_shared<Korvane::Services::Emberwake::DungeonClient>(baseUrl, HttpClient);
+  Energy = std::make_shared<Korvane::Services::Emberwake::EnergyClient>(baseUrl, HttpClient);
+  Equip = std::make_shared<Korvane::Services::Emberwake::EquipClient>(baseUrl, HttpClient);
+  Exotic = std::make_shared<Korvane::Services::Emberwake::ExoticClient>(baseUrl, HttpClient);
+  Explore = std::make_shared<Korvane::Services::Emberwake::ExploreClient>(baseUrl, HttpClient);
+  Foretell = std::make_shared<Korvane::Services::Emberwake::ForetellClient>(baseUrl, HttpClient);
+  GameDataTable = std::make_shared<Korvane::Services::Emberwake::GameDataTableClient>(baseUrl, HttpClient);
+  GameSave = std::make_shared<Korvane::Services::Emberwake::GameSaveClient>(baseUrl, HttpClient);
+  GiftCode = std::make_shared<Korvane::Services::Emberwake::GiftCodeClient>(baseUrl, HttpClient);
+  Guild = std::make_shared<Korvane::Services::Emberwake::GuildClient>(baseUrl, HttpClient);
+  Heritage = std::make_shared<Korvane::Services::Emberwake::HeritageClient>(baseUrl, HttpClient);
+  IntroProgress = std::make_shared<Korvane::Services::Emberwake::IntroProgressClient>(baseUrl, HttpClient);
+  MailBox = std::make_shared<Korvane::Services::Emberwake::MailBoxClient>(baseUrl, HttpClient);
+  Merchandise = std::make_shared<Korvane::Services::Emberwake::MerchandiseClient>(baseUrl, HttpClient);
+  PlatformNotify = std::make_shared<Korvane::Services::Emberwake::PlatformNotifyClient>(baseUrl, HttpClient);
+  Relics = std::make_shared<Korvane::Services::Emberwake::RelicsClient>(baseUrl, HttpClient);
+  Role = std::make_shared<Korvane::Services::Emberwake::RoleClient>(baseUrl, HttpClient);
+  Rune = std::make_shared<Korvane::Services::Emberwake::RuneClient>(baseUrl, HttpClient);
+  Saga = std::make_shared<Korvane::Services::Emberwake::SagaClient>(baseUrl, HttpClient);
+  SevenDays = std::make_shared<Korvane::Services::Emberwake::SevenDaysClient>(baseUrl, HttpClient);
+  SpecialItem = std::make_shared<Korvane::Services::Emberwake::SpecialItemClient>(baseUrl, HttpClient);
+  Store = std::make_shared<Korvane::Services::Emberwake::StoreClient>(baseUrl, HttpClient);
+  Summon = std::make_shared<Korvane::Services::Emberwake::SummonClient>(baseUrl, HttpClient);
+  Task = std::make_shared<Korvane::Services::Emberwake::TaskClient>(baseUrl, HttpClient);
+  Team = std::make_shared<Korvane::Services::Emberwake::TeamClient>(baseUrl, HttpClient);
+  Test = std::make_shared<Korvane::Services::Emberwake::TestClient>(baseUrl, HttpClient);
   // The other 35 areas' clients are built here, one line each, by the issues that add them
   // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
   // stay null.

@@ -6,6 +6,41 @@
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
 #include "facade/testing/facade_environment.h"
+#include "game_api/adventure/battle_client.h"
+#include "game_api/adventure/challenge_client.h"
+#include "game_api/adventure/dungeon_client.h"
+#include "game_api/adventure/explore_client.h"
+#include "game_api/adventure/foretell_client.h"
+#include "game_api/adventure/heritage_client.h"
+#include "game_api/adventure/relics_client.h"
+#include "game_api/adventure/saga_client.h"
+#include "game_api/economy/currency_client.h"
+#include "game_api/economy/energy_client.h"
+#include "game_api/economy/exotic_client.h"
+#include "game_api/economy/merchandise_client.h"
+#include "game_api/economy/platform_notify_client.h"
+#include "game_api/economy/store_client.h"
+#include "game_api/economy/summon_client.h"
+#include "game_api/growth/equip_client.h"
+#include "game_api/growth/role_client.h"
+#include "game_api/growth/rune_client.h"
+#include "game_api/growth/team_client.h"
+#include "game_api/player/common_data_client.h"
+#include "game_api/player/game_data_table_client.h"
+#include "game_api/player/game_save_client.h"
+#include "game_api/player/gift_code_client.h"
+#include "game_api/player/guild_client.h"
+#include "game_api/player/mail_box_client.h"
+#include "game_api/player/test_client.h"
+#include "game_api/progression/achievement_client.h"
+#include "game_api/progression/alchemy_client.h"
+#include "game_api/progression/battle_pass_client.h"
+#include "game_api/progression/chest_client.h"
+#include "game_api/progression/dex_client.h"
+#include "game_api/progression/intro_progress_client.h"
+#include "game_api/progression/seven_days_client.h"
+#include "game_api/progression/special_item_client.h"
+#include "game_api/progression/task_client.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
@@ -145,6 +180,22 @@ TEST_F(FacadeTest, CheckAppVersionEndToEndThroughTheFacade) {
   EXPECT_EQ(sdk->App->BaseUrl(), "");
   EXPECT_EQ(sdk->App->HttpClient(), sdk->HttpClient);
   EXPECT_FALSE(sdk->App->GetRequestToken()) << "the facade sets no hook";
+  // Every other game-backend client: one each, on the shared client, with an empty base URL and
+  // no hooks.
+  const std::shared_ptr<Korvane::Services::Emberwake::GameApiClient> clients[] = {
+      sdk->Achievement, sdk->Alchemy, sdk->Battle, sdk->BattlePass, sdk->Challenge, sdk->Chest,
+      sdk->CommonData, sdk->Currency, sdk->Dex, sdk->Dungeon, sdk->Energy, sdk->Equip, sdk->Exotic,
+      sdk->Explore, sdk->Foretell, sdk->GameDataTable, sdk->GameSave, sdk->GiftCode, sdk->Guild,
+      sdk->Heritage, sdk->IntroProgress, sdk->MailBox, sdk->Merchandise, sdk->PlatformNotify, sdk->Relics,
+      sdk->Role, sdk->Rune, sdk->Saga, sdk->SevenDays, sdk->SpecialItem, sdk->Store, sdk->Summon, sdk->Task,
+      sdk->Team, sdk->Test};
+  for (const auto& client : clients) {
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->BaseUrl(), "");
+    EXPECT_EQ(client->HttpClient(), sdk->HttpClient);
+    EXPECT_FALSE(client->GetRequestToken());
+    EXPECT_FALSE(client->ResetRequestToken());
+  }
   auto reply = sdk->App->CheckAppVersionAsync();
   ASSERT_TRUE(engine.RunUntil([&] { return reply.IsCompleted(); }));
   EXPECT_EQ(reply.Result().NetPath->at("AndroidBundlePath"), "https://cdn.test/b");

@@ -5,7 +5,12 @@
 //                                                 of the configuration tables
 //   BM_DomDump_Rows/<MB>, BM_Write_Rows/<MB>      writing the rows
 //   BM_DomParse_Save, BM_Decode_Save              a synthetic player save of a few MB
-// Sizes are 1, 4, 16 and 28 MB of text. Decode and DOM-parse cases report, over the text size:
+//   BM_DomParse_Config/<MB>, BM_Decode_Config/<MB>
+//                                                 a synthetic configuration document: all 48
+//                                                 tables, thousands of rows, every kind of column
+//   BM_DomDump_Config/<MB>, BM_Write_Config/<MB>  writing it
+//   BM_Lookup_Config                              finding rows by key in the decoded document
+// Sizes are 1, 4, 16 and 28 MB of text (the configuration document: 1, 4, 16 and 40 MB). Decode and DOM-parse cases report, over the text size:
 // peak_x_text, the growth of the resident set while one decode runs (freed memory is handed
 // back to the system first, so the figure is the decode's own); result_x_text, what the
 // decoded value keeps of it; work_x_text, the difference: what decoding needs beyond its value.
@@ -14,15 +19,20 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/json/json.h"
 #include "platform/json/record.h"
+#include "records/config/game_config.h"
 #include "records/game_save.h"
 
 namespace {
@@ -195,6 +205,143 @@ const std::string& Save() {
   return text;
 }
 
+// The configuration document, as the backend might send it: every table, with more rows in the
+// big ones, rows filled column by column from their row record's member table (the columns a
+// fresh row writes are its numbers, the floats among them with a fraction; the rest are text, a
+// fifth of them left out as designers leave cells empty).
+std::string CellText(const std::string& column, const std::string& key, std::mt19937& random) {
+  if (column == "IDs") return "ids_" + key;
+  if (column.find("Desc") != std::string::npos || column.find("Content") != std::string::npos)
+    return Words(random, 6 + static_cast<int>(random() % 12)) + "。";
+  if (column.find("Name") != std::string::npos || column.find("Title") != std::string::npos) return Words(random, 2);
+  if (column.size() > 4 && column.ends_with("Time")) return "2025-03-01T10:00:00+08:00";
+  return "tag_" + std::to_string(random() % 60) + "|tag_" + std::to_string(random() % 60);
+}
+
+template <typename Row>
+void AddRows(std::string& out, const std::string& table, int count, std::mt19937& random) {
+  const auto& columns = Json::DescribeRecord<Row>().Fields();
+  const Json::Document numbers = Json::ToDocument(Row{});
+  out += '"' + table + "\":{";
+  for (int i = 0; i < count; ++i) {
+    std::string key = table + "_" + std::to_string(i);
+    out += (i ? ",\"" : "\"") + key + "\":{";
+    bool first = true;
+    for (const Json::FieldInfo& column : columns) {
+      const std::string& name = column.name.text;
+      auto number = numbers.find(name);
+      std::string value;
+      if (number != numbers.end()) {
+        value = number->is_number_float() ? Json::Dump(static_cast<double>(random() % 800) / 8.0)
+                                          : std::to_string(static_cast<int32_t>(random() % 2000) - 100);
+      } else if (name == "Id") {
+        value = '"' + key + '"';
+      } else if (random() % 5 == 0) {
+        continue;
+      } else {
+        value = '"' + CellText(name, key, random) + '"';
+      }
+      out += (first ? "\"" : ",\"") + name + "\":" + value;
+      first = false;
+    }
+    out += '}';
+  }
+  out += '}';
+}
+
+struct ConfigTable {
+  const char* name;
+  double weight;  // rows, relative to the other tables
+  void (*add)(std::string& out, const std::string& table, int count, std::mt19937& random);
+};
+const ConfigTable kConfigTables[] = {
+    {"Achievement", 2, &AddRows<Game::AchievementEntry>},
+    {"Activity", 0.25, &AddRows<Game::ActivityEntry>},
+    {"Area_Spot", 2, &AddRows<Game::AreaSpotEntry>},
+    {"Basic_Attr", 0.25, &AddRows<Game::BasicAttrEntry>},
+    {"Battle_Event", 2, &AddRows<Game::BattleEventEntry>},
+    {"Battle_Pass_Quest", 1, &AddRows<Game::BattlePassQuestEntry>},
+    {"Battle_Pass_Reward", 0.25, &AddRows<Game::BattlePassRewardEntry>},
+    {"Battle_Weight_Correction", 0.25, &AddRows<Game::BattleWeightCorrectionEntry>},
+    {"Bond", 1, &AddRows<Game::BondEntry>},
+    {"Challenge", 1, &AddRows<Game::ChallengeEntry>},
+    {"Chest", 1, &AddRows<Game::ChestEntry>},
+    {"Dice", 0.25, &AddRows<Game::DiceEntry>},
+    {"Difficulty_Spec", 0.25, &AddRows<Game::DifficultySpecEntry>},
+    {"Dungeon_Relic", 1, &AddRows<Game::DungeonRelicEntry>},
+    {"Equip", 3, &AddRows<Game::EquipEntry>},
+    {"Exotic_Event", 0.25, &AddRows<Game::ExoticEventEntry>},
+    {"Exotic_Shop", 0.25, &AddRows<Game::ExoticShopEntry>},
+    {"Foretell", 1, &AddRows<Game::ForetellEntry>},
+    {"FunctionUnlock", 0.25, &AddRows<Game::FunctionunlockEntry>},
+    {"GambleShop", 1, &AddRows<Game::GambleshopEntry>},
+    {"GuildCustomize", 0.25, &AddRows<Game::GuildcustomizeEntry>},
+    {"Ingredient", 2, &AddRows<Game::IngredientEntry>},
+    {"Introduction", 0.25, &AddRows<Game::IntroductionEntry>},
+    {"Keyword", 2, &AddRows<Game::KeywordEntry>},
+    {"Lime", 1, &AddRows<Game::LimeEntry>},
+    {"LivelihoodRole", 0.25, &AddRows<Game::LivelihoodroleEntry>},
+    {"Map_Effect", 0.25, &AddRows<Game::MapEffectEntry>},
+    {"Monster", 2, &AddRows<Game::MonsterEntry>},
+    {"Payment", 0.25, &AddRows<Game::PaymentEntry>},
+    {"Prefix", 2, &AddRows<Game::PrefixEntry>},
+    {"Relics", 1, &AddRows<Game::RelicsEntry>},
+    {"Role", 2, &AddRows<Game::RoleEntry>},
+    {"Rune", 2, &AddRows<Game::RuneEntry>},
+    {"Rune_Material", 0.25, &AddRows<Game::RuneMaterialEntry>},
+    {"Saga", 2, &AddRows<Game::SagaEntry>},
+    {"Seven_Days", 1, &AddRows<Game::SevenDaysEntry>},
+    {"Seven_Days_Exotic", 1, &AddRows<Game::SevenDaysExoticEntry>},
+    {"Skin_Summon", 0.25, &AddRows<Game::SkinSummonEntry>},
+    {"Special_Item", 1, &AddRows<Game::SpecialItemEntry>},
+    {"Status", 1, &AddRows<Game::StatusEntry>},
+    {"Sub_Skill", 1, &AddRows<Game::SubSkillEntry>},
+    {"Summon", 0.25, &AddRows<Game::SummonEntry>},
+    {"Talent", 2, &AddRows<Game::TalentEntry>},
+    {"Task", 2, &AddRows<Game::TaskEntry>},
+    {"Theater", 3, &AddRows<Game::TheaterEntry>},
+    {"Time_Limit_Gift", 0.25, &AddRows<Game::TimeLimitGiftEntry>},
+    {"Unique", 2, &AddRows<Game::UniqueEntry>},
+    {"World_Map", 0.25, &AddRows<Game::WorldMapEntry>},
+};
+
+std::string ConfigText(int rows_per_weight) {
+  std::mt19937 random(13);
+  std::string out = "{";
+  for (const ConfigTable& table : kConfigTables) {
+    if (out.size() > 1) out += ',';
+    table.add(out, table.name, std::max(1, static_cast<int>(table.weight * rows_per_weight)), random);
+  }
+  out += '}';
+  return out;
+}
+
+struct ConfigDocument {
+  std::string text;
+  size_t rows = 0;
+};
+
+const ConfigDocument& ConfigOf(int megabytes) {
+  static std::map<int, ConfigDocument> cache;
+  auto it = cache.find(megabytes);
+  if (it != cache.end()) return it->second;
+  size_t target = static_cast<size_t>(megabytes) << 20;
+  constexpr int kTrial = 100;
+  size_t trial = ConfigText(kTrial).size();
+  ConfigDocument document;
+  document.text = ConfigText(static_cast<int>(static_cast<double>(kTrial) * static_cast<double>(target) /
+                                               static_cast<double>(trial)));
+  document.text.reserve(document.text.size() + 64);  // read in place, as a received body is
+  // The text is what the codec itself writes of the document, so decoding reads all of it.
+  Game::GameConfig config = Json::Parse<Game::GameConfig>(document.text);
+  if (Json::Write(config) != document.text) {
+    fprintf(stderr, "the synthetic configuration document does not round-trip\n");
+    abort();
+  }
+  for (const auto& table : Json::ToDocument(config)) document.rows += table.size();
+  return cache.emplace(megabytes, std::move(document)).first->second;
+}
+
 size_t StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -271,6 +418,49 @@ void BM_Decode_Save(benchmark::State& state) {
   Run(state, Save(), [&] { return Json::Parse<Game::GameSave>(Save()); });
 }
 
+void BM_DomParse_Config(benchmark::State& state) {
+  const ConfigDocument& document = ConfigOf(static_cast<int>(state.range(0)));
+  Run(state, document.text, [&] { return nlohmann::json::parse(document.text); });
+  state.counters["rows"] = static_cast<double>(document.rows);
+}
+void BM_Decode_Config(benchmark::State& state) {
+  const ConfigDocument& document = ConfigOf(static_cast<int>(state.range(0)));
+  Run(state, document.text, [&] { return Json::Parse<Game::GameConfig>(document.text); });
+  state.counters["rows"] = static_cast<double>(document.rows);
+}
+void BM_DomDump_Config(benchmark::State& state) {
+  const std::string& text = ConfigOf(static_cast<int>(state.range(0))).text;
+  nlohmann::json document = nlohmann::json::parse(text);
+  for (auto _ : state) benchmark::DoNotOptimize(document.dump());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+void BM_Write_Config(benchmark::State& state) {
+  const std::string& text = ConfigOf(static_cast<int>(state.range(0))).text;
+  Game::GameConfig config = Json::Parse<Game::GameConfig>(text);
+  for (auto _ : state) benchmark::DoNotOptimize(Json::Write(config));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// Rows found by key in the decoded 16 MB document: the game logic's one use of it.
+void BM_Lookup_Config(benchmark::State& state) {
+  Game::GameConfig config = Json::Parse<Game::GameConfig>(ConfigOf(16).text);
+  std::vector<std::string> keys;
+  std::mt19937 random(5);
+  for (int i = 0; i < 4096; ++i) keys.push_back("Equip_" + std::to_string(random() % config.Equip->size()));
+  size_t i = 0;
+  for (auto _ : state) {
+    auto row = config.Equip->find(std::string_view(keys[i++ & 4095]));
+    benchmark::DoNotOptimize(row->second->Weight);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.counters["table_rows"] = static_cast<double>(config.Equip->size());
+}
+
+void ConfigSizes(benchmark::internal::Benchmark* b) {
+  for (int megabytes : {1, 4, 16, 40}) b->Arg(megabytes);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int megabytes : {1, 4, 16, 28}) b->Arg(megabytes);
   b->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -284,6 +474,11 @@ BENCHMARK(BM_DomDump_Rows)->Apply(Sizes);
 BENCHMARK(BM_Write_Rows)->Apply(Sizes);
 BENCHMARK(BM_DomParse_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Decode_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DomParse_Config)->Apply(ConfigSizes);
+BENCHMARK(BM_Decode_Config)->Apply(ConfigSizes);
+BENCHMARK(BM_DomDump_Config)->Apply(ConfigSizes);
+BENCHMARK(BM_Write_Config)->Apply(ConfigSizes);
+BENCHMARK(BM_Lookup_Config);
 
 }  // namespace
 

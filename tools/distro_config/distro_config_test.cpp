@@ -1,9 +1,4 @@
 // Runs the built distro-config tool as a person would, and has the app read what it made.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,45 +10,16 @@
 #include "agent_hub/util/testing/wrong_key.h"
 #include "platform/base/files.h"
 #include "testing/test_engine.h"
-
-extern char** environ;
+#include "testing/tool_run.h"
 
 namespace Halvern::Config {
 namespace {
 
 using ::testing::HasSubstr;
+using Platform::Testing::ToolRun;
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the tool with args, its output streams captured into files of dir.
 ToolRun RunTool(const std::string& dir, std::vector<std::string> args) {
-  args.insert(args.begin(), DISTRO_CONFIG_TOOL);
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const std::string out_path = dir + "/tool.out", err_path = dir + "/tool.err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  ToolRun run;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "could not start " << DISTRO_CONFIG_TOOL;
-    return run;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = Platform::Files::ReadAll(out_path);
-  run.err = Platform::Files::ReadAll(err_path);
-  return run;
+  return Platform::Testing::RunTool(DISTRO_CONFIG_TOOL, dir, std::move(args));
 }
 
 constexpr const char* kDistroJson = R"({"id": "7", "distro": {"id": "d1",

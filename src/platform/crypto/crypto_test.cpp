@@ -8,6 +8,7 @@
 #include "platform/crypto/cipher.h"
 #include "platform/crypto/digest.h"
 #include "platform/crypto/random.h"
+#include "platform/crypto/signature.h"
 #include "testing/temp_dir.h"
 
 namespace Platform::Crypto {
@@ -35,6 +36,10 @@ TEST(Digest, KnownAnswersAndRepeatedRounds) {
   EXPECT_EQ(Hex(Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(Hex(Sha256(""), true), "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
   EXPECT_EQ(Hex(Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(FromHex("00fF7a"), std::string("\x00\xff\x7a", 3));
+  EXPECT_EQ(FromHex(""), "");
+  EXPECT_EQ(FromHex("abc"), std::nullopt);
+  EXPECT_EQ(FromHex("zz"), std::nullopt);
 
   // Each round hashes the 16 digest bytes of the one before, not their hex text.
   EXPECT_EQ(Md5Rounds("data", 2), Md5(Md5("data")));
@@ -101,6 +106,38 @@ TEST(Cipher, AesGcmOpensOnlyWhatItSealedUnderTheSameKeyAndAssociatedText) {
   EXPECT_EQ(AesGcmOpen(key, sealed.substr(0, kAesGcmNonceSize + kAesGcmTagSize - 1)), std::nullopt);
   EXPECT_THROW(AesGcmSeal("short", "x"), CryptographicException);
   EXPECT_THROW(AesGcmOpen("short", sealed), CryptographicException);
+}
+
+
+std::string Unhex(std::string_view hex) { return FromHex(hex).value(); }
+
+TEST(Signature, Ed25519MatchesTheRfcVectorAndRefusesAnyChange) {
+  // RFC 8032, section 7.1, test 1 (the empty message).
+  const std::string seed = Unhex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+  const std::string expected_public = Unhex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
+  const std::string expected_signature = Unhex(
+      "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
+  EXPECT_EQ(Ed25519PublicKey(seed), expected_public);
+  EXPECT_EQ(Ed25519Sign(seed, ""), expected_signature);
+  EXPECT_TRUE(Ed25519Verify(expected_public, "", expected_signature));
+
+  auto keys = Ed25519Generate();
+  const std::string message = "manifest bytes";
+  std::string signature = Ed25519Sign(keys.private_key, message);
+  EXPECT_TRUE(Ed25519Verify(keys.public_key, message, signature));
+  std::string flipped = signature;
+  flipped[10] ^= 1;
+  EXPECT_FALSE(Ed25519Verify(keys.public_key, message, flipped));
+  EXPECT_FALSE(Ed25519Verify(keys.public_key, "manifest bytez", signature));
+  EXPECT_FALSE(Ed25519Verify(expected_public, message, signature));
+  EXPECT_FALSE(Ed25519Verify(keys.public_key.substr(1), message, signature));
+  EXPECT_FALSE(Ed25519Verify(keys.public_key, message, signature.substr(1)));
+  EXPECT_THROW(Ed25519Sign("short", message), CryptographicException);
+
+  std::string pem = Ed25519PrivateKeyToPem(keys.private_key);
+  EXPECT_NE(pem.find("BEGIN PRIVATE KEY"), std::string::npos);
+  EXPECT_EQ(Ed25519PrivateKeyFromPem(pem), keys.private_key);
+  EXPECT_THROW(Ed25519PrivateKeyFromPem("not pem"), CryptographicException);
 }
 
 }  // namespace

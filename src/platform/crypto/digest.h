@@ -6,6 +6,7 @@
 // Failures of OpenSSL itself are CryptographicException.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ std::string Md5OfFile(const std::string& path);
 
 // Two hex digits per byte, no separators.
 std::string Hex(std::string_view bytes, bool upper_case = false);
+// The bytes of hex digits in either case; nullopt for an odd length or a character that is no
+// hex digit.
+std::optional<std::string> FromHex(std::string_view hex);
 
 // MD5 applied rounds times in a row, each round over the 16 bytes of the one before (not over
 // their hex text); rounds 0 or less leaves bytes as they are.

@@ -22,6 +22,11 @@ std::map<std::string, std::string>& Hosts() {
   return *hosts;
 }
 
+std::map<std::string, int>& HostPorts() {
+  static auto* ports = new std::map<std::string, int>;
+  return *ports;
+}
+
 const bool registered = ProcessState::Register(
     "platform.http_host_overrides", [] { HostOverrides::Clear(); }, ProcessState::kPlatform);
 
@@ -83,17 +88,33 @@ std::shared_ptr<const HttpHeaders> DefaultRequestHeaders::Snapshot() const {
 
 void HostOverrides::Set(std::string host, std::string address) {
   std::lock_guard lock(HostsMutex());
+  HostPorts().erase(Text::ToLowerAscii(host));
+  Hosts()[Text::ToLowerAscii(host)] = std::move(address);
+}
+
+void HostOverrides::Set(std::string host, std::string address, int port) {
+  std::lock_guard lock(HostsMutex());
+  HostPorts()[Text::ToLowerAscii(host)] = port;
   Hosts()[Text::ToLowerAscii(host)] = std::move(address);
 }
 
 void HostOverrides::Remove(const std::string& host) {
   std::lock_guard lock(HostsMutex());
   Hosts().erase(Text::ToLowerAscii(host));
+  HostPorts().erase(Text::ToLowerAscii(host));
 }
 
 void HostOverrides::Clear() {
   std::lock_guard lock(HostsMutex());
   Hosts().clear();
+  HostPorts().clear();
+}
+
+std::optional<int> HostOverrides::FindPort(const std::string& host) {
+  std::lock_guard lock(HostsMutex());
+  auto it = HostPorts().find(Text::ToLowerAscii(host));
+  if (it == HostPorts().end()) return std::nullopt;
+  return it->second;
 }
 
 std::optional<std::string> HostOverrides::Find(const std::string& host) {

@@ -230,11 +230,16 @@ Task<R> HttpClient::SendAsync(HttpRequest request, F complete) {
 }
 
 // Process-wide host-name mappings, like a hosts file: connections to host go to address
-// (same port) while the URL, the TLS server name and the certificate check keep the name.
-// Consulted when a connect hook gives no address. Tests map their host names onto loopback.
+// (same port, unless a port is given) while the URL, the TLS server name and the certificate
+// check keep the name. Consulted when a connect hook gives no address. Tests and the demo map
+// their host names onto loopback.
 class HostOverrides {
  public:
   static void Set(std::string host, std::string address);
+  // Connections to host, whatever their port, go to address:port.
+  static void Set(std::string host, std::string address, int port);
+  // The port a mapping of host gives; nullopt when it keeps the URL's port or there is none.
+  static std::optional<int> FindPort(const std::string& host);
   static void Remove(const std::string& host);
   static void Clear();
   static std::optional<std::string> Find(const std::string& host);

@@ -446,6 +446,20 @@ TEST_F(TlsTest, HostOverridesKeepTheNameForTls) {
   EXPECT_EQ(server.Requests().at(0).sni, "localhost");
 }
 
+TEST(HttpClientTest, AHostOverrideWithAPortTakesEveryPortOfTheHostThere) {
+  HttpServer server;
+  server.Reply("/ok", 200, "mapped");
+  HostOverrides::Set("backend.test", "127.0.0.1", server.Port());
+  HttpClient client;
+  auto reply = Await(client.GetAsync("http://backend.test/ok"));
+  EXPECT_EQ(HostOverrides::FindPort("BACKEND.test"), server.Port());
+  HostOverrides::Set("backend.test", "127.0.0.1");
+  EXPECT_EQ(HostOverrides::FindPort("backend.test"), std::nullopt);
+  HostOverrides::Clear();
+  EXPECT_EQ(reply.body, "mapped");
+  EXPECT_EQ(server.Requests().at(0).Header("Host"), "backend.test");
+}
+
 // A listener that never accepts, with its queue full: the kernel drops further SYNs, so a new
 // connection hangs until the client gives up.
 class BlackHoleListener {

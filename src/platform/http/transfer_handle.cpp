@@ -245,10 +245,14 @@ bool EasyHandle::Attach(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
   std::string address = t.connect_address;
-  if (address.empty()) address = HostOverrides::Find(t.host).value_or("");
+  int port = t.port;
+  if (address.empty()) {
+    address = HostOverrides::Find(t.host).value_or("");
+    port = HostOverrides::FindPort(t.host).value_or(t.port);
+  }
   if (!address.empty()) {
     std::string target = address.find(':') != std::string::npos ? "[" + address + "]" : address;
-    std::string entry = t.host + ":" + std::to_string(t.port) + ":" + target + ":" + std::to_string(t.port);
+    std::string entry = t.host + ":" + std::to_string(t.port) + ":" + target + ":" + std::to_string(port);
     t.connect_to = curl_slist_append(nullptr, entry.c_str());
   }
   curl_easy_setopt(easy, CURLOPT_CONNECT_TO, t.connect_to);

@@ -32,6 +32,12 @@ class Camera : public Component {
   const std::shared_ptr<RenderTexture>& TargetTexture() const { return target_; }
   void SetTargetTexture(std::shared_ptr<RenderTexture> target) { target_ = std::move(target); }
 
+  // Screen pixels (origin at the bottom left, z the distance in front of the camera) to world
+  // units through the camera's placement, and back: an orthographic camera spans
+  // 2 * OrthographicSize units of height, a perspective one 2 * z * tan(FieldOfView / 2).
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+
   void SetPainter(Painter painter) { painter_ = std::move(painter); }
   void Render();
   int RenderCount() const { return render_count_; }

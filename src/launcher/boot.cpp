@@ -1,0 +1,223 @@
+// The boot routine, the services' start, the privacy gate and the version check.
+#include "agent_hub/config/sdk_config_manager.h"
+#include "launcher/get_asset_bundle_new.h"
+#include "platform/assets/asset_system.h"
+#include "platform/base/errors.h"
+#include "platform/base/process_state.h"
+#include "platform/ui/tween.h"
+#include "platform_services/consent/privacy_view_manager.h"
+#include "service_core/errors/api_exception.h"
+
+namespace Korvane::Launcher {
+namespace {
+
+using Platform::Log;
+using Services::Core::Errors::ApiException;
+using Services::Core::Errors::ErrorResponse;
+
+LauncherServicesFactory& Factory() {
+  static auto* factory = new LauncherServicesFactory();
+  return *factory;
+}
+
+const bool registered = Platform::ProcessState::Register("launcher.services_factory", [] { Factory() = nullptr; },
+                                                         Platform::ProcessState::kFeatures);
+
+Platform::Task<void> Pause(double seconds) { return Platform::WaitUnscaledSecondsAsync(seconds); }
+
+}  // namespace
+
+// The facade's services, made on first use; defined with the facade's adapter.
+std::shared_ptr<LauncherServices> MakeFacadeServices();
+
+void GetAssetBundleNew::SetServicesFactory(LauncherServicesFactory factory) {
+  (void)registered;
+  Factory() = std::move(factory);
+}
+
+std::shared_ptr<GetAssetBundleNew> GetAssetBundleNew::Self() {
+  return std::static_pointer_cast<GetAssetBundleNew>(shared_from_this());
+}
+
+void GetAssetBundleNew::OnCreate() {
+  try {
+    _sdk = Factory() ? Factory()() : MakeFacadeServices();
+  } catch (...) {
+    Log::Exception(std::current_exception(), "The launcher has no services");
+  }
+}
+
+void GetAssetBundleNew::OnStart() {
+  BootStatus::Update([](BootStatus& s) { s = BootStatus{.step = "starting"}; });
+  Platform::Forget(Boot(), "launcher boot");
+}
+
+void GetAssetBundleNew::Step(std::string step) {
+  BootStatus::Update([&](BootStatus& s) { s.step = std::move(step); });
+}
+
+void GetAssetBundleNew::Stall(std::string reason) {
+  BootStatus::Update([&](BootStatus& s) {
+    s.state = BootState::Stalled;
+    s.reason = std::move(reason);
+  });
+}
+
+bool GetAssetBundleNew::IsNetworkFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException<ErrorResponse>&) {
+    return true;
+  } catch (const Platform::HttpRequestException&) {
+    return true;
+  } catch (const Platform::TaskCanceledException&) {
+    return true;
+  } catch (const Platform::WebException&) {
+    return true;
+  } catch (const Platform::TimeoutException&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string GetAssetBundleNew::MessageOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+Platform::Task<void> GetAssetBundleNew::Boot() {
+  auto self = Self();
+  try {
+    co_await self->ShowLogoAndReset();
+
+    Step("services");
+    co_await self->InitSDK();
+
+    Step("privacy gate");
+    while (!Privacy::PrivacyViewManager::Instance()->HasReady() && !self->privacy_result_.isOK) co_await Pause(0.2);
+
+    Step("version check");
+    self->RestartTip("检查游戏版本");
+    bool stop = co_await self->CheckGameVersion();
+    if (stop) {
+      BootStatus::Update([](BootStatus& s) {
+        s.state = BootState::StoppedAtPrompt;
+        s.reason = "the app needs an update from the store";
+      });
+      co_return;
+    }
+
+    Step("resource system");
+    self->RestartTip("加载资源系统");
+    self->SetProgressText(false);
+    if (!Platform::Assets::AssetSystem::Initialized()) Platform::Assets::AssetSystem::Initialize();
+    self->UpdatePackage(self->packageNames.at(static_cast<size_t>(self->finishedPackageNums)));
+  } catch (...) {
+    // The boot adds no prompt of its own; one shown on the way (TimeOut) says what happened.
+    auto error = std::current_exception();
+    bool prompted = BootStatus::Current().prompt.has_value();
+    BootStatus::Update([&](BootStatus& s) {
+      s.state = prompted ? BootState::StoppedAtPrompt : BootState::Stalled;
+      s.reason = s.step + " failed: " + Platform::DescribeException(error);
+    });
+    throw;
+  }
+}
+
+Platform::Task<void> GetAssetBundleNew::ShowLogoAndReset() {
+  auto self = Self();
+  co_await Pause(0.1);
+  auto config = Halvern::SdkConfigManager::gameConfig();
+  if (config && config->Distro.Name && *config->Distro.Name == "M4399" && self->_4399Logo) {
+    Step("partner logo");
+    auto shown = Platform::UI::Tweens::Fade(*self->_4399Logo, 1, 0.3).AsTask();
+    co_await shown;
+    co_await Pause(1.0);
+    auto hidden = Platform::UI::Tweens::Fade(*self->_4399Logo, 0, 0.3).AsTask();
+    co_await hidden;
+    co_await Pause(0.1);
+  }
+  if (self->mask) {
+    self->mask->SetColor({0, 0, 0, 0});
+    self->mask->Object()->SetActive(false);
+  }
+  self->finishedPackageNums = 0;
+  if (auto panel = self->prompt.lock()) panel->SetActive(false);
+  self->SetUpdateTipText(true);
+  self->SetProgressText(false);
+  self->RestartTip("初始化中");
+}
+
+Platform::Task<void> GetAssetBundleNew::InitSDK() {
+  auto self = Self();
+  auto sdk = self->_sdk;
+  if (!sdk) throw Platform::InvalidOperationException("The launcher has no services to start.");
+  co_await sdk->Bootstrap();
+  sdk->EmberwakeIntegration();
+  if (!sdk->HasAccounts()) {
+    sdk->AddAccountsIntegration();
+    sdk->AddAgreementIntegration();
+    sdk->AddRealNameIntegration();
+  }
+  self->privacy_result_ = co_await sdk->AgreementSetup();
+  if (!sdk->HasMail()) sdk->AddMailIntegration();
+  if (!sdk->HasPayment()) sdk->AddPaymentIntegration(false);
+  sdk->AddMessagingIntegration();
+}
+
+Platform::Task<std::map<std::string, std::string>> GetAssetBundleNew::GetNetPathFromServer() {
+  auto self = Self();
+  std::optional<ErrorResponse> refused;
+  try {
+    auto sdk = self->_sdk;
+    // Made outside the co_await: this compiler destroys a lambda converted to a parameter inside
+    // a co_await expression twice.
+    auto request = self->ExecuteWithRetryAsync<AppVersionReply>([sdk] { return sdk->CheckAppVersionAsync(); }, 3, 200);
+    AppVersionReply reply = co_await request;
+    Log::Info("configs: " + reply.Json);
+    co_return reply.NetPath;
+  } catch (const ApiException<ErrorResponse>& e) {
+    refused = e.Result();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("GetNetPathFromServer Failed: ") + e.what());
+    throw;
+  }
+  Log::Info("ServerDown: " + refused->Msg.value_or(""));
+  std::map<std::string, std::string> map;
+  if (refused->Error == 101006 || refused->Error == 10016) {
+    self->ShowPrompt(PromptType::ServerDown);
+    if (refused->Errordetails)
+      for (const auto& [key, value] : *refused->Errordetails) map.emplace(key, value.value_or(""));
+  }
+  co_return map;
+}
+
+Platform::Task<bool> GetAssetBundleNew::CheckGameVersion() {
+  auto self = Self();
+  try {
+    self->InfoFromServer = co_await self->GetNetPathFromServer();
+    self->netPath = self->InfoFromServer.at("AndroidBundlePath");
+    Log::Info("netPath: " + self->netPath);
+    co_return self->NeedReDownloadAPK(self->InfoFromServer.at("appVersion"));
+  } catch (...) {
+    Log::Error("CheckGameVersion Failed");
+    throw;
+  }
+}
+
+bool GetAssetBundleNew::NeedReDownloadAPK(const std::string& serverVersion) {
+  auto parts = Platform::Text::Split(serverVersion, ".");
+  if (parts.size() < 2) throw Platform::ArgumentOutOfRangeException("The server's app version has no second part.");
+  std::string prefix = parts[0] + "." + parts[1];
+  if (apkVersion.starts_with(prefix)) return false;
+  ShowPrompt(PromptType::NeedUpdateAPK);
+  return true;
+}
+
+}  // namespace Korvane::Launcher

@@ -1,0 +1,73 @@
+#include "platform/assets/package_files.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/assets/asset_settings.h"
+#include "platform/async/thread_pool.h"
+#include "platform/base/errors.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "platform/crypto/digest.h"
+#include "platform/http/plain_http_client.h"
+
+namespace Platform::Assets::detail {
+namespace {
+
+std::string FilePathOf(const std::string& url) {
+  std::string_view rest = std::string_view(url).substr(7);  // after "file://"
+  if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+  if (!rest.starts_with("/")) throw InvalidOperationException("A file:// address must name an absolute path.");
+  std::string path;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size()) {
+      if (auto byte = Crypto::FromHex(rest.substr(i + 1, 2))) {
+        path += *byte;
+        i += 2;
+        continue;
+      }
+    }
+    path.push_back(rest[i]);
+  }
+  return path;
+}
+
+Task<std::string> Download(std::string url, std::chrono::milliseconds timeout) {
+  Http::HttpRequest request{.method = "GET", .url = std::move(url), .timeout = timeout};
+  Http::HttpResponse response = co_await Http::PlainHttpClient::Send(std::move(request));
+  if (response.status != 200)
+    throw HttpRequestException("The download root answered " + std::to_string(response.status) + ".", nullptr,
+                               response.status);
+  co_return std::move(response.body);
+}
+
+}  // namespace
+
+void CheckRemoteUrl(const std::string& url) {
+  std::string lower = Text::ToLowerAscii(url.substr(0, 8));
+  if (lower.starts_with("https://")) return;
+  bool insecure = lower.starts_with("http://") || lower.starts_with("file://");
+  if (insecure && AssetSettings::InsecureRootAllowed()) return;
+  throw InvalidOperationException(insecure ? "The download root must be https." : "The download root is no https address.");
+}
+
+Task<std::string> FetchUrl(std::string url, std::chrono::milliseconds timeout) {
+  CheckRemoteUrl(url);
+  if (Text::ToLowerAscii(url.substr(0, 7)) == "file://") return ReadLocal(FilePathOf(url));
+  return Download(std::move(url), timeout);
+}
+
+Task<std::string> ReadLocal(std::string path) {
+  return RunOnThreadPool([path = std::move(path)] { return Files::ReadAll(path); });
+}
+
+void EnsurePrivateFolder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error || ::chmod(path.c_str(), 0700) != 0)
+    throw IOException("The folder " + path + " could not be made private" + (error ? ": " + error.message() : "."));
+}
+
+}  // namespace Platform::Assets::detail

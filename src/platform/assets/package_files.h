@@ -1,0 +1,24 @@
+// Inside the asset packages: fetching a package's files from its download root or a local
+// folder, and the private cache folders. Not for use outside platform/assets.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/async/task.h"
+
+namespace Platform::Assets::detail {
+
+// InvalidOperationException unless url is https://, or http:// or file:// while the trust
+// settings allow insecure roots.
+void CheckRemoteUrl(const std::string& url);
+// The body of url on the thread pool. Fails with what the HTTP layer raises, HttpRequestException
+// for a status other than 200, IOException / FileNotFoundException for a file:// URL.
+Task<std::string> FetchUrl(std::string url, std::chrono::milliseconds timeout);
+// A local file's bytes on the thread pool.
+Task<std::string> ReadLocal(std::string path);
+// Makes the folder and its missing parents, and gives the folder itself mode 0700.
+// IOException when it cannot.
+void EnsurePrivateFolder(const std::string& path);
+
+}  // namespace Platform::Assets::detail

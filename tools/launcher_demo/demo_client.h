@@ -1,0 +1,80 @@
+// The headless demo client's set-up and trace, shared by korvane-demo and its end-to-end test.
+//
+//   PrepareDemo({.data_folder = "build/demo/device", .backend_port = port});
+//   DemoTrace trace(std::cout);                 // prints the boot as it goes
+//   Platform::Engine::Boot(Launcher::kLauncherScene);
+//   ... frames until DemoFinished() ...
+//   return DemoSucceeded() ? 0 : 1;
+//
+// The demo talks to the sandbox backend on loopback: the game backend's endpoint is a host name
+// the HTTP layer sends to 127.0.0.1:backend_port, and packages may come from its plain-http
+// download root (a development setting). The Android side is the project's fake.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "launcher/boot_status.h"
+#include "platform/base/event.h"
+
+namespace Korvane::Demo {
+
+inline constexpr const char* kBackendHost = "sandbox.korvane.test";
+inline constexpr const char* kStartScene = "Assets/Scenes/SablewickStartScene";
+
+struct DemoOptions {
+  // The device's folders: persistent/, streaming/ (with distroConfig.bytes) and files/ under it;
+  // none keeps the folders the process has.
+  std::optional<std::string> data_folder{};
+  int backend_port = 0;
+  // Hex of the manifests' public key; empty keeps the build setting.
+  std::string manifest_key{};
+};
+
+// The process-wide set-up before the engine boots: folders, the fake Android side and its agent
+// classes, the settings that point the facade and the packages at the sandbox, the launcher
+// scene.
+void PrepareDemo(const DemoOptions& options);
+
+// True once the boot ended and, when it reached the start scene, the game logic's component has
+// reached the facade.
+bool DemoFinished();
+// The start scene is open and the game logic runs in it.
+bool DemoSucceeded();
+// How many of the game logic's components reached the facade (0 while no game logic is loaded).
+int GameLogicStarts();
+
+// Prints the boot as a readable trace: each step, the log lines (but those the progress bar
+// tells), a download progress bar (redrawn in place on a terminal), and the end. The engine log
+// stays off the console meanwhile.
+class DemoTrace {
+ public:
+  explicit DemoTrace(std::ostream& out, bool terminal = false);
+  ~DemoTrace();
+  DemoTrace(const DemoTrace&) = delete;
+  DemoTrace& operator=(const DemoTrace&) = delete;
+
+  // The closing lines: the boot state, the reason or prompt, the scene.
+  void Finish();
+
+ private:
+  void OnStatus(const Launcher::BootStatus& status);
+  void Line(const std::string& text);
+
+  std::ostream& out_;
+  const bool terminal_;
+  const bool console_was_on_;
+  std::mutex lock_;
+  bool bar_open_ = false;
+  std::string last_step_;
+  int64_t last_bar_ = -1;
+  Platform::Subscription log_;
+  Platform::Subscription status_;
+};
+
+// "[########------------]  3/10 files   5.5/10.0 MB"
+std::string ProgressBar(const Launcher::BootStatus& status, int width = 24);
+
+}  // namespace Korvane::Demo

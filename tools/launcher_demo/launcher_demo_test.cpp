@@ -1,0 +1,136 @@
+// The demo's boot end to end, in-process: packages built from the demo's content and signed with
+// a key made here, the sandbox backend's routes on a free loopback port, the real facade over
+// the real HTTP stack, the demo game-logic module loaded from its checked bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "agent_hub/config/config_crypt_file.h"
+#include "demo_client.h"
+#include "facade/korvane_service.h"
+#include "launcher/get_asset_bundle_new.h"
+#include "launcher/hot_update_manager.h"
+#include "platform/assets/package_builder.h"
+#include "platform/base/files.h"
+#include "platform/crypto/digest.h"
+#include "platform/crypto/signature.h"
+#include "platform/engine/engine.h"
+#include "platform_services/consent/privacy_view_manager.h"
+#include "sandbox_server.h"
+#include "testing/log_capture.h"
+#include "testing/test_engine.h"
+
+namespace Korvane::Demo {
+namespace {
+
+namespace fs = std::filesystem;
+using Launcher::BootState;
+using Launcher::BootStatus;
+using Launcher::HotUpdateManager;
+using Platform::Testing::LogCapture;
+using Platform::Testing::TestEngine;
+
+// The demo's two packages in www, signed with private_key: the start scene and some art in
+// "Main", the module and its metadata images in "HotUpdate".
+void BuildDemoPackages(const fs::path& work, const std::string& private_key, const fs::path& www) {
+  const fs::path content = work / "content";
+  fs::create_directories(work);
+  fs::copy(DEMO_CONTENT, content, fs::copy_options::recursive);
+  for (const char* art : {"background", "characters", "music"})
+    Platform::Files::WriteAtomic(content / "Main/Assets/Art" / (std::string(art) + ".bytes"),
+                                 std::string(700 * 1024, art[0]));
+  const fs::path dlls = content / "HotUpdate" / HotUpdateManager::kRawFolder;
+  fs::create_directories(dlls);
+  Platform::Files::WriteAtomic(dlls / HotUpdateManager::kMainScripts, Platform::Files::ReadAll(DEMO_MODULE));
+  for (const auto& image : HotUpdateManager::AOTMetaAssemblyFiles())
+    Platform::Files::WriteAtomic(dlls / image, "metadata image of " + image + "\n");
+  for (const char* package : {"Main", "HotUpdate"})
+    Platform::Assets::BuildPackage({.package = package,
+                                    .version = "1.0.0",
+                                    .source_folder = content / package,
+                                    .output_folder = www,
+                                    .private_key = private_key});
+}
+
+TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesTheFacade) {
+  TestEngine engine;
+  LogCapture log;
+  const fs::path work = engine.Dir() / "demo";
+  const fs::path www = work / "www";
+  auto keys = Platform::Crypto::Ed25519Generate();
+  BuildDemoPackages(work, keys.private_key, www);
+  Platform::Files::WriteAtomic(engine.StreamingPath() + "/distroConfig.bytes",
+                               Halvern::Config::ConfigCryptFile::Encrypt(Platform::Files::ReadAll(DEMO_DISTRO),
+                                                                         Halvern::Config::ConfigFileKind::Distro));
+
+  std::ostringstream requests;
+  std::mutex requests_lock;
+  Sandbox::SandboxServer sandbox({.www = www.string()}, [&](const std::string& line) {
+    std::lock_guard lock(requests_lock);
+    requests << line << "\n";
+  });
+  const int port = sandbox.Bind(0);
+  sandbox.Start();
+
+  PrepareDemo({.backend_port = port, .manifest_key = Platform::Crypto::Hex(keys.public_key)});
+  std::ostringstream trace_text;
+  {
+    DemoTrace trace(trace_text);
+    ASSERT_TRUE(Platform::Engine::LoadScene(Launcher::kLauncherScene));
+    ASSERT_TRUE(engine.RunUntil(DemoFinished, {.real_seconds = 120})) << trace_text.str();
+    trace.Finish();
+  }
+  const std::string trace = trace_text.str();
+  ASSERT_TRUE(DemoSucceeded()) << trace;
+  EXPECT_EQ(GameLogicStarts(), 1);
+
+  // The trace tells every step, the download and the end.
+  size_t at = 0;
+  for (const char* expected :
+       {"[boot] services", "[boot] privacy gate", "[boot] version check", "netPath: http://sandbox.korvane.test/cdn",
+        "[boot] Main: download", "[download] [", "Main更新成功, 进度已完成1/2", "HotUpdate更新成功, 进度已完成2/2",
+        "成功加载新的 DLL: MainScripts", "[game logic] 欢迎来到 Sablewick", "[boot] ended: InGame",
+        "the start scene Assets/Scenes/SablewickStartScene is open"}) {
+    size_t found = trace.find(expected, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << expected << "\n" << trace;
+    at = found;
+  }
+  EXPECT_NE(trace.find("] 4/4 files  2.1/2.1 MB"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("[download] [########################]"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("正在下载中"), std::string::npos) << "the bar replaces the progress lines";
+
+  // The game logic saw the facade of this boot.
+  EXPECT_TRUE(log.Contains("[game logic] KorvaneService::GetSdk: game 7 \"Sablewick\", distro "
+                           "3f5c2a9e-8d41-4b7a-9c1e-2b6f0d8a4e17 (Official), backend http://sandbox.korvane.test/"))
+      << trace;
+  EXPECT_TRUE(log.Contains("[game logic] App: ready, Agreement: ready")) << trace;
+
+  // The services started through the facade in the boot's order; the features this build lacks
+  // are named, and the consent flow got the facade's agreement client.
+  std::vector<std::string> order;
+  for (const auto& line : log.Messages())
+    for (const char* step : {"AddAccountsIntegration:", "AddRealNameIntegration:", "隐私V2功能", "AddMailIntegration:",
+                             "AddPaymentIntegration:", "configs:"})
+      if (line.starts_with(step) && (order.empty() || order.back() != step)) order.push_back(step);
+  EXPECT_EQ(order, (std::vector<std::string>{"AddAccountsIntegration:", "AddRealNameIntegration:", "隐私V2功能",
+                                             "AddMailIntegration:", "AddPaymentIntegration:", "configs:"}));
+  auto sdk = Generated::KorvaneSdkClient::KorvaneService::GetSdk();
+  ASSERT_NE(sdk->Agreement, nullptr);
+  EXPECT_EQ(Privacy::PrivacyViewManager::Instance()->GetCommonHttpClient(), sdk->Agreement);
+
+  // The sandbox answered the core's start-up, the version check and the downloads.
+  {
+    std::lock_guard lock(requests_lock);
+    const std::string served = requests.str();
+    for (const char* line : {"POST /Distro/Setting 200", "POST /App/CheckAppVersion 200", "GET /cdn/Main.version 200",
+                             "GET /cdn/HotUpdate.version 200"})
+      EXPECT_NE(served.find(line), std::string::npos) << line << "\n" << served;
+  }
+
+  auto done = Generated::KorvaneSdkClient::KorvaneService::Shutdown();
+  EXPECT_TRUE(engine.RunUntil([&] { return done.IsCompleted(); }));
+}
+
+}  // namespace
+}  // namespace Korvane::Demo

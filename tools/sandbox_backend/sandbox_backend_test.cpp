@@ -1,0 +1,83 @@
+// The sandbox backend's routes over loopback, as the client reaches them.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/files.h"
+#include "routes.h"
+#include "sandbox_server.h"
+#include "testing/temp_dir.h"
+
+namespace Korvane::Sandbox {
+namespace {
+
+TEST(SandboxBackend, AnswersTheBootsRequestsAndServesOnlyTheDownloadRootsFiles) {
+  Platform::Testing::TempDir root;
+  const std::string www = root / "www";
+  std::filesystem::create_directories(www);
+  Platform::Files::WriteAtomic(www + "/Main.version", "1.0.0\n");
+  Platform::Files::WriteAtomic(root / "secret.txt", "not served");
+  SandboxServer sandbox({.www = www, .app_version = "0.6.1"});
+  sandbox.Bind(0);
+  sandbox.Start();
+  httplib::Client client("127.0.0.1", sandbox.Port());
+
+  auto setting = client.Post("/Distro/Setting", "", "text/plain");
+  ASSERT_TRUE(setting);
+  EXPECT_EQ(setting->status, 200);
+  EXPECT_EQ(nlohmann::json::parse(setting->body), (nlohmann::json{{"allowLogin", true}, {"allowNewPlayer", true}}));
+
+  // The download root is named on the host the client asked for.
+  auto version = client.Post("/App/CheckAppVersion", {{"Host", "sandbox.korvane.test:8080"}}, "", "application/json");
+  ASSERT_TRUE(version);
+  EXPECT_EQ(nlohmann::json::parse(version->body)["netPath"],
+            (nlohmann::json{{"AndroidBundlePath", "http://sandbox.korvane.test:8080/cdn"}, {"appVersion", "0.6.1"}}));
+
+  struct Row {
+    const char* path;
+    int status;
+    const char* body;
+  };
+  const Row rows[] = {
+      {"/cdn/Main.version", 200, "1.0.0\n"},
+      {"/cdn/HotUpdate.version", 404, ""},
+      {"/cdn/..%2Fsecret.txt", 404, ""},
+      {"/cdn/../secret.txt", 404, ""},
+      {"/cdn/", 404, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    auto reply = client.Get(row.path);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, row.status);
+    EXPECT_EQ(reply->body, row.body);
+  }
+  EXPECT_EQ(client.Get("/App/CheckAppVersion")->status, 404) << "POST only";
+}
+
+TEST(SandboxBackend, AHandlerThatThrowsAnswers500WithItsMessage) {
+  httplib::Server server;
+  Mount(server,
+        {{"GET", "/boom", [](SandboxState&, const httplib::Request&, httplib::Response&) {
+            throw std::runtime_error("no such player");
+          }}},
+        std::make_shared<SandboxState>(SandboxOptions{}));
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread loop([&] { server.listen_after_bind(); });
+  auto reply = httplib::Client("127.0.0.1", port).Get("/boom");
+  server.stop();
+  loop.join();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 500);
+  EXPECT_EQ(reply->body, "no such player");
+  EXPECT_THROW(Mount(server, {{"PUT", "/x", {}}}, std::make_shared<SandboxState>(SandboxOptions{})),
+               std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Korvane::Sandbox

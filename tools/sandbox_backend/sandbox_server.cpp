@@ -1,0 +1,39 @@
+#include "sandbox_server.h"
+
+#include <stdexcept>
+
+namespace Korvane::Sandbox {
+
+SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const std::string&)> requestLog) {
+  server_.set_tcp_nodelay(true);
+  // One request per connection: no idle keep-alive worker holds Stop up for its read time-out.
+  server_.set_keep_alive_max_count(1);
+  if (requestLog)
+    server_.set_logger([log = std::move(requestLog)](const httplib::Request& request, const httplib::Response& response) {
+      log(request.method + " " + request.path + " " + std::to_string(response.status));
+    });
+  Mount(server_, SandboxRoutes(), std::make_shared<SandboxState>(std::move(options)));
+}
+
+SandboxServer::~SandboxServer() {
+  Stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+int SandboxServer::Bind(int port) {
+  int bound = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  port_ = bound;
+  return bound;
+}
+
+void SandboxServer::Run() { server_.listen_after_bind(); }
+
+void SandboxServer::Start() {
+  // Bind listened already: connections wait in the backlog until the loop takes them.
+  thread_ = std::thread([this] { Run(); });
+}
+
+void SandboxServer::Stop() { server_.stop(); }
+
+}  // namespace Korvane::Sandbox

@@ -1,0 +1,46 @@
+// The sandbox backend on loopback: the route table mounted on a cpp-httplib server bound to
+// 127.0.0.1. The program runs it in its main thread; a test runs it in the background.
+//
+//   SandboxServer sandbox({.www = folder});
+//   int port = sandbox.Bind(0);        // 0: a free port
+//   sandbox.Start();                   // or Run() to serve on this thread until Stop()
+//
+// Each request is handed to the request log as one line ("POST /App/CheckAppVersion 200").
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "routes.h"
+
+namespace Korvane::Sandbox {
+
+class SandboxServer {
+ public:
+  explicit SandboxServer(SandboxOptions options, std::function<void(const std::string&)> requestLog = {});
+  ~SandboxServer();
+  SandboxServer(const SandboxServer&) = delete;
+  SandboxServer& operator=(const SandboxServer&) = delete;
+
+  // Binds 127.0.0.1:port (0 takes a free one) and returns the port; std::runtime_error when it
+  // cannot.
+  int Bind(int port);
+  // Serves until Stop.
+  void Run();
+  // Serves on a thread of its own.
+  void Start();
+  // Stops serving (the program calls it from its SIGINT/SIGTERM handler); again is harmless.
+  void Stop();
+
+  int Port() const { return port_; }
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace Korvane::Sandbox
