@@ -153,9 +153,13 @@ bool IsPlainRelativePath(std::string_view reference) {
 std::optional<std::string> ResolveReference(std::string_view base_text, std::string_view reference) {
   std::string base(base_text);
   if (!HasScheme(base)) return std::nullopt;
-  if (base.ends_with('/') && base.find_first_of("?#") == std::string::npos && base.find("://") != std::string::npos &&
-      IsPlainRelativePath(reference))
-    return base + std::string(reference);
+  const size_t authority = base.find("://");
+  const bool plain_base = authority != std::string::npos && base.find_first_of("?#") == std::string::npos;
+  if (plain_base && base.ends_with('/') && IsPlainRelativePath(reference)) return base + std::string(reference);
+  // An absolute path of plain segments ("/Role/Upgrade", every game-backend route) replaces
+  // the base's path.
+  if (plain_base && reference.size() > 1 && reference.front() == '/' && IsPlainRelativePath(reference.substr(1)))
+    return base.substr(0, base.find('/', authority + 3)) + std::string(reference);
   // A same-document reference (empty, or a fragment alone) keeps the base's path and query;
   // libcurl would drop them.
   if (reference.empty() || reference.front() == '#') {
