@@ -45,7 +45,8 @@ struct IntegrationHandOver {
   using Http = std::shared_ptr<Platform::Http::HttpClient>;
   using BuildOptions = std::function<void(Korvane::Services::Accounts::AccountSdkConfigBuilder&)>;
 
-  // AccountSdk::Bootstrap with {Core, Config}: the account SDK, its state manager installed.
+  // The account SDK is this build's own: these two entries, when set, stand in for
+  // AccountSdk::Bootstrap with {Core, Config} and AccountSdkConfigBuilder::Build.
   std::function<std::shared_ptr<Korvane::Services::Accounts::AccountSdk>(
       std::shared_ptr<Korvane::Services::Core::KorvaneServiceCore> core,
       std::shared_ptr<Halvern::Config::GameConfig> config)>

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/account_sdk_config_builder.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
 #include "game_api/adventure/battle_client.h"
@@ -254,22 +256,16 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
 }
 
 KorvaneService& KorvaneService::AddAccountsIntegration() {
-  const auto& bootstrap = HandOver().BootstrapAccountSdk;
-  if (!bootstrap) {
-    NotInThisBuild("AddAccountsIntegration", "the account SDK", "Accounts");
-    return *this;
-  }
-  Accounts = bootstrap(Core, Config);
+  // A hand-over entry stands in for the account SDK (tests); otherwise it is this build's own.
+  if (const auto& bootstrap = HandOver().BootstrapAccountSdk) Accounts = bootstrap(Core, Config);
+  else Accounts = Korvane::Services::Accounts::AccountSdk::Bootstrap({.Core = Core, .Config = Config});
+  Platform::Log::Info("AddAccountsIntegration: the account SDK is started");
   return *this;
 }
 
 KorvaneService& KorvaneService::AddAccountsIntegration(IntegrationHandOver::BuildOptions buildOptions) {
-  const auto& build = HandOver().BuildAccountSdkConfig;
-  if (!build) {
-    NotInThisBuild("AddAccountsIntegration", "the account SDK's configuration builder", "Accounts");
-    return *this;
-  }
-  build(*Config, buildOptions);
+  if (const auto& build = HandOver().BuildAccountSdkConfig) build(*Config, buildOptions);
+  else Korvane::Services::Accounts::AccountSdkConfigBuilder::Build(*Config, buildOptions);
   return AddAccountsIntegration();
 }
 

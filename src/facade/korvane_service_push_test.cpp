@@ -234,10 +234,6 @@ class PushDisconnectTest : public ::testing::Test {
     account.LoginResult(true);
     ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("MQTT server connected"); }));
   }
-  // The session may still be waiting for the answer to a DISCONNECT it sent on the connection
-  // the peer closed; that wait ends with its communication time-out (100 s of the process clock,
-  // run out here on the manual clock) and the facade's shutdown waits for the session.
-  void TearDown() override { engine.RunFor(101); }
 
   TestEngine engine;
   LogCapture logs;
@@ -257,15 +253,19 @@ TEST_F(PushDisconnectTest, AdministrativeActionRaisesDisConnectOnceOnTheMainThre
   EXPECT_THAT(raised_on_main, ElementsAre(true));
   EXPECT_EQ(logs.Count("顶号事件触发了"), 1u);
   EXPECT_EQ(logs.Count("Disconnect from MQTT server, reason: AdministrativeAction, wasConnected: True"), 1u);
+
+  // Signing in again right after connects again.
+  account.LoginResult(true);
+  ASSERT_TRUE(engine.RunUntil([&] { return logs.Count("MQTT server connected") == 2; }));
+  EXPECT_EQ(peer.Connects().size(), 2u);
 }
 
-TEST_F(PushDisconnectTest, AnyOtherReasonIsOnlyLogged) {
-  // The session reconnects by itself; the peer then refuses the token, which stops it.
-  peer.Script({.connack = 135});
+TEST_F(PushDisconnectTest, AnyOtherReasonIsOnlyLoggedAndTheSessionReconnects) {
   ASSERT_TRUE(peer.SendDisconnect(139));
   ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("reason: ServerShuttingDown, wasConnected: True"); }));
   EXPECT_EQ(logs.Count("Disconnect from MQTT server, reason: ServerShuttingDown, wasConnected: True"), 1u);
-  ASSERT_TRUE(engine.RunUntil([&] { return !sdk->MessagingClient->Session().IsStarted(); }));
+  ASSERT_TRUE(engine.RunUntil([&] { return logs.Count("MQTT server connected") == 2; }));
+  EXPECT_TRUE(sdk->MessagingClient->Session().IsStarted());
   engine.RunFrames(10);
   EXPECT_TRUE(raised_on_main.empty());
   EXPECT_FALSE(logs.Contains("顶号事件触发了"));

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/account_sdk_config_builder.h"
+#include "accounts/sdk/account_state_manager.h"
+#include "agent_hub/config/grant_types.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
 #include "facade/testing/facade_environment.h"
@@ -267,14 +271,12 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   ASSERT_TRUE(sdk);
 
   // Nothing handed over: each integration names what is missing and leaves its field empty.
-  sdk->AddAccountsIntegration().AddAgreementIntegration().AddRealNameIntegration();
+  sdk->AddAgreementIntegration().AddRealNameIntegration();
   sdk->AddMailIntegration().AddPaymentIntegration(false);
-  EXPECT_FALSE(sdk->Accounts);
   EXPECT_FALSE(sdk->RealName);
   EXPECT_FALSE(sdk->Mail);
   EXPECT_FALSE(sdk->Payment);
-  for (const char* missing : {"AddAccountsIntegration: the account SDK is not part of this build",
-                              "AddAgreementIntegration: the privacy consent manager is not part of this build",
+  for (const char* missing : {"AddAgreementIntegration: the privacy consent manager is not part of this build",
                               "AddRealNameIntegration: the real-name module is not part of this build",
                               "AddMailIntegration: the mail feature is not part of this build",
                               "AddPaymentIntegration: the payment feature is not part of this build"})
@@ -319,6 +321,30 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   EXPECT_EQ(sdk->Accounts.get(), reinterpret_cast<Korvane::Services::Accounts::AccountSdk*>(&accounts_tag));
   EXPECT_EQ(sdk->Mail.get(), reinterpret_cast<Korvane::Services::Accounts::Features::Mail*>(&mail_tag));
   EXPECT_EQ(sdk->Payment.get(), reinterpret_cast<Korvane::Services::Accounts::Features::Payment*>(&payment_tag));
+}
+
+TEST_F(FacadeTest, TheAccountsIntegrationBootstrapsTheAccountSdkOnTheFacadesConfiguration) {
+  FacadeEnvironment env(engine);
+  auto sdk = env.Boot();
+  ASSERT_TRUE(sdk);
+  using Korvane::Services::Accounts::AccountSdkConfigBuilder;
+  using Korvane::Services::Accounts::Sdk::AccountStateManager;
+  sdk->AddAccountsIntegration([](AccountSdkConfigBuilder& builder) {
+    builder.UsePasswordAuthAccountType(Halvern::Config::PasswordAuthAccountType::Phone);
+  });
+  ASSERT_TRUE(sdk->Accounts);
+  ASSERT_TRUE(AccountStateManager::Instance());
+  EXPECT_EQ(AccountStateManager::Instance(), sdk->Accounts->StateManager);
+  EXPECT_EQ(&AccountStateManager::Instance()->Config(), sdk->Config.get()) << "one configuration, edited in place";
+  auto password = Halvern::Config::GrantTypesExtension::GetPasswordAuth(sdk->Config->Distro.GrantTypes);
+  ASSERT_TRUE(password);
+  EXPECT_EQ(password->AllowLogin, Halvern::Config::PasswordAuthAccountType::Phone);
+
+  // Again: a new SDK and state, nothing doubled.
+  auto first = sdk->Accounts;
+  sdk->AddAccountsIntegration();
+  EXPECT_NE(sdk->Accounts, first);
+  EXPECT_EQ(AccountStateManager::Instance(), sdk->Accounts->StateManager);
 }
 
 TEST_F(FacadeTest, SdkLanguageSetsTheHeaderAndTheInterfaceLanguage) {

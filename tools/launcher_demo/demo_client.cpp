@@ -1,12 +1,19 @@
 #include "demo_client.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
+#include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/sdk_state.h"
 #include "agent_hub/agents/agent_linker.h"
 #include "facade/korvane_service.h"
+#include "game_api/player/game_data_table_client.h"
+#include "game_api/player/game_save_client.h"
+#include "game_api/player/mail_box_client.h"
+#include "transport/messaging/messaging_client.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "platform/android/default_android_side.h"
 #include "platform/assets/asset_settings.h"
@@ -15,7 +22,12 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/http/http_client.h"
+#include "platform/async/delay.h"
+#include "platform/json/json.h"
+#include "platform/rx/task_bridge.h"
 #include "platform/modules/module_runtime.h"
+#include "records/config/game_config.h"
+#include "records/game_save.h"
 
 namespace Korvane::Demo {
 namespace {
@@ -33,7 +45,98 @@ std::string Megabytes(int64_t bytes) {
   return text;
 }
 
+namespace E = Korvane::Services::Emberwake;
+
+Platform::Task<std::string> SaveLine() {
+  const E::GameSave save = co_await KorvaneService::GetSdk()->GameSave->FetchAsync();
+  const size_t roles = save.RoleList ? save.RoleList->size() : 0;
+  co_return "[data] save: gold " + std::to_string(save.Gold) + ", gems " + std::to_string(save.Gem) + ", energy " +
+      std::to_string(save.Energy) + ", " + std::to_string(roles) + " roles";
+}
+
+Platform::Task<std::string> MailboxLine() {
+  const auto info = co_await KorvaneService::GetSdk()->MailBox->GetMailPlatformNotifyInfoAsync();
+  size_t mails = 0, claimed = 0;
+  if (info.ClaimStatus)
+    for (const auto& [id, status] : *info.ClaimStatus) {
+      ++mails;
+      claimed += status != 0;
+    }
+  co_return "[data] mailbox: " + std::to_string(mails) + " mails, " + std::to_string(claimed) + " claimed";
+}
+
+Platform::Task<std::string> TablesLine() {
+  const E::GameConfig config = co_await KorvaneService::GetSdk()->GameDataTable->FetchDataTableAsync();
+  // The tables the document carried, counted through its JSON form (absent tables are left out).
+  const Platform::Json::Document document = Platform::Json::ToDocument(config);
+  size_t tables = 0, rows = 0;
+  for (const auto& [name, table] : document.items()) {
+    ++tables;
+    rows += table.size();
+  }
+  co_return "[data] configuration tables: " + std::to_string(tables) + " tables, " + std::to_string(rows) + " rows";
+}
+
+// Lines so far and, when a step fails, what failed; the tour stops at a failed sign-in.
+Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok, bool wait_for_push) {
+  std::vector<std::string> lines;
+  auto sdk = KorvaneService::GetSdk();
+  if (!sdk->Accounts) {
+    *ok = false;
+    co_return std::vector<std::string>{"[account] the account SDK is not in this build"};
+  }
+  // The push session starts on the sign-in; it may connect before the fetches end.
+  auto pushed = std::make_shared<std::atomic<bool>>(false);
+  Platform::Subscription push;
+  if (wait_for_push && sdk->MessagingClient)
+    push = sdk->MessagingClient->OnConnectionSuccess.Subscribe([pushed] { *pushed = true; });
+  const auto result =
+      co_await Platform::Rx::ToTask(sdk->Accounts->Login(Halvern::Config::UniversalSdkType::Guest));
+  if (!result || !result->IsOk()) {
+    *ok = false;
+    lines.push_back("[account] the guest sign-in failed: " + (result ? result->Error().ToString() : "no result"));
+    co_return lines;
+  }
+  lines.push_back("[account] signed in as a guest, user id " + std::to_string(result->Data()->User.Id));
+  auto save = SaveLine();
+  auto mailbox = MailboxLine();
+  auto tables = TablesLine();
+  for (auto* step : {&save, &mailbox, &tables}) {
+    try {
+      lines.push_back(co_await *step);
+    } catch (const std::exception& e) {
+      *ok = false;
+      lines.push_back(std::string("[data] failed: ") + e.what());
+    }
+  }
+  if (wait_for_push) {
+    for (int i = 0; i < 100 && !*pushed; ++i) co_await Platform::Delay(std::chrono::milliseconds(50));
+    if (*pushed) {
+      lines.push_back("[push] connected to the push broker as the signed-in player");
+    } else {
+      *ok = false;
+      lines.push_back("[push] no connection to the push broker within 5 s");
+    }
+  }
+  co_return lines;
+}
+
 }  // namespace
+
+PlayerDataTour::PlayerDataTour(bool wait_for_push)
+    : ok_(std::make_shared<bool>(true)), tour_(Tour(ok_, wait_for_push)) {}
+
+bool PlayerDataTour::Done() const { return tour_.IsCompleted(); }
+
+bool PlayerDataTour::Succeeded() const { return tour_.IsCompletedSuccessfully() && *ok_; }
+
+std::vector<std::string> PlayerDataTour::Lines() const {
+  try {
+    return tour_.Result();
+  } catch (const std::exception& e) {
+    return {std::string("[data] the tour failed: ") + e.what()};
+  }
+}
 
 void PrepareDemo(const DemoOptions& options) {
   if (options.data_folder) {
@@ -49,6 +152,8 @@ void PrepareDemo(const DemoOptions& options) {
   KorvaneService::DefineSettings();
   Platform::Settings::Override(KorvaneService::kGameBackendEndpointSetting, std::string("http://") + kBackendHost);
   Platform::Http::HostOverrides::Set(kBackendHost, "127.0.0.1", options.backend_port);
+  if (options.broker_port > 0)
+    Platform::Settings::Override(KorvaneService::kPushBrokerSetting, "127.0.0.1:" + std::to_string(options.broker_port));
   Platform::Assets::AssetSettings::Define();
   // The sandbox's download root is plain http on loopback.
   Platform::Settings::Override(std::string(Platform::Assets::kAllowInsecureRoot), "true");

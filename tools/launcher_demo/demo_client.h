@@ -11,12 +11,15 @@
 // download root (a development setting). The Android side is the project's fake.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "launcher/boot_status.h"
+#include "platform/async/task.h"
 #include "platform/base/event.h"
 
 namespace Korvane::Demo {
@@ -29,6 +32,8 @@ struct DemoOptions {
   // none keeps the folders the process has.
   std::optional<std::string> data_folder{};
   int backend_port = 0;
+  // The push broker on 127.0.0.1 (plain MQTT); 0 keeps the built-in one.
+  int broker_port = 0;
   // Hex of the manifests' public key; empty keeps the build setting.
   std::string manifest_key{};
 };
@@ -72,6 +77,24 @@ class DemoTrace {
   int64_t last_bar_ = -1;
   Platform::Subscription log_;
   Platform::Subscription status_;
+};
+
+// After the boot, what the game logic would do first, through the facade: sign in as a guest,
+// then fetch the player's save, the mailbox and the configuration tables, and (when asked) see
+// the push session connect. Started on the main thread; a line each.
+class PlayerDataTour {
+ public:
+  explicit PlayerDataTour(bool wait_for_push = false);
+  bool Done() const;
+  // True when the sign-in and all three fetches succeeded.
+  bool Succeeded() const;
+  // "[account] signed in as a guest, user id N", "[data] save: ...", "[data] mailbox: ...",
+  // "[data] configuration tables: ...", "[push] connected ...", or what failed.
+  std::vector<std::string> Lines() const;
+
+ private:
+  std::shared_ptr<bool> ok_;
+  Platform::Task<std::vector<std::string>> tour_;
 };
 
 // "[########------------]  3/10 files   5.5/10.0 MB"

@@ -128,6 +128,17 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
       EXPECT_NE(served.find(line), std::string::npos) << line << "\n" << served;
   }
 
+  // What the game logic fetches first arrives through the facade and decodes.
+  PlayerDataTour tour;
+  ASSERT_TRUE(engine.RunUntil([&] { return tour.Done(); }, {.real_seconds = 30}));
+  EXPECT_TRUE(tour.Succeeded());
+  const auto lines = tour.Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].starts_with("[account] signed in as a guest, user id 1")) << lines[0];
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
+                                                    "[data] mailbox: 3 mails, 1 claimed",
+                                                    "[data] configuration tables: 2 tables, 3 rows"}));
+
   auto done = Generated::KorvaneSdkClient::KorvaneService::Shutdown();
   EXPECT_TRUE(engine.RunUntil([&] { return done.IsCompleted(); }));
 }

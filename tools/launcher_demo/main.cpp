@@ -1,10 +1,11 @@
 // korvane-demo: boots the client headless against the sandbox backend and prints the trace.
 //
-//   korvane-demo --data build/demo/device --backend-port 40123 [--manifest-key <hex>] [--seconds 120]
+//   korvane-demo --data build/demo/device --backend-port 40123 [--broker-port 1883] [--manifest-key <hex>]
+//                [--seconds 120]
 //
 // The device folder holds streaming/distroConfig.bytes (the distro configuration); the packages'
 // public key is the build setting unless --manifest-key gives one. Exit code 0 when the start
-// scene opened and the game logic runs in it, 1 when the boot ended anywhere else or ran out of
+// scene opened, the game logic runs in it and the player's data arrived, 1 when the boot ended anywhere else or ran out of
 // time, 2 for a wrong command.
 #include <unistd.h>
 
@@ -21,7 +22,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: korvane-demo --data <folder> --backend-port <port> [--manifest-key <hex>] [--seconds <n>]\n";
+  std::cerr << "usage: korvane-demo --data <folder> --backend-port <port> [--broker-port <port>] [--manifest-key <hex>]"
+               " [--seconds <n>]\n";
   return 2;
 }
 
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
   try {
     Demo::PrepareDemo({.data_folder = options["data"],
                        .backend_port = std::stoi(options["backend-port"]),
+                       .broker_port = options.contains("broker-port") ? std::stoi(options["broker-port"]) : 0,
                        .manifest_key = options["manifest-key"]});
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(options["seconds"]));
     Demo::DemoTrace trace(std::cout, isatty(STDOUT_FILENO));
@@ -48,7 +51,13 @@ int main(int argc, char** argv) {
     Platform::Engine::Run(60, [&] { return !Demo::DemoFinished() && std::chrono::steady_clock::now() < limit; });
     if (!Demo::DemoFinished()) std::cout << "[boot] no end within " << options["seconds"] << " s" << std::endl;
     trace.Finish();
-    const bool reached = Demo::DemoSucceeded();
+    bool reached = Demo::DemoSucceeded();
+    if (reached) {
+      Demo::PlayerDataTour tour(options.contains("broker-port"));
+      Platform::Engine::Run(60, [&] { return !tour.Done() && std::chrono::steady_clock::now() < limit; });
+      for (const auto& line : tour.Lines()) std::cout << line << std::endl;
+      reached = tour.Succeeded();
+    }
 
     // The push session and the facade's background work end before the process does.
     auto done = Generated::KorvaneSdkClient::KorvaneService::Shutdown();

@@ -49,11 +49,13 @@ void DownloadFile(SandboxState& state, const httplib::Request& request, httplib:
 }  // namespace
 
 std::vector<Route> SandboxRoutes() {
-  return {
+  std::vector<Route> routes = {
       {"POST", "/Distro/Setting", DistroSetting},
       {"POST", "/App/CheckAppVersion", CheckAppVersion},
       {"GET", std::string(kDownloadRoot) + "/([^/]+)", DownloadFile},
   };
+  for (auto& route : GameBackendRoutes()) routes.push_back(std::move(route));
+  return routes;
 }
 
 void Mount(httplib::Server& server, const std::vector<Route>& routes, std::shared_ptr<SandboxState> state) {

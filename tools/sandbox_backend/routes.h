@@ -44,6 +44,8 @@ inline constexpr const char* kDownloadRoot = "/cdn";
 
 // Every route the sandbox serves.
 std::vector<Route> SandboxRoutes();
+// The game backend's other operations (game_routes.cpp), part of SandboxRoutes.
+std::vector<Route> GameBackendRoutes();
 
 // Mounts routes on server; a handler that throws answers 500 with the message as text.
 void Mount(httplib::Server& server, const std::vector<Route>& routes, std::shared_ptr<SandboxState> state);

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -58,6 +59,30 @@ TEST(SandboxBackend, AnswersTheBootsRequestsAndServesOnlyTheDownloadRootsFiles) 
     EXPECT_EQ(reply->body, row.body);
   }
   EXPECT_EQ(client.Get("/App/CheckAppVersion")->status, 404) << "POST only";
+}
+
+// With "/App/CheckAppVersion", one route for each of the game backend's 177 operations, each
+// answering 200 with a JSON reply: true or a record.
+TEST(SandboxBackend, AnswersEveryGameBackendOperation) {
+  SandboxServer sandbox({});
+  sandbox.Bind(0);
+  sandbox.Start();
+  httplib::Client client("127.0.0.1", sandbox.Port());
+  std::set<std::string> routes{"/App/CheckAppVersion"};
+  size_t booleans = 0;
+  for (const Route& route : GameBackendRoutes()) {
+    SCOPED_TRACE(route.pattern);
+    EXPECT_EQ(route.method, "POST");
+    EXPECT_TRUE(routes.insert(route.pattern).second) << "listed once";
+    auto reply = client.Post(route.pattern, "{}", "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    const auto body = nlohmann::json::parse(reply->body);
+    EXPECT_TRUE(body.is_object() || body == true);
+    booleans += body.is_boolean();
+  }
+  EXPECT_EQ(routes.size(), 177u);
+  EXPECT_EQ(booleans, 38u);
 }
 
 TEST(SandboxBackend, AHandlerThatThrowsAnswers500WithItsMessage) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "sandbox_accounts/account_routes.h"
+
 namespace Korvane::Sandbox {
 
 SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const std::string&)> requestLog) {
@@ -13,6 +15,7 @@ SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const st
       log(request.method + " " + request.path + " " + std::to_string(response.status));
     });
   Mount(server_, SandboxRoutes(), std::make_shared<SandboxState>(std::move(options)));
+  AddAccountRoutes(server_);
 }
 
 SandboxServer::~SandboxServer() {

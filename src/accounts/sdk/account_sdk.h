@@ -2,9 +2,19 @@
 // login error numbers, the options of one login, a channel SDK's login answer and its failure,
 // and the named result types the game logic may build.
 //
+//   auto sdk = AccountSdk::Bootstrap({.Core = core, .Config = config});   // the facade, once
 //   AccountSdk::LoginOptions options;           // no type: the distro's default grant type
 //   options.Type = Halvern::Config::UniversalSdkType::Guest;
-//   options.DisableLoadingScreen = true;
+//   sdk->Login(options).Subscribe([](const AccountSdk::LoginResult& r) {
+//     if (r->IsOk()) Enter(r->Data()->User.Id);
+//   });
+//
+// What a login guarantees: its stream yields exactly one result on the main thread and then
+// completes; it never ends with an error, except that arguments that cannot work are thrown at
+// call time ("invalid grantType config", "invalid agent config") and, on the road after a
+// failed renewal, end the stream instead. The roads: renewal of a stored session, the carrier
+// one-key login, the account window's password login, the device guest and a channel SDK's
+// own login. Logs never carry credentials, tokens or channel answers.
 //
 // Thread: the main thread, as everything of the account SDK.
 #pragma once
@@ -16,18 +26,52 @@
 #include <string>
 
 #include "agent_hub/config/config_enums.h"
+#include "agent_hub/config/game_config.h"
 #include "agent_hub/sdk_error.h"
 #include "platform/base/errors.h"
+#include "platform/async/task.h"
 #include "platform/json/enum_names.h"
+#include "platform/rx/observable.h"
 #include "service_core/errors/result.h"
+
+namespace Platform {
+class SceneObject;
+enum class SystemLanguage;
+}  // namespace Platform
+
+namespace Halvern::Agent {
+class BaseAccountAgent;
+}
+
+namespace Korvane::Services::Core {
+class KorvaneServiceCore;
+}
+
+namespace Korvane::Services::Features::Accounts {
+class OneKeyAuth;
+}
 
 namespace Korvane::Services::Accounts {
 
 namespace Sdk {
 class SdkState;  // the signed-in account, defined with the account state
-}
+class AccountStateManager;
+}  // namespace Sdk
 
-class AccountSdk {
+// Raised inside a renewal to ask for another attempt.
+class AutoRenewRetryError : public Platform::Exception {
+ public:
+  using Platform::Exception::Exception;
+  const char* TypeName() const noexcept override { return "AutoRenewRetryError"; }
+};
+
+// What the account SDK starts from: the service core and the distro configuration.
+struct AccountSdkConfig {
+  std::shared_ptr<Core::KorvaneServiceCore> Core;
+  std::shared_ptr<Halvern::Config::GameConfig> Config;
+};
+
+class AccountSdk : public std::enable_shared_from_this<AccountSdk> {
  public:
   // The error kind of every login, renewal and account result. Cancelled and InternalError
   // have six digits; nothing has 10014 or 10015.
@@ -99,13 +143,96 @@ class AccountSdk {
   using LoginGenericResult = Core::Result<std::shared_ptr<Sdk::SdkState>, Core::Failure<LoginErrorCode>>;
   using LoginResult = std::shared_ptr<Core::IResult<std::shared_ptr<Sdk::SdkState>, Core::Failure<LoginErrorCode>>>;
   using AgentLoginResult = Core::Result<AgentLoginResponse, Halvern::Sdk::Agent::Param::SdkError>;
+  using AgentLoginAnswer = std::shared_ptr<Core::IResult<AgentLoginResponse, Halvern::Sdk::Agent::Param::SdkError>>;
+
+  using UniversalSdkType = Halvern::Config::UniversalSdkType;
+
+  ~AccountSdk();
+  AccountSdk(const AccountSdk&) = delete;
+  AccountSdk& operator=(const AccountSdk&) = delete;
+
+  // ---- start (account_sdk_bootstrap.cpp) ----
+  // Injects the text source, wires the UI hubs to the account window, installs a new
+  // AccountStateManager (which restores a stored session), raises Initialized, starts the
+  // one-key set-up when the distro offers it and subscribes the privacy-refusal handler. A
+  // second Bootstrap replaces the first one's handlers instead of adding to them.
+  static std::shared_ptr<AccountSdk> Bootstrap(AccountSdkConfig config);
+  // The SDK of the latest Bootstrap; null before it.
+  static std::shared_ptr<AccountSdk> Current();
+
+  // The UI language ("ChineseSimplified" and "Chinese (Simplified)" select "Chinese",
+  // "Arabic" "ArabicEgypt"; a language the kit lacks selects the system language), and once
+  // the state manager is set the "x-game-lang" header (the mapped name, known or not).
+  void SwitchLanguage(const std::string& languageStr);
+  void SwitchLanguage(Platform::SystemLanguage language);
+
+  // ---- the account window; each makes the window first when there is none ----
+  AccountSdk& ShowUiView();
+  AccountSdk& HideUiView();
+  AccountSdk& ShowAccountData();
+  AccountSdk& ShowCloudSaveInfo();
+  AccountSdk& ShowCloudInfo();
+  // Makes only the canvas.
+  AccountSdk& SetCanvasSortingOrder(int order);
+  AccountSdk& HideUIRightBottom();
+  AccountSdk& ShowUIRightBottom();
+  void ShowAccountInformationBtn();
+  void HideAccountInformationBtn();
+  // A toast of msg for 4 seconds.
+  void ShowMsg(const std::string& msg);
+
+  // ---- sign-in and sign-out (account_sdk_login.cpp) ----
+  Platform::Rx::Observable<LoginResult> Login();
+  Platform::Rx::Observable<LoginResult> Login(UniversalSdkType type);
+  Platform::Rx::Observable<LoginResult> Login(UniversalSdkType type, const std::string& extra);
+  Platform::Rx::Observable<LoginResult> Login(UniversalSdkType type, bool autoRenew);
+  Platform::Rx::Observable<LoginResult> Login(LoginOptions options);
+  // The carrier one-key login alone: preparation, then the login; 10008 when not ready.
+  Platform::Rx::Observable<LoginResult> TryOneKeyLogin(LoginOptions options);
+  // Signs out (AccountSdkController::LogoutAll), then onLogout; with isNeedWarning only after
+  // the player confirms a dialog.
+  void Logout(std::function<void()> onLogout, bool isNeedWarning);
+
+  // ---- session renewal (account_sdk_renew.cpp) ----
+  // Attempts of one renewal, the pause before each new one and the wait for each reply.
+  static constexpr int kRenewAttempts = 3;
+  static constexpr double kRenewRetryDelaySeconds = 1;
+  static constexpr double kRenewTimeoutSeconds = 10;
+
+  // A stored session with a token.
+  bool HasSession() const;
+  Platform::Rx::Observable<LoginResult> Renew();
+  // One result: the stored session renewed under loginType (e-mail and phone renew each
+  // other), retried on transient service errors.
+  Platform::Rx::Observable<LoginResult> Renew(UniversalSdkType loginType);
+
+  // The persistent account canvas.
+  std::shared_ptr<Platform::SceneObject> Root;
+  std::shared_ptr<Sdk::AccountStateManager> StateManager;
+  std::shared_ptr<Features::Accounts::OneKeyAuth> OneKeyAuth;
 
  private:
   friend class AccountSdkPeer;  // tests
+  explicit AccountSdk(std::shared_ptr<Core::KorvaneServiceCore> core);
 
   // The default options of a login type: Phone, Email, Steam and Guest renew a stored session
   // first, and a guest whose renewal failed does not log in afresh.
   static LoginOptions GetDefaultLoginOptionsByLoginType(Halvern::Config::UniversalSdkType type);
+
+  Platform::Task<LoginResult> LoginRoutine(LoginOptions options, UniversalSdkType type, bool autoRenew);
+  Platform::Task<LoginResult> LoginByType(LoginOptions options, UniversalSdkType type, bool autoRenew);
+  Platform::Task<LoginResult> OneKeyRoad(LoginOptions options, bool fromLogin);
+  Platform::Task<LoginResult> PasswordWindowRoad();
+  Platform::Task<LoginResult> GuestRoad(UniversalSdkType type);
+  Platform::Task<LoginResult> ChannelRoad(Platform::Task<AgentLoginAnswer> answer, UniversalSdkType type);
+  Platform::Task<LoginResult> CredentialLogin(UniversalSdkType type, std::string credential);
+  // The channel SDK's own login: the agent is asked at once; one answer, from that agent.
+  Platform::Task<AgentLoginAnswer> AgentLogin(UniversalSdkType type, const std::string& extra);
+  void AfterLogin(const LoginResult& result);
+  void OnSwitchUser(const std::string& json);
+  Platform::Task<LoginResult> RenewRoutine(UniversalSdkType loginType);
+
+  std::shared_ptr<Core::KorvaneServiceCore> core_;
 };
 
 JSON_ENUM(AccountSdk::LoginErrorCode, UserNotExists, Ok, PNVSLoginThrottled, InvalidArgument, Unauthenticated,

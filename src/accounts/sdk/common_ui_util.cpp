@@ -47,9 +47,10 @@ void CommonUiUtil::ShowDialogWindow(const UiParent& t, const std::string& title,
 }
 
 void CommonUiUtil::ShowDialogWindow(const UiParent& t, const std::string& title, const std::string& content,
-                                    const LabelledButton& btnStr2OnConfirm, const LabelledButton& btnStr2OnCancel) {
+                                    const LabelledButton& btnStr2OnConfirm, const LabelledButton& btnStr2OnCancel,
+                                    const UiAction& onClosed) {
   ShowNewDialogAction.InvokeGuarded("ShowNewDialogWindow Get Err:{0}", t, title, content, btnStr2OnConfirm,
-                                    btnStr2OnCancel);
+                                    btnStr2OnCancel, onClosed);
 }
 
 void CommonUiUtil::ShowMsg(const UiParent& t, const std::string& msg, float seconds) {

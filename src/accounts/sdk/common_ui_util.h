@@ -46,9 +46,11 @@ class CommonUiUtil {
   static inline HandlerList<void(const UiParent&, const std::string&, const std::string&, const UiAction&,
                                  const UiAction&, DialogOption)>
       ShowDialogAction;
-  // parent, title, content, confirm button, cancel button
+  // parent, title, content, confirm button, cancel button, closed. The window runs closed (when
+  // set) if the dialog goes away with neither button pressed (its window or parent closed), so
+  // a flow that waits for the player's choice is never left waiting.
   static inline HandlerList<void(const UiParent&, const std::string&, const std::string&, const LabelledButton&,
-                                 const LabelledButton&)>
+                                 const LabelledButton&, const UiAction&)>
       ShowNewDialogAction;
   // parent, message, seconds
   static inline HandlerList<void(const UiParent&, const std::string&, float)> ShowMsgAction;
@@ -71,9 +73,11 @@ class CommonUiUtil {
   static void ShowDialogWindow(const UiParent& t, const std::string& title, const std::string& content,
                                const LabelledButton& onConfirm, const LabelledButton& onCancel,
                                DialogOption hideConfirmOrCancel);
-  // The dialog with labelled buttons; a button shows only when its text is not empty.
+  // The dialog with labelled buttons; a button shows only when its text is not empty. onClosed
+  // runs instead of either button's action when the dialog goes away unanswered.
   static void ShowDialogWindow(const UiParent& t, const std::string& title, const std::string& content,
-                               const LabelledButton& btnStr2OnConfirm, const LabelledButton& btnStr2OnCancel);
+                               const LabelledButton& btnStr2OnConfirm, const LabelledButton& btnStr2OnCancel,
+                               const UiAction& onClosed = {});
   // A toast of msg for seconds.
   static void ShowMsg(const UiParent& t, const std::string& msg, float seconds = 4);
   // The open code views start their resend countdown.

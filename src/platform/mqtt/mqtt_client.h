@@ -29,6 +29,10 @@
 //   network ended the connection, IsConnected stays true until the Disconnected handlers have
 //   returned (operations fail as not connected meanwhile), so whoever reconnects on seeing it
 //   false acts after them.
+// - When a connection ends, every operation still pending on it ends at once: a DISCONNECT of
+//   ours as done, any other as MqttCommunicationException. A DisconnectAsync asked for while
+//   the broker's end is being reported ends after the Disconnected handlers have returned (so
+//   a handler may ask for it but must not block on it).
 //
 // Failures: MqttConnectingFailedException (the broker refused the CONNACK; carries the result),
 // MqttCommunicationException (no connection, a broken one, TLS refused, not connected),

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/serial_queue.h"
@@ -136,8 +137,17 @@ class PahoMqttClient::Core final : public mqtt::iaction_listener,
   Task<T> Send(const char* what, const CancellationToken& ct, OperationSetup setup, Call call);
   // The current client when connected, else null; and the time-out of its connection.
   PahoClientPtr ConnectedClient(std::chrono::milliseconds* timeout);
-  // Registers op and returns the id Paho carries as the operation's context.
-  uint64_t Register(std::shared_ptr<detail::Operation> op);
+  // Registers op on client, while that is the current connection and not ending, and returns
+  // the id Paho carries as the operation's context; none otherwise.
+  std::optional<uint64_t> Register(std::shared_ptr<detail::Operation> op, const mqtt::async_client* client);
+  // Under mu_: takes every operation other than a connect that went out on client.
+  std::vector<std::shared_ptr<detail::Operation>> TakeOperationsOf(const mqtt::async_client* client);
+  // Ends operations whose connection is gone: Paho never answers one it took but had not sent
+  // when the connection ended. Our own DISCONNECT counts as done.
+  static void EndOperations(std::vector<std::shared_ptr<detail::Operation>> operations);
+  // While the broker's end of the connection is being reported: a task that ends after the
+  // Disconnected handlers returned. None otherwise.
+  std::optional<Task<void>> WaitForEnd();
   void* Context(uint64_t id) { return reinterpret_cast<void*>(static_cast<uintptr_t>(id)); }
   std::shared_ptr<detail::Operation> Take(const mqtt::token& token);
   // Bounds an operation that went out by the time-out and ct.
@@ -154,7 +164,8 @@ class PahoMqttClient::Core final : public mqtt::iaction_listener,
   void OnServerDisconnect(mqtt::async_client* client, const mqtt::properties& properties,
                           mqtt::ReasonCode reason);
   void OnMessage(mqtt::async_client* client, mqtt::const_message_ptr message);
-  // Our own DISCONNECT ended the connection: at once, unless the broker's end came first.
+  // Our own DISCONNECT ended the connection: at once, unless the broker's end came first. The
+  // operations still pending on it end too.
   bool EndConnection(const mqtt::async_client* client);
   // The broker or the network ended it, reported once: IsConnected turns false only after the
   // Disconnected handlers ran, so a handler that stops the session above does so before that
@@ -173,6 +184,8 @@ class PahoMqttClient::Core final : public mqtt::iaction_listener,
   bool connecting_ = false;
   bool connected_ = false;
   bool ending_ = false;  // lost, Disconnected not yet handled
+  // DISCONNECTs asked for while ending_: they end once it is over.
+  std::vector<TaskCompletionSource<void>> end_waiters_;
   bool closed_ = false;
   std::chrono::milliseconds timeout_ = std::chrono::seconds(100);
   SerialQueue events_;

@@ -5,6 +5,14 @@
 #include "platform/mqtt/paho_core.h"
 
 namespace Platform::Mqtt {
+namespace {
+
+// Tasks end on the pool, not inside the event queue's item or on the closing thread.
+void CompleteOnPool(std::vector<TaskCompletionSource<void>> waiters) {
+  for (auto& waiter : waiters) ThreadPool::Shared().Post([waiter]() mutable { waiter.TrySetResult(); });
+}
+
+}  // namespace
 
 using namespace std::chrono_literals;
 using detail::Failed;
@@ -109,9 +117,14 @@ void PahoMqttClient::Core::DropQuietly(PahoClientPtr client) {
 }
 
 bool PahoMqttClient::Core::EndConnection(const mqtt::async_client* client) {
-  std::lock_guard lock(mu_);
-  if (closed_ || !connected_ || ending_ || client != client_.get()) return false;
-  connected_ = false;
+  std::vector<std::shared_ptr<Operation>> pending;
+  {
+    std::lock_guard lock(mu_);
+    if (closed_ || !connected_ || ending_ || client != client_.get()) return false;
+    connected_ = false;
+    pending = TakeOperationsOf(client);
+  }
+  EndOperations(std::move(pending));
   return true;
 }
 
@@ -120,19 +133,27 @@ void PahoMqttClient::Core::RaiseDisconnected(DisconnectedEventArgs args) {
 }
 
 void PahoMqttClient::Core::LoseConnection(const mqtt::async_client* client, DisconnectedEventArgs args) {
+  std::vector<std::shared_ptr<Operation>> pending;
   {
     std::lock_guard lock(mu_);
     if (closed_ || !connected_ || ending_ || client != client_.get()) return;
     ending_ = true;
+    pending = TakeOperationsOf(client);
   }
+  EndOperations(std::move(pending));
   events_.Post([this, args = std::move(args)] {
     try {
       owner_.Disconnected.Raise(args);
     } catch (...) {
       Log::Exception(std::current_exception(), "an MQTT disconnected handler failed");
     }
-    std::lock_guard lock(mu_);
-    connected_ = ending_ = false;
+    std::vector<TaskCompletionSource<void>> waiters;
+    {
+      std::lock_guard lock(mu_);
+      connected_ = ending_ = false;
+      waiters.swap(end_waiters_);
+    }
+    CompleteOnPool(std::move(waiters));
   });
 }
 
@@ -166,6 +187,7 @@ void PahoMqttClient::Core::Shutdown() {
   PahoClientPtr retired;
   bool connected = false;
   std::map<uint64_t, std::shared_ptr<Operation>> operations;
+  std::vector<TaskCompletionSource<void>> waiters;
   {
     std::lock_guard lock(mu_);
     if (closed_) return;
@@ -175,8 +197,11 @@ void PahoMqttClient::Core::Shutdown() {
     client = std::move(client_);
     retired = std::move(retired_);
     operations.swap(operations_);
+    waiters.swap(end_waiters_);
   }
   events_.Close();
+  // The connection is gone either way.
+  CompleteOnPool(std::move(waiters));
   for (auto& [id, op] : operations)
     if (!op->abandoned)
       FinishWithError(op, std::make_exception_ptr(ObjectDisposedException("The MQTT client is disposed.")));

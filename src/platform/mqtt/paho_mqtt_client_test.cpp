@@ -22,6 +22,7 @@ using Platform::Testing::ErrorAs;
 using Platform::Testing::ErrorOf;
 using Platform::Testing::EventRecorder;
 using Platform::Testing::MosquittoBroker;
+using Platform::Testing::WaitForTask;
 using Testing::ScriptedMqttBroker;
 using Testing::WirePeer;
 
@@ -43,9 +44,9 @@ struct Recorded {
       [this](const MessageReceivedEventArgs& e) { messages.Add(e.message); });
 };
 
-// The client reads as connected until every disconnected handler has returned, so a test that
-// saw the event waits a little for the state.
-bool ReadsAsDisconnected(const PahoMqttClient& client) {
+// The client reads as connected until every disconnected handler has returned: true once it
+// reads as disconnected, false after five seconds.
+bool WaitUntilDisconnected(const PahoMqttClient& client) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (client.IsConnected() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   return !client.IsConnected();
@@ -226,8 +227,60 @@ TEST_F(PahoMqttClientTest, TheBrokersDisconnectCarriesItsReason) {
   EXPECT_TRUE(event.client_was_connected);
   EXPECT_EQ(event.reason, DisconnectReason::AdministrativeAction);
   EXPECT_EQ(event.reason_string, "signed in elsewhere");
-  EXPECT_TRUE(ReadsAsDisconnected(r.client));
+  EXPECT_TRUE(WaitUntilDisconnected(r.client));
   EXPECT_FALSE(r.disconnected.WaitFor(2, 100ms));  // reported once
+}
+
+// Paho keeps an operation that it took while connected and had not sent when the connection
+// ended, and never answers it: it must not wait out the communication time-out (100 s here).
+// Subscribes go out back to back while the broker ends the connection (its DISCONNECT, or the
+// broker process killed), so some of them fall into that gap.
+TEST_F(PahoMqttClientTest, OperationsCaughtByTheEndOfTheConnectionEndAtOnce) {
+  MosquittoBroker broker({.allow_anonymous = false, .users = kUsers});
+  for (const bool killed : {false, true}) {
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(std::string(killed ? "broker killed, round " : "DISCONNECT 152, round ") + std::to_string(round));
+      ScriptedMqttBroker peer;
+      broker.Start();
+      Recorded r;
+      Await(r.client.ConnectAsync(killed ? UserOptions(broker.Host(), broker.Port())
+                                         : UserOptions(peer.Host(), peer.Port())));
+      std::vector<Task<SubscribeResult>> sent;
+      for (uint32_t id = 1;; ++id) {
+        sent.push_back(r.client.SubscribeAsync({.topic_filters = {{.topic = "c/a"}}, .subscription_identifier = id}));
+        if (id == 20 && killed) broker.Kill();
+        if (id == 20 && !killed) ASSERT_TRUE(peer.SendDisconnect(152));
+        if (sent.back().IsFaulted() || id > 100000) break;
+      }
+      for (const auto& task : sent) {
+        ASSERT_TRUE(WaitForTask(task, 5s)) << "a subscribe waited for its time-out";
+        if (auto error = task.Exception()) {
+          EXPECT_TRUE(ErrorAs<MqttCommunicationException>(error)) << DescribeException(error);
+          EXPECT_FALSE(ErrorAs<MqttCommunicationTimedOutException>(error)) << DescribeException(error);
+        }
+      }
+    }
+  }
+}
+
+// A DISCONNECT asked for while the broker's own end is being reported ends after the
+// Disconnected handlers, so whoever waits for it finds the client disconnected.
+TEST_F(PahoMqttClientTest, ADisconnectDuringTheBrokersEndFinishesAfterTheHandlers) {
+  ScriptedMqttBroker peer;
+  Recorded r;
+  // (the task, whether it was still pending when the handler returned)
+  EventRecorder<std::pair<Task<void>, bool>> asked;
+  auto on_disconnected = r.client.Disconnected.Subscribe([&](const DisconnectedEventArgs&) {
+    auto task = r.client.DisconnectAsync();
+    asked.Add({task, !task.IsCompleted()});
+  });
+  Await(r.client.ConnectAsync(UserOptions(peer.Host(), peer.Port())));
+  ASSERT_TRUE(peer.SendDisconnect(152));
+  ASSERT_TRUE(asked.WaitFor(1));
+  EXPECT_TRUE(asked.At(0).second);
+  Await(asked.At(0).first);
+  EXPECT_FALSE(r.client.IsConnected());
+  EXPECT_EQ(r.disconnected.Count(), 1u) << "one end, reported once";
 }
 
 TEST_F(PahoMqttClientTest, ALostConnectionIsReportedOnceAndOperationsThenFail) {
@@ -238,7 +291,7 @@ TEST_F(PahoMqttClientTest, ALostConnectionIsReportedOnceAndOperationsThenFail) {
   ASSERT_TRUE(r.disconnected.WaitFor(1));
   EXPECT_TRUE(r.disconnected.At(0).client_was_connected);
   EXPECT_EQ(r.disconnected.At(0).reason, DisconnectReason::UnspecifiedError);
-  EXPECT_TRUE(ReadsAsDisconnected(r.client));
+  EXPECT_TRUE(WaitUntilDisconnected(r.client));
   auto not_connected = ErrorOf(r.client.SubscribeAsync({.topic_filters = {{.topic = "c/a"}}}));
   EXPECT_TRUE(ErrorAs<MqttCommunicationException>(not_connected)) << DescribeException(not_connected);
   EXPECT_TRUE(ErrorAs<ArgumentException>(ErrorOf(r.client.SubscribeAsync({.topic_filters = {{.topic = "c/#/a"}}}))));

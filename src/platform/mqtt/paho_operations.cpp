@@ -27,7 +27,14 @@ Task<T> PahoMqttClient::Core::Send(const char* what, const CancellationToken& ct
   op->filters = setup.filters;
   op->disconnect = std::move(setup.disconnect);
   auto task = std::get<TaskCompletionSource<T>>(op->source).GetTask();
-  uint64_t id = Register(op);
+  // The connection may have ended since it was looked up.
+  std::optional<uint64_t> registered = Register(op, client.get());
+  if (!registered) {
+    if constexpr (std::is_void_v<T>)
+      if (op->disconnect) return WaitForEnd().value_or(CompletedTask());
+    return Failed<T>(NotConnected());
+  }
+  const uint64_t id = *registered;
   try {
     call(*client, Context(id), *this);
   } catch (const mqtt::exception& e) {
@@ -41,6 +48,7 @@ Task<T> PahoMqttClient::Core::Send(const char* what, const CancellationToken& ct
 }
 
 Task<void> PahoMqttClient::Core::Disconnect(const DisconnectOptions& options, CancellationToken ct) {
+  if (auto ending = WaitForEnd()) return *ending;
   std::chrono::milliseconds timeout;
   PahoClientPtr client = ConnectedClient(&timeout);
   if (!client) return CompletedTask();
@@ -152,13 +160,50 @@ PahoClientPtr PahoMqttClient::Core::ConnectedClient(std::chrono::milliseconds* t
   return connected_ && !ending_ && !closed_ ? client_ : nullptr;
 }
 
-uint64_t PahoMqttClient::Core::Register(std::shared_ptr<Operation> op) {
+std::optional<uint64_t> PahoMqttClient::Core::Register(std::shared_ptr<Operation> op,
+                                                      const mqtt::async_client* client) {
   std::lock_guard lock(mu_);
+  if (!connected_ || ending_ || closed_ || client != client_.get()) return std::nullopt;
   uint64_t id = ++next_operation_;
   op->target = client_.get();
   op->client = client_;
   operations_.emplace(id, std::move(op));
   return id;
+}
+
+std::vector<std::shared_ptr<Operation>> PahoMqttClient::Core::TakeOperationsOf(const mqtt::async_client* client) {
+  std::vector<std::shared_ptr<Operation>> taken;
+  for (auto it = operations_.begin(); it != operations_.end();) {
+    if (it->second->target == client && !it->second->IsConnect()) {
+      taken.push_back(std::move(it->second));
+      it = operations_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return taken;
+}
+
+void PahoMqttClient::Core::EndOperations(std::vector<std::shared_ptr<Operation>> operations) {
+  for (auto& op : operations) {
+    if (op->disconnect) {
+      Finish(std::move(op), [](auto& source) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(source)>, TaskCompletionSource<void>>)
+          source.TrySetResult();
+      });
+    } else {
+      FinishWithError(std::move(op), std::make_exception_ptr(
+                                         MqttCommunicationException("The connection to the broker was lost.")));
+    }
+  }
+}
+
+std::optional<Task<void>> PahoMqttClient::Core::WaitForEnd() {
+  std::lock_guard lock(mu_);
+  if (closed_ || !connected_ || !ending_) return std::nullopt;
+  TaskCompletionSource<void> waiter;
+  end_waiters_.push_back(waiter);
+  return waiter.GetTask();
 }
 
 void PahoMqttClient::Core::Unregister(uint64_t id) {

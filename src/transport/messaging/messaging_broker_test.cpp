@@ -4,6 +4,7 @@
 #include "platform/base/settings.h"
 #include "platform/http/certificate.h"
 #include "platform/mqtt/paho_mqtt_client.h"
+#include "platform/mqtt/testing/scripted_mqtt_broker.h"
 #include "platform/mqtt/testing/wire_peer.h"
 #include "testing/free_port.h"
 #include "testing/log_capture.h"
@@ -22,8 +23,10 @@ using Platform::Mqtt::ApplicationMessage;
 using Platform::Mqtt::ConnectResultCode;
 using Platform::Mqtt::DisconnectReason;
 using Platform::Mqtt::QualityOfService;
+using Platform::Mqtt::Testing::ScriptedMqttBroker;
 using Platform::Mqtt::Testing::WirePeer;
 using Platform::Testing::Await;
+using Platform::Testing::WaitForTask;
 using Platform::Testing::EventRecorder;
 using Platform::Testing::MosquittoBroker;
 using Testing::MessagingEvents;
@@ -186,6 +189,40 @@ TEST_F(MessagingBrokerTest, TheBrokerCanBeReachedOverTlsBySetting) {
   Await(plain.ConnectAsUser(1001, "s3cr3t-token"));
   ASSERT_TRUE(refused.failed.WaitFor(1));
   EXPECT_EQ(refused.failed.At(0), ConnectResultCode::ServerUnavailable);
+}
+
+// The broker's administrative disconnect (a plain broker does not send one: a scripted peer)
+// while the session is sending its subscriptions: the stop it causes ends at once rather than
+// after the communication time-out, and a sign-in right after it connects. Each round hands
+// the session many topics, so that a SUBSCRIBE is on its way when the DISCONNECT comes.
+TEST(MessagingPeerTest, AnAdministrativeDisconnectWhileSubscribingStopsAtOnceAndASignInRightAfterConnects) {
+  Platform::Testing::TestEngine engine{{.manual_clock = false}};
+  ScriptedMqttBroker peer;
+  MessagingClient client(7, peer.Host() + ":" + std::to_string(peer.Port()),
+                         std::make_unique<Platform::Mqtt::PahoMqttClient>(),
+                         {.reconnect_delay = 50ms, .connection_check_interval = 50ms, .communication_timeout = 100s});
+  MessagingEvents events(client);
+  const auto admin = std::make_pair(DisconnectReason::AdministrativeAction, true);
+  Await(client.ConnectAsUser(1001, "token"));
+  for (size_t round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(events.connected.WaitFor(round + 1, 5s));
+    const size_t subscribed = peer.SubscribeCount();
+    for (int i = 0; i < 30; ++i) client.OpenSubscribingConnection("t/" + std::to_string(i));
+    ASSERT_TRUE(peer.WaitForSubscribes(subscribed + 1 + round % 3));
+    ASSERT_TRUE(peer.SendDisconnect(152, "signed in elsewhere"));
+    ASSERT_TRUE(events.disconnected.WaitFor(round + 1, 5s));
+    EXPECT_EQ(events.disconnected.At(round), admin);
+
+    // Signing in again waits for the stopped session's end.
+    auto sign_in = client.ConnectAsUser(1001, "token");
+    ASSERT_TRUE(WaitForTask(sign_in, 5s)) << "the stopped session did not end";
+    EXPECT_TRUE(sign_in.IsCompletedSuccessfully());
+  }
+  ASSERT_TRUE(events.connected.WaitFor(6, 5s));
+  auto stop = client.Disconnect();
+  ASSERT_TRUE(WaitForTask(stop, 5s));
+  EXPECT_TRUE(peer.WaitForConnections(6));
 }
 
 }  // namespace

@@ -75,4 +75,17 @@ T AwaitOne(Platform::Testing::TestEngine& engine, const Platform::Rx::Observable
   return values.empty() ? T{} : values.front();
 }
 
+// Runs frames until the task has ended; its value (T{} and a test failure when it did not
+// succeed).
+template <typename T>
+T AwaitTask(Platform::Testing::TestEngine& engine, const Platform::Task<T>& task) {
+  EXPECT_TRUE(engine.RunUntil([&] { return task.IsCompleted(); })) << "the task did not end";
+  if (!task.IsCompletedSuccessfully()) {
+    ADD_FAILURE() << "the task failed: "
+                  << (task.Exception() ? Platform::DescribeException(task.Exception()) : std::string("pending"));
+    return T{};
+  }
+  return task.Result();
+}
+
 }  // namespace Korvane::Services::Accounts::Testing

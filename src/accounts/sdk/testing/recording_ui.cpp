@@ -25,9 +25,10 @@ RecordingUi::RecordingUi() {
               .cancel = {"", cancel}, .option = option});
        });
   Hook(CommonUiUtil::ShowNewDialogAction, [add](const UiParent& p, const std::string& title, const std::string& content,
-                                                const LabelledButton& confirm, const LabelledButton& cancel) {
+                                                const LabelledButton& confirm, const LabelledButton& cancel,
+                                                const UiAction& closed) {
     add({.kind = Kind::LabelledDialog, .parent = p, .title = title, .text = content, .confirm = confirm,
-         .cancel = cancel});
+         .cancel = cancel, .closed = closed});
   });
   Hook(CommonUiUtil::WaitSmsTextAction, [add](float s) { add({.kind = Kind::WaitSms, .seconds = s}); });
   Hook(CommonUiUtil::OpenUrlAction, [add](const std::string& url) { add({.kind = Kind::OpenUrl, .text = url}); });

@@ -30,6 +30,8 @@ struct UiRequest {
   float seconds = 0;
   Utils::LabelledButton confirm{};
   Utils::LabelledButton cancel{};
+  // The labelled dialog's signal that it went away unanswered.
+  Utils::UiAction closed{};
   Utils::CommonUiUtil::DialogOption option = Utils::CommonUiUtil::DialogOption::Both;
 
   // The parent as T; T{} when it is none or of another kind.
@@ -43,6 +45,10 @@ struct UiRequest {
   }
   void Cancel() const {
     if (cancel.second) cancel.second();
+  }
+  // The dialog goes away with neither button pressed.
+  void Close() const {
+    if (closed) closed();
   }
 };
 

@@ -66,8 +66,9 @@ bool FakeMqttClient::DropConnection(DisconnectReason reason, std::string reason_
     std::lock_guard lock(mu_);
     if (!connected_ || ending_) return false;
     ending_ = true;
+    journal_.push_back("drop " + std::to_string(static_cast<int>(reason)));
   }
-  Note("drop " + std::to_string(static_cast<int>(reason)));
+  changed_.notify_all();
   // As the real client does: not connected any more only once the handlers have run.
   RaiseLater([this, reason, reason_string = std::move(reason_string)] {
     try {
@@ -144,8 +145,9 @@ Task<ConnectResult> FakeMqttClient::ConnectAsync(const ClientOptions& options, C
       answer = default_answer_;
     }
     connecting_ = true;
+    journal_.push_back("connect");
   }
-  Note("connect");
+  changed_.notify_all();
   using Kind = ConnectAnswer::Kind;
   if (answer.kind == Kind::Accept || answer.kind == Kind::ReturnResult) {
     ConnectResult result{.result_code = answer.kind == Kind::Accept ? ConnectResultCode::Success : answer.code,
@@ -235,8 +237,9 @@ Task<void> FakeMqttClient::DisconnectAsync(const DisconnectOptions& options, Can
     if (!connected_ || ending_) return CompletedTask();
     connected_ = false;
     disconnects_.push_back(options);
+    journal_.push_back("disconnect " + std::to_string(static_cast<int>(options.reason)));
   }
-  Note("disconnect " + std::to_string(static_cast<int>(options.reason)));
+  changed_.notify_all();
   RaiseLater([this, options] {
     Disconnected.Raise({.client_was_connected = true, .reason = options.reason,
                         .reason_string = options.reason_string});
@@ -248,6 +251,8 @@ Task<SubscribeResult> FakeMqttClient::SubscribeAsync(const SubscribeOptions& opt
   bool fails = false;
   bool connected = false;
   {
+    // Journalled under the same lock as recorded, so a test that waits for the record reads the
+    // line too.
     std::lock_guard lock(mu_);
     connected = connected_ && !ending_;
     if (connected) subscribes_.push_back(options);
@@ -255,10 +260,11 @@ Task<SubscribeResult> FakeMqttClient::SubscribeAsync(const SubscribeOptions& opt
       --failing_subscribes_;
       fails = true;
     }
+    std::string line = connected ? "subscribe" : "subscribe while not connected:";
+    for (const auto& filter : options.topic_filters) line += " " + filter.topic;
+    journal_.push_back(line + " #" + std::to_string(options.subscription_identifier));
   }
-  std::string line = connected ? "subscribe" : "subscribe while not connected:";
-  for (const auto& filter : options.topic_filters) line += " " + filter.topic;
-  Note(line + " #" + std::to_string(options.subscription_identifier));
+  changed_.notify_all();
   if (!connected)
     return FailOnPool<SubscribeResult>(
         std::make_exception_ptr(MqttCommunicationException("The MQTT client is not connected.")));
@@ -278,10 +284,11 @@ Task<void> FakeMqttClient::UnsubscribeAsync(const UnsubscribeOptions& options, C
       return FailOnPool<void>(
           std::make_exception_ptr(MqttCommunicationException("The MQTT client is not connected.")));
     unsubscribes_.push_back(options);
+    std::string line = "unsubscribe";
+    for (const auto& topic : options.topic_filters) line += " " + topic;
+    journal_.push_back(std::move(line));
   }
-  std::string line = "unsubscribe";
-  for (const auto& topic : options.topic_filters) line += " " + topic;
-  Note(line);
+  changed_.notify_all();
   return OnPool<void>([](auto& source) { source.TrySetResult(); });
 }
 

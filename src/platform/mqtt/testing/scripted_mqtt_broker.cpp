@@ -69,6 +69,7 @@ struct ScriptedMqttBroker::Impl {
   mutable std::condition_variable cv;
   std::deque<ScriptedSession> sessions;
   std::vector<ReceivedConnect> connects;
+  size_t subscribes = 0;
   std::optional<std::string> pending_disconnect;  // bytes to send to the open connection
   bool connection_open = false;
   bool stopping = false;
@@ -167,7 +168,13 @@ struct ScriptedMqttBroker::Impl {
         } else if (type == 12) {  // PINGREQ
           SendAll(fd, Packet(0xD0, {}));
         } else if (type == 8 && packet->second.size() >= 2) {  // SUBSCRIBE: grant QoS 1
-          SendAll(fd, Packet(0x90, packet->second.substr(0, 2) + std::string(1, '\0') + "\x01"));
+          {
+            std::lock_guard lock(mu);
+            ++subscribes;
+          }
+          cv.notify_all();
+          if (session.answer_subscribe)
+            SendAll(fd, Packet(0x90, packet->second.substr(0, 2) + std::string(1, '\0') + "\x01"));
         } else if (type == 14) {  // DISCONNECT
           std::lock_guard lock(mu);
           connection_open = false;
@@ -232,6 +239,16 @@ std::vector<ReceivedConnect> ScriptedMqttBroker::Connects() const {
 bool ScriptedMqttBroker::WaitForConnections(size_t n, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(impl_->mu);
   return impl_->cv.wait_for(lock, timeout, [&] { return impl_->connects.size() >= n; });
+}
+
+size_t ScriptedMqttBroker::SubscribeCount() const {
+  std::lock_guard lock(impl_->mu);
+  return impl_->subscribes;
+}
+
+bool ScriptedMqttBroker::WaitForSubscribes(size_t n, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(impl_->mu);
+  return impl_->cv.wait_for(lock, timeout, [&] { return impl_->subscribes >= n; });
 }
 
 }  // namespace Platform::Mqtt::Testing

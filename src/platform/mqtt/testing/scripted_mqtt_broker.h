@@ -10,7 +10,7 @@
 //
 // One connection at a time; each takes the next scripted session (accepted with reason 0 when
 // none is left). After the CONNACK it answers PINGREQ and SUBSCRIBE (granting QoS 1) and
-// ignores everything else.
+// ignores everything else (unless the session leaves SUBSCRIBE unanswered).
 #pragma once
 
 #include <chrono>
@@ -26,6 +26,9 @@ struct ScriptedSession {
   // The CONNACK's reason code; none: the CONNECT is never answered.
   std::optional<uint8_t> connack = 0;
   std::string reason_string{};
+  // False: SUBSCRIBE packets are taken but never answered, so the client's subscribe stays
+  // pending (as with a broker that is slow to answer).
+  bool answer_subscribe = true;
 };
 
 struct ReceivedConnect {
@@ -50,6 +53,10 @@ class ScriptedMqttBroker {
   bool SendDisconnect(uint8_t reason, const std::string& reason_string = {});
 
   std::vector<ReceivedConnect> Connects() const;
+  // SUBSCRIBE packets so far, over all connections.
+  size_t SubscribeCount() const;
+  // True once n SUBSCRIBE packets have arrived, over all connections; false after timeout.
+  bool WaitForSubscribes(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // True once n CONNECT packets have arrived; false after timeout.
   bool WaitForConnections(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 

@@ -1,0 +1,32 @@
+// A task's outcome, or nothing once a time limit on the process clock has passed first.
+//
+//   std::optional<LoginReply> reply = co_await Within(client->GetUserProfileAsync(input), 10);
+//   if (!reply) ... timed out; a later outcome of the task is ignored
+//
+// The task's failure or cancellation passes through as its own.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "platform/async/delay.h"
+#include "platform/async/task.h"
+
+namespace Korvane::Services::Accounts {
+
+template <typename T>
+Platform::Task<std::optional<T>> Within(Platform::Task<T> task, double seconds) {
+  Platform::TaskCompletionSource<std::optional<T>> first;
+  task.OnCompleted([first, task]() mutable {
+    if (task.IsCompletedSuccessfully()) first.TrySetResult(std::optional<T>(task.Result()));
+    else if (task.IsCanceled()) first.TrySetCanceled();
+    else first.TrySetFailure(task.Exception());
+  });
+  Platform::Delay(std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000))).OnCompleted([first]() mutable {
+    first.TrySetResult(std::optional<T>());
+  });
+  co_return co_await first.GetTask();
+}
+
+}  // namespace Korvane::Services::Accounts

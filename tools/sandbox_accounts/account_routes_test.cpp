@@ -1,0 +1,74 @@
+#include "sandbox_accounts/account_routes.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <iostream>
+#include <thread>
+
+#include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/account_state_manager.h"
+#include "accounts/sdk/user_auth_extensions.h"
+#include "accounts/sdk/testing/account_environment.h"
+#include "facade/testing/facade_environment.h"
+#include "testing/test_engine.h"
+
+namespace Korvane::Sandbox {
+namespace {
+
+using Halvern::Config::UniversalSdkType;
+
+class SandboxAccounts {
+ public:
+  SandboxAccounts() {
+    server_.set_tcp_nodelay(true);
+    AddAccountRoutes(server_);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~SandboxAccounts() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST(SandboxAccountsTest, TheDemoSignsInAsAGuestAfterTheBootAndRenewsThatSession) {
+  Platform::Testing::TestEngine engine;
+  SandboxAccounts backend;
+  Generated::KorvaneSdkClient::Testing::FacadeEnvironment env(engine);
+  auto facade = env.Boot();
+  ASSERT_TRUE(facade);
+  env.Connect(backend.BaseUrl());
+  facade->AddAccountsIntegration();
+  ASSERT_TRUE(facade->Accounts);
+
+  auto first = Services::Accounts::Testing::AwaitOne(engine, facade->Accounts->Login(UniversalSdkType::Guest));
+  ASSERT_TRUE(first && first->IsOk()) << (first ? first->Error().ToString() : "no result");
+  const int64_t id = first->Data()->User.Id;
+  std::cout << "Signed in as a guest, user id " << id << "\n";
+  EXPECT_GT(id, 0);
+
+  // Signed in again (the stored session is renewed) and afresh as the same guest.
+  auto renewed = Services::Accounts::Testing::AwaitOne(engine, facade->Accounts->Login(UniversalSdkType::Guest));
+  ASSERT_TRUE(renewed && renewed->IsOk());
+  EXPECT_EQ(renewed->Data()->User.Id, id);
+  auto again = Services::Accounts::Testing::AwaitOne(engine, facade->Accounts->Login(UniversalSdkType::Guest, false));
+  ASSERT_TRUE(again && again->IsOk());
+  EXPECT_EQ(again->Data()->User.Id, id) << "the kept guest id names the same account";
+
+  // Other login types are refused.
+  auto refused = Services::Accounts::Testing::AwaitOne(
+      engine, Services::Accounts::UserAuthExtensions::LoginByCredential(
+                  Services::Accounts::Sdk::AccountStateManager::Instance()->Client().UserAuth(),
+                  UniversalSdkType::Oppo, "{}"));
+  EXPECT_FALSE(refused && refused->IsOk());
+}
+
+}  // namespace
+}  // namespace Korvane::Sandbox
