@@ -78,7 +78,9 @@ TEST(Boot, AServerThatNeverAnswersIsAskedFourTimesThenTheTimeOutPromptCountsDown
   const double pauses[] = {0.4, 0.8, 1.6};
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(times[i + 1] - times[i], pauses[i], 0.05) << "pause " << i;
   EXPECT_EQ(log.Count(Platform::LogType::Warning, "Operation failed. Retrying in "), 3u);
-  EXPECT_TRUE(log.Contains("Operation failed. Retrying in 1600 ms. Exception: ApiException"));
+  // The exception as its own ToString gives it: the API failure leads with its reply text.
+  EXPECT_TRUE(log.Contains("Operation failed. Retrying in 1600 ms. Exception: HTTP Response: \n\n"));
+  EXPECT_TRUE(log.Contains("\n\nApiException: Error making api request"));
   EXPECT_TRUE(log.Contains("CheckGameVersion Failed"));
   EXPECT_EQ(BootStatus::Current().state, BootState::StoppedAtPrompt);
   EXPECT_EQ(BootStatus::Current().prompt, PromptType::TimeOut);

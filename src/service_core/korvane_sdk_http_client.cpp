@@ -28,8 +28,7 @@ std::string KorvaneSdkHttpClient::RelativePath(const std::string& path) {
 }
 
 int32_t KorvaneSdkHttpClient::CodeOfFailure(const std::exception_ptr& failure) {
-  if (dynamic_cast<const Platform::OperationCanceledException*>(Platform::detail::Unwrap(failure)))
-    return kCancelled;
+  if (Platform::IsCancellation(failure)) return kCancelled;
   Platform::Log::Error("SdkClient.Post(): " + Platform::DescribeException(failure));
   return kUnexpectedError;
 }

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/base/errors.h"
+#include "platform/base/text.h"
 
 namespace Platform::Testing {
 namespace {
@@ -58,7 +59,7 @@ std::string NameText(X509_NAME* name) {
 // remote_port, when given). The library does not hand out its sockets, so they are found by
 // the kernel's socket table and the inodes behind our descriptors, without touching any
 // descriptor that other threads own.
-std::vector<int> ServerSockets(const std::string& host, int port, int remote_port = -1) {
+std::vector<int> ServerSockets(const std::string& host, int port, int remote_port = -1, bool listening = false) {
   std::vector<int> fds;
   in_addr address{};
   if (::inet_pton(AF_INET, host.c_str(), &address) != 1) return fds;
@@ -86,7 +87,7 @@ std::vector<int> ServerSockets(const std::string& host, int port, int remote_por
     };
     unsigned long local_ip = 0, local_port = 0, remote_ip = 0, peer_port = 0;
     if (!split(local, local_ip, local_port) || !split(remote, remote_ip, peer_port)) continue;
-    if (state == "0A") continue;  // listening
+    if ((state == "0A") != listening) continue;  // 0A: listening
     if (local_ip != address.s_addr || local_port != static_cast<unsigned long>(port)) continue;
     if (remote_port >= 0 && peer_port != static_cast<unsigned long>(remote_port)) continue;
     if (inode != 0) inodes.insert(inode);
@@ -204,7 +205,7 @@ void HttpServer::Impl::OnRequest(const httplib::Request& req, httplib::Response&
   bool has_content_type = false;
   for (const auto& [name, value] : reply.headers) {
     res.headers.emplace(name, value);
-    if (strcasecmp(name.c_str(), "Content-Type") == 0) has_content_type = true;
+    if (Text::EqualsIgnoreCaseAscii(name, "Content-Type")) has_content_type = true;
   }
   if (!has_content_type && !reply.content_type.empty())
     res.set_header("Content-Type", reply.content_type);
@@ -246,6 +247,9 @@ HttpServer::HttpServer(HttpServerOptions options) : impl_(std::make_unique<Impl>
 
   impl_->port = server.bind_to_any_port(opts.host);
   if (impl_->port < 0) throw InvalidOperationException("Cannot listen on " + opts.host);
+  // The library listens with a backlog of 5: a burst of connects (a client opening dozens at
+  // once) would lose SYNs and wait a second for each retry.
+  for (int fd : ServerSockets(opts.host, impl_->port, -1, true)) ::listen(fd, SOMAXCONN);
   impl_->thread = std::thread([impl = impl_.get()] {
     impl->server->listen_after_bind();
     std::lock_guard lock(impl->mu);

@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "platform/base/errors.h"
+#include "platform/base/text.h"
 
 namespace Platform::Testing {
 namespace {
@@ -49,7 +49,7 @@ bool SendAll(int fd, std::string_view data) {
 
 bool ContainsToken(std::string_view list, std::string_view token) {
   for (size_t i = 0; i + token.size() <= list.size(); ++i)
-    if (::strncasecmp(list.data() + i, token.data(), token.size()) == 0) return true;
+    if (Text::EqualsIgnoreCaseAscii(list.substr(i, token.size()), token)) return true;
   return false;
 }
 
@@ -198,9 +198,7 @@ const char* ReasonPhrase(int status) {
 
 bool HasHeader(const HeaderList& headers, std::string_view name) {
   for (const auto& header : headers)
-    if (header.first.size() == name.size() &&
-        ::strncasecmp(header.first.data(), name.data(), name.size()) == 0)
-      return true;
+    if (Text::EqualsIgnoreCaseAscii(header.first, name)) return true;
   return false;
 }
 
@@ -346,7 +344,7 @@ void RawHttpServer::Impl::Converse(int fd) {
     bool close = WantsClose(request);
     if (auto connection = [&]() -> std::optional<std::string> {
           for (const auto& [name, value] : reply.headers)
-            if (::strcasecmp(name.c_str(), "Connection") == 0) return value;
+            if (Text::EqualsIgnoreCaseAscii(name, "Connection")) return value;
           return std::nullopt;
         }())
       close = close || ContainsToken(*connection, "close");

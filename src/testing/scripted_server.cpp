@@ -3,16 +3,12 @@
 #include <zlib.h>
 
 #include <exception>
-#include <strings.h>
 
 #include "platform/base/errors.h"
+#include "platform/base/text.h"
 
 namespace Platform::Testing {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::string GzipCompress(std::string_view data) {
   z_stream stream{};
@@ -36,14 +32,14 @@ std::string GzipCompress(std::string_view data) {
 
 std::optional<std::string> RecordedRequest::Header(std::string_view name) const {
   for (const auto& [key, value] : headers)
-    if (EqualsIgnoreCase(key, name)) return value;
+    if (Text::EqualsIgnoreCaseAscii(key, name)) return value;
   return std::nullopt;
 }
 
 size_t RecordedRequest::HeaderCount(std::string_view name) const {
   size_t n = 0;
   for (const auto& header : headers)
-    if (EqualsIgnoreCase(header.first, name)) ++n;
+    if (Text::EqualsIgnoreCaseAscii(header.first, name)) ++n;
   return n;
 }
 

@@ -4,7 +4,9 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "platform/async/thread_pool.h"
 #include "platform/base/log.h"
@@ -45,31 +47,49 @@ std::string ParseContentType(const std::string& text) {
   return trimmed;
 }
 
-int SocketOption(int fd, int name) {
+std::optional<int> SocketOption(int fd, int name) {
   int value = 0;
   socklen_t size = sizeof value;
-  getsockopt(fd, SOL_SOCKET, name, &value, &size);
+  if (getsockopt(fd, SOL_SOCKET, name, &value, &size) != 0) return std::nullopt;
   return value;
+}
+
+std::string Errno() { return std::strerror(errno); }
+
+// Raises a buffer to wanted bytes, saying so when the system keeps less: Linux caps it at
+// net.core.rmem_max / wmem_max (and reports twice what it keeps, for its own bookkeeping).
+void RaiseBuffer(int fd, int name, int wanted, const std::string& what) {
+  if (setsockopt(fd, SOL_SOCKET, name, &wanted, sizeof wanted) != 0) {
+    Platform::Log::Warning(what + " could not be set to " + std::to_string(wanted) + ": " + Errno());
+    return;
+  }
+  auto kept = SocketOption(fd, name);
+  if (kept && *kept < wanted)
+    Platform::Log::Warning(what + " is capped by the system at " + std::to_string(*kept) + " (asked " +
+                           std::to_string(wanted) + ")");
 }
 
 void ConfigureSocket(int fd) {
   int on = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  int receive = SocketOption(fd, SO_RCVBUF);
-  int send = SocketOption(fd, SO_SNDBUF);
-  Platform::Log::Info(Platform::Text::FormatIndexed("socket.ReceiveBufferSize: {0}", {std::to_string(receive)}));
-  Platform::Log::Info(Platform::Text::FormatIndexed("socket.SendBufferSize: {0}", {std::to_string(send)}));
-  if (receive < kReceiveBuffer) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
-  if (send < kSendBuffer) setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
+  if (setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
+    Platform::Log::Warning("socket.NoDelay could not be set: " + Errno());
+  auto receive = SocketOption(fd, SO_RCVBUF);
+  auto send = SocketOption(fd, SO_SNDBUF);
+  if (!receive || !send) {
+    Platform::Log::Warning("The socket's buffer sizes could not be read: " + Errno());
+    return;
+  }
+  Platform::Log::Info(Platform::Text::FormatIndexed("socket.ReceiveBufferSize: {0}", {std::to_string(*receive)}));
+  Platform::Log::Info(Platform::Text::FormatIndexed("socket.SendBufferSize: {0}", {std::to_string(*send)}));
+  if (*receive < kReceiveBuffer) RaiseBuffer(fd, SO_RCVBUF, kReceiveBuffer, "socket.ReceiveBufferSize");
+  if (*send < kSendBuffer) RaiseBuffer(fd, SO_SNDBUF, kSendBuffer, "socket.SendBufferSize");
 }
 
 }  // namespace
 
 bool CancellationHelper::ShouldWrapInOperationCanceledException(
     const std::exception_ptr& exception, const Platform::CancellationToken& cancellationToken) {
-  if (dynamic_cast<const Platform::OperationCanceledException*>(Platform::detail::Unwrap(exception)))
-    return false;
-  return cancellationToken.IsCancellationRequested();
+  return !Platform::IsCancellation(exception) && cancellationToken.IsCancellationRequested();
 }
 
 std::exception_ptr CancellationHelper::CreateOperationCanceledException(
@@ -150,19 +170,13 @@ Platform::Task<std::string> HttpRPCTransport::Call(std::string path, std::string
 
 Platform::Task<std::string> HttpRPCTransport::Call(std::string path, std::string contentType,
                                                    std::string payload, int32_t timeout) {
-  if (timeout >= 1) {
-    auto result = co_await realCall(std::move(path), std::move(contentType), std::move(payload), {},
-                                    std::chrono::milliseconds(timeout));
-    if (!result) throw Platform::TimeoutException("RPC timeout");
-    co_return std::move(*result);
-  }
-  auto result = co_await realCall(std::move(path), std::move(contentType), std::move(payload), {});
-  co_return result.value_or(std::string());
+  return CallAndDecode<std::string>(std::move(path), std::move(contentType), std::move(payload), timeout,
+                                    [](std::string body) { return body; });
 }
 
-Platform::Task<std::optional<std::string>> HttpRPCTransport::realCall(
-    std::string path, std::string contentType, std::string payload,
-    Platform::CancellationToken cancelToken, std::optional<std::chrono::milliseconds> limit) {
+Platform::Http::HttpRequest HttpRPCTransport::MakeRequest(std::string path, const std::string& contentType,
+                                                          std::string payload, Platform::CancellationToken cancelToken,
+                                                          std::optional<std::chrono::milliseconds> limit) const {
   Platform::Http::HttpRequest request;
   request.method = "POST";
   request.url = std::move(path);
@@ -170,24 +184,42 @@ Platform::Task<std::optional<std::string>> HttpRPCTransport::realCall(
   std::string host = OverrideHost();
   if (!Platform::Text::Trim(host).empty()) request.headers.Set("Host", host);
   request.body = std::move(payload);
-  request.cancellation = cancelToken;
+  request.cancellation = std::move(cancelToken);
   request.timeout = limit;
+  return request;
+}
 
-  auto client = client_;
-  std::optional<Platform::Http::HttpResponse> response;
-  bool cut_off = false;
-  try {
-    response = co_await client->SendAsync(std::move(request));
-  } catch (const Platform::TimeoutException&) {
-    if (!limit) throw;
-    cut_off = true;
-  } catch (const Platform::HttpRequestException&) {
-    if (!cancelToken.IsCancellationRequested()) throw;
-    cut_off = true;
+std::optional<std::string> HttpRPCTransport::TakeBody(Platform::Http::HttpOutcome&& outcome, bool limited,
+                                                      const Platform::CancellationToken& cancelToken) {
+  if (outcome.error) {
+    try {
+      std::rethrow_exception(outcome.error);
+    } catch (const Platform::TimeoutException&) {
+      if (!limited) throw;
+      return std::nullopt;
+    } catch (const Platform::HttpRequestException&) {
+      if (!cancelToken.IsCancellationRequested()) throw;
+      return std::nullopt;
+    }
   }
-  if (cut_off) co_return std::nullopt;
-  if (!response->IsSuccessStatusCode()) throw RPCHttpRequestException(response->status, std::move(response->body));
-  co_return std::move(response->body);
+  auto& response = outcome.response;
+  if (!response.IsSuccessStatusCode()) throw RPCHttpRequestException(response.status, std::move(response.body));
+  return std::move(response.body);
+}
+
+Platform::Task<std::optional<std::string>> HttpRPCTransport::realCall(
+    std::string path, std::string contentType, std::string payload,
+    Platform::CancellationToken cancelToken, std::optional<std::chrono::milliseconds> limit) {
+  Platform::Http::HttpRequest request;
+  try {
+    request = MakeRequest(std::move(path), contentType, std::move(payload), cancelToken, limit);
+  } catch (...) {
+    return Platform::Task<std::optional<std::string>>::FromException(std::current_exception());
+  }
+  return client_->SendAsync<std::optional<std::string>>(
+      std::move(request), [limited = limit.has_value(), cancelToken](Platform::Http::HttpOutcome&& outcome) {
+        return TakeBody(std::move(outcome), limited, cancelToken);
+      });
 }
 
 Platform::Task<ConnectTarget> HttpRPCTransport::SocketConnectCallback(ConnectContext ctx,
@@ -199,21 +231,20 @@ Platform::Task<ConnectTarget> HttpRPCTransport::SocketConnectCallback(ConnectCon
       auto addresses = co_await SafeDNSResolver::Resolve(ctx.host);
       if (addresses && !addresses->empty()) target.address = (*addresses)[NextPick() % addresses->size()];
     }
-    cancellationToken.ThrowIfCancellationRequested();
     target.configure_socket = ConfigureSocket;
   } catch (...) {
     failure = std::current_exception();
   }
+  // Cancelled while it looked up: a cancelled task, whatever the lookup gave.
+  if (!failure && cancellationToken.IsCancellationRequested())
+    std::rethrow_exception(CancellationHelper::CreateOperationCanceledException(nullptr, cancellationToken));
   if (failure) {
     if (CancellationHelper::ShouldWrapInOperationCanceledException(failure, cancellationToken))
       std::rethrow_exception(CancellationHelper::CreateOperationCanceledException(failure, cancellationToken));
     // A cancellation goes on as one; the HTTP layer ends the request as cancelled.
-    if (dynamic_cast<const Platform::OperationCanceledException*>(Platform::detail::Unwrap(failure)))
-      std::rethrow_exception(failure);
-    throw Platform::HttpRequestException(Platform::detail::Unwrap(failure)
-                                             ? Platform::detail::Unwrap(failure)->what()
-                                             : "The connection could not be made.",
-                                         failure);
+    if (Platform::IsCancellation(failure)) std::rethrow_exception(failure);
+    const std::exception* e = Platform::detail::Unwrap(failure);
+    throw Platform::HttpRequestException(e ? e->what() : "The connection could not be made.", failure);
   }
   co_return target;
 }

@@ -50,6 +50,12 @@ class HttpRPCTransport : public RPCTransport {
   // with TimeoutException "RPC timeout"; a reply outside 200-299 with RPCHttpRequestException.
   Platform::Task<std::string> Call(std::string path, std::string contentType, std::string payload,
                                    int32_t timeout);
+  // Call, with the reply body turned into the task's value by decode on the thread that
+  // finishes the request (its waiter, or a transfer thread): decode must be short and must not
+  // block. What decode throws fails the task.
+  template <typename R, typename Decode>
+  Platform::Task<R> CallAndDecode(std::string path, std::string contentType, std::string payload,
+                                  int32_t timeout, Decode decode);
   // One POST. Null when it was cut off by limit (or failed after cancelToken fired); every
   // other failure, a cancellation included, reaches the caller.
   Platform::Task<std::optional<std::string>> realCall(std::string path, std::string contentType,
@@ -66,12 +72,39 @@ class HttpRPCTransport : public RPCTransport {
   static uint32_t NextPick();
 
  private:
+  Platform::Http::HttpRequest MakeRequest(std::string path, const std::string& contentType, std::string payload,
+                                          Platform::CancellationToken cancelToken,
+                                          std::optional<std::chrono::milliseconds> limit) const;
+  // The body of a 2xx reply; null when the request was cut off by its limit (or failed after
+  // cancelToken fired); RPCHttpRequestException for other statuses; other failures rethrown.
+  static std::optional<std::string> TakeBody(Platform::Http::HttpOutcome&& outcome, bool limited,
+                                             const Platform::CancellationToken& cancelToken);
+
   std::string server_url_;
   std::shared_ptr<Platform::Http::HttpClient> client_;
   mutable std::mutex mu_;
   std::string override_host_;
   std::vector<Platform::Http::Certificate> client_certificates_;
 };
+
+template <typename R, typename Decode>
+Platform::Task<R> HttpRPCTransport::CallAndDecode(std::string path, std::string contentType, std::string payload,
+                                                  int32_t timeout, Decode decode) {
+  std::optional<std::chrono::milliseconds> limit;
+  if (timeout >= 1) limit = std::chrono::milliseconds(timeout);
+  Platform::Http::HttpRequest request;
+  try {
+    request = MakeRequest(std::move(path), contentType, std::move(payload), {}, limit);
+  } catch (...) {
+    return Platform::Task<R>::FromException(std::current_exception());
+  }
+  return client_->SendAsync<R>(std::move(request),
+                               [limited = limit.has_value(), decode = std::move(decode)](Platform::Http::HttpOutcome&& outcome) {
+                                 auto body = TakeBody(std::move(outcome), limited, {});
+                                 if (!body) throw Platform::TimeoutException("RPC timeout");
+                                 return decode(std::move(*body));
+                               });
+}
 
 // The connect hook's helpers for turning a failure into the right kind.
 class CancellationHelper {

@@ -113,14 +113,8 @@ Platform::Task<std::optional<std::string>> RPCClient::Builder::ResolveServerAddr
         result = text;
       } else if (!Platform::Text::Trim(text).empty() && text.find(':') != std::string::npos) {
         auto parts = Platform::Text::Split(text, ":");
-        auto port_text = Platform::Text::Trim(parts.at(1));
-        uint32_t port = 0;
-        bool ok = !port_text.empty() && port_text.size() <= 5;
-        for (char c : port_text) {
-          if (c < '0' || c > '9') ok = false;
-          else port = port * 10 + static_cast<uint32_t>(c - '0');
-        }
-        if (ok && port <= 65535) result = parts[0] + ":" + std::to_string((port + 10000) % 65536);
+        auto port = Platform::Text::ParseInteger<uint16_t>(Platform::Text::Trim(parts.at(1)), Platform::Text::Sign::None);
+        if (port) result = parts[0] + ":" + std::to_string((*port + 10000) % 65536);
       }
     }
   } catch (...) {
@@ -133,16 +127,8 @@ bool RPCClient::Builder::IsValidIPv4Endpoint(std::string_view ipString) {
   if (Platform::Text::Trim(ipString).empty()) return false;
   auto parts = Platform::Text::Split(ipString, ":");
   if (parts.size() > 2) return false;
-  if (parts.size() == 2) {
-    const std::string& port = parts[1];
-    if (port.empty() || port.size() > 5) return false;
-    uint32_t value = 0;
-    for (char c : port) {
-      if (c < '0' || c > '9') return false;
-      value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (value > 65535) return false;
-  }
+  if (parts.size() == 2 && !Platform::Text::ParseInteger<uint16_t>(parts[1], Platform::Text::Sign::None))
+    return false;
   return Platform::Http::IsIpv4Address(parts[0]);
 }
 
@@ -159,6 +145,16 @@ std::shared_ptr<Platform::Http::HttpClient> RPCClient::AsHttpClient() const {
     throw Platform::InvalidOperationException(
         "The RPC client has no transport: the server address could not be resolved.");
   return http->InternalClient();
+}
+
+std::shared_ptr<HttpRPCTransport> RPCClient::ReadyHttpTransport() const {
+  if (!transport_.Valid() || !transport_.IsCompletedSuccessfully()) return nullptr;
+  return std::dynamic_pointer_cast<HttpRPCTransport>(transport_.Result());
+}
+
+int32_t RPCClient::LimitOf(std::chrono::nanoseconds timeout) {
+  int64_t whole = std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count();
+  return static_cast<int32_t>(std::clamp<int64_t>(whole - 1, INT32_MIN, INT32_MAX));
 }
 
 Platform::Task<std::string> RPCClient::CallTransport(Platform::Task<std::shared_ptr<RPCTransport>> transport,

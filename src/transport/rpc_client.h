@@ -30,6 +30,7 @@
 #include "platform/http/certificate.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json.h"
+#include "transport/http_rpc_transport.h"
 #include "transport/rpc_transport.h"
 #include "transport/rpc_types.h"
 
@@ -87,7 +88,9 @@ class RPCClient {
 
   // POST of requestObject as compact JSON to api (relative to the server); the reply body
   // decoded as TReply, an empty body giving TReply's default. The call is limited to the whole
-  // milliseconds of timeout minus one (14 999 ms for 15 s; none for 1 ms or less).
+  // milliseconds of timeout minus one (14 999 ms for 15 s; none for 1 ms or less). The reply is
+  // decoded on the thread that finishes the request: a caller that waits for the task gets it
+  // on its own thread; an awaiter on the main thread resumes there with one hop.
   template <typename TRequest, typename TReply>
   Platform::Task<TReply> CallRpc(std::string api, TRequest requestObject, std::chrono::nanoseconds timeout) const;
 
@@ -107,6 +110,11 @@ class RPCClient {
   static const Platform::Http::CertificateValidationCallback& GetStrictKorvaneCertificateValidationCallback();
 
  private:
+  // The transport when it is made already and is the HTTP one; null otherwise.
+  std::shared_ptr<HttpRPCTransport> ReadyHttpTransport() const;
+  static int32_t LimitOf(std::chrono::nanoseconds timeout);
+  template <typename TReply>
+  static TReply DecodeReply(const std::string& body);
   template <typename TRequest, typename TReply>
   static Platform::Task<TReply> CallRpcOn(Platform::Task<std::shared_ptr<RPCTransport>> transport,
                                           std::string api, TRequest requestObject,
@@ -116,9 +124,27 @@ class RPCClient {
   Platform::Task<std::shared_ptr<RPCTransport>> transport_;
 };
 
+template <typename TReply>
+TReply RPCClient::DecodeReply(const std::string& body) {
+  if (Platform::Text::Trim(body).empty()) return TReply{};
+  return Platform::Json::Parse<TReply>(body);
+}
+
 template <typename TRequest, typename TReply>
 Platform::Task<TReply> RPCClient::CallRpc(std::string api, TRequest requestObject,
                                           std::chrono::nanoseconds timeout) const {
+  // The usual case (the server was given, so the transport is made at once): the request goes
+  // straight to the HTTP client, with the reply decoded where the request finishes.
+  if (auto http = ReadyHttpTransport()) {
+    std::string payload;
+    try {
+      payload = Platform::Json::Write(requestObject);
+    } catch (...) {
+      return Platform::Task<TReply>::FromException(std::current_exception());
+    }
+    return http->CallAndDecode<TReply>(std::move(api), "application/json", std::move(payload), LimitOf(timeout),
+                                       [](std::string body) { return DecodeReply<TReply>(body); });
+  }
   return CallRpcOn<TRequest, TReply>(transport_, std::move(api), std::move(requestObject), timeout);
 }
 
@@ -129,11 +155,8 @@ Platform::Task<TReply> RPCClient::CallRpcOn(Platform::Task<std::shared_ptr<RPCTr
   // Continuations are not bound to the caller's context.
   if (Platform::MainThread::IsCurrent()) co_await Platform::SwitchToThreadPool{};
   std::string payload = Platform::Json::Write(requestObject);
-  int64_t whole = std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count();
-  int32_t limit = static_cast<int32_t>(std::clamp<int64_t>(whole - 1, INT32_MIN, INT32_MAX));
-  std::string body = co_await CallTransport(transport, std::move(api), std::move(payload), limit);
-  if (Platform::Text::Trim(body).empty()) co_return TReply{};
-  co_return Platform::Json::Parse<TReply>(body);
+  std::string body = co_await CallTransport(transport, std::move(api), std::move(payload), LimitOf(timeout));
+  co_return DecodeReply<TReply>(body);
 }
 
 }  // namespace Korvane::RPC

@@ -7,6 +7,7 @@
 #include "platform/android/default_android_side.h"
 #include "platform/base/settings.h"
 #include "platform/json/record.h"
+#include "testing/busy_pool.h"
 #include "testing/http_server.h"
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
@@ -174,6 +175,65 @@ TEST_F(RPCClientTest, CallRpcSendsCompactJsonWithTheLimitRule) {
   EXPECT_EQ(Await(ClientOver(empty).CallRpc<EchoArgs, EchoReply>("x", {}, 15s)).Count, -1);
   auto garbage = std::make_shared<RecordingTransport>("{not json");
   EXPECT_THROW(Await(ClientOver(garbage).CallRpc<EchoArgs, EchoReply>("x", {}, 15s)), Platform::JsonException);
+}
+
+Platform::FireAndForget AwaitEcho(const RPCClient& client, std::optional<EchoReply>& reply, bool& on_main) {
+  EchoArgs args{.Text = "hi"};  // named: g++ 12 mishandles a braced temporary inside co_await
+  auto got = co_await client.CallRpc<EchoArgs, EchoReply>("functions/echo", args, 15s);
+  on_main = Platform::MainThread::IsCurrent();
+  reply = std::move(got);
+}
+
+void ServeEcho(HttpServer& server) {
+  server.Handle("POST", "/functions/echo", [](const Platform::Testing::RecordedRequest& r) {
+    auto args = Platform::Json::Parse<EchoArgs>(r.body);
+    return HttpReply{.body = Platform::Json::Write(EchoReply{.Echo = args.Text, .Count = args.Count})};
+  });
+}
+
+RPCClient ClientOf(const HttpServer& server) {
+  return RPCClient::Builder().WithServerOverride("127.0.0.1:" + std::to_string(server.Port())).Build();
+}
+
+TEST_F(RPCClientTest, CallRpcOverHttpDecodesWhereTheRequestEnds) {
+  HttpServer server;
+  ServeEcho(server);
+  server.Reply("POST", "/functions/empty", HttpReply{.body = ""});
+  server.Reply("POST", "/functions/garbage", HttpReply{.body = "{not json"});
+  server.Reply("POST", "/functions/missing", HttpReply{.status = 404, .body = "none"});
+  server.Reply("POST", "/functions/hang", HttpReply{.action = HttpReply::Action::Stall});
+  auto client = ClientOf(server);
+
+  auto echo = Await(client.CallRpc<EchoArgs, EchoReply>("functions/echo", {.Text = "hi", .Count = 2}, 15s));
+  EXPECT_EQ(echo.Echo, "hi");
+  EXPECT_EQ(echo.Count, 2);
+  EXPECT_EQ(server.Requests().at(0).body, R"({"Text":"hi","Count":2})");
+  EXPECT_EQ(server.Requests().at(0).Header("Content-Type"), "application/json");
+  EXPECT_EQ(Await(client.CallRpc<EchoArgs, EchoReply>("functions/empty", {}, 15s)).Count, -1);
+  EXPECT_THROW(Await(client.CallRpc<EchoArgs, EchoReply>("functions/garbage", {}, 15s)), Platform::JsonException);
+  EXPECT_THROW(Await(client.CallRpc<EchoArgs, EchoReply>("functions/missing", {}, 15s)), RPCHttpRequestException);
+  try {
+    Await(client.CallRpc<EchoArgs, EchoReply>("functions/hang", {}, 200ms));
+    ADD_FAILURE() << "no time-out";
+  } catch (const Platform::TimeoutException& e) {
+    EXPECT_STREQ(e.what(), "RPC timeout");
+  }
+}
+
+// From the main thread: nothing waits on the pool (all of it is busy here), and the caller
+// resumes on the main thread.
+TEST(RPCClientMainThreadTest, CallRpcResumesOnTheMainThreadWithThePoolBusy) {
+  Platform::Testing::TestEngine engine;
+  HttpServer server;
+  ServeEcho(server);
+  auto client = ClientOf(server);
+  Platform::Testing::BusyPool busy_pool;
+  std::optional<EchoReply> reply;
+  bool on_main = false;
+  AwaitEcho(client, reply, on_main);
+  ASSERT_TRUE(engine.RunUntil([&] { return reply.has_value(); }, {.real_seconds = 10}));
+  EXPECT_EQ(reply->Echo, "hi");
+  EXPECT_TRUE(on_main);
 }
 
 TEST_F(RPCClientTest, TransportCallsPostJsonAndTurnStatusesAndLimitsIntoErrors) {

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "platform/android/default_android_side.h"
 #include "platform/android/fake_android.h"
 #include "platform/base/settings.h"
 #include "platform/base/text.h"
 #include "platform/http/plain_http_client.h"
+#include "service_core/errors/api_exception.h"
 #include "testing/http_server.h"
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
@@ -279,6 +286,97 @@ TEST_F(PublicDnsPathTest, PicksSpreadOverTheAnswerAndARefusedPickIsNotRetried) {
   EXPECT_EQ(server.RequestCount(), 0u);
 }
 
+TEST_F(PublicDnsPathTest, TwoRequestsOverOneConnectionMakeOneLookup) {
+  HttpServer server(Serving(pki_.Leaf(), "127.0.0.2"));
+  server.Reply("POST", "/rpc", HttpReply{.body = "ok"});
+  SetDns({{"svc.korvane.test", "127.0.0.2"}});
+  LogCapture log;
+  HttpRPCTransport transport("https://svc.korvane.test:" + std::to_string(server.Port()) + "/", std::nullopt, true,
+                             CertificateValidationPolicy::Loose);
+  for (int i = 0; i < 2; ++i) {
+    auto call = transport.Call("rpc", "{}", 0);
+    ASSERT_TRUE(call.WaitFor(20s));
+    EXPECT_EQ(call.Result(), "ok");
+  }
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].remote_port, requests[1].remote_port);  // one connection
+  EXPECT_EQ(Lookups(), 1u);
+  // The lookup's lines and the connection's, once each.
+  EXPECT_EQ(log.Count("getIPsV4ByHost 线程ID"), 1u);
+  EXPECT_EQ(log.Count("Get ips:\n127.0.0.2"), 1u);
+  auto messages = log.Messages();
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const std::string& m) { return m.starts_with("线程ID"); }), 1);
+  EXPECT_EQ(log.Count("socket.ReceiveBufferSize: "), 1u);
+  EXPECT_EQ(log.Count("socket.SendBufferSize: "), 1u);
+}
+
+TEST_F(PublicDnsFromMainThreadTest, ACallGoesOutWithoutWaitingForFrames) {
+  HttpServer server(Serving(pki_.Leaf(), "127.0.0.2"));
+  server.Reply("POST", "/rpc", HttpReply{.body = "ok"});
+  SetDns({{"svc.korvane.test", "127.0.0.2"}});
+  HttpRPCTransport transport("https://svc.korvane.test:" + std::to_string(server.Port()) + "/", std::nullopt, true,
+                             CertificateValidationPolicy::Loose);
+  auto call = transport.Call("rpc", "{}", 0);
+  EXPECT_TRUE(server.WaitForRequests(1, 10s));  // no frame pumped
+  ASSERT_TRUE(engine_.RunUntil([&] { return call.IsCompleted(); }, {.real_seconds = 20}));
+  EXPECT_EQ(call.Result(), "ok");
+}
+
+TEST_F(PublicDnsPathTest, ARequestCancelledDuringItsLookupIsACancelledTaskAtOnce) {
+  // Shared with the lookup thread, which outlives the request it was asked for.
+  struct Gate {
+    std::atomic<bool> entered{false}, release{false}, left{false};
+  };
+  auto gate = std::make_shared<Gate>();
+  // Let go on every way out, a failed assertion's included.
+  struct Release {
+    std::shared_ptr<Gate> gate;
+    ~Release() { gate->release = true; }
+  } let_go{gate};
+  auto& fake = Platform::Android::FakeAndroid::Get();
+  fake.Class("com.korvane.sdk.wrapper.AlipdnsWrapper").OnStatic("getIPsV4ByHost", [gate](Platform::Android::FakeCallContext&) {
+    gate->entered = true;
+    while (!gate->release) std::this_thread::yield();
+    gate->left = true;
+    return Platform::Android::FakeValue("127.0.0.1");
+  });
+  HttpRPCTransport transport("https://svc.korvane.test:443/", std::nullopt, true, CertificateValidationPolicy::Loose);
+  Platform::CancellationTokenSource source;
+  auto reply = transport.InternalClient()->GetAsync("ping", source.Token());
+  while (!gate->entered) std::this_thread::yield();
+  source.Cancel();
+  ASSERT_TRUE(reply.IsCompleted());
+  EXPECT_TRUE(reply.IsCanceled());
+  EXPECT_THROW(std::rethrow_exception(reply.Exception()), Platform::TaskCanceledException);
+  // What the REST clients make of it: a time-out, not an internal error.
+  using Korvane::Services::Core::Errors::ApiException;
+  using Korvane::Services::Core::Errors::ErrorResponse;
+  ApiException<ErrorResponse> api("Error making api request", -1, std::nullopt, std::nullopt, reply.Exception());
+  EXPECT_EQ(api.Result().Error, 31);
+  gate->release = true;
+  while (!gate->left) std::this_thread::yield();
+}
+
+TEST_F(PublicDnsPathTest, SocketBuffersAreRaisedAndFailuresToSetThemLogged) {
+  auto target = HttpRPCTransport::SocketConnectCallback({"127.0.0.1", 443}, {});  // an address: no lookup
+  ASSERT_TRUE(target.WaitFor(10s));
+  auto configure = target.Result().configure_socket;
+  ASSERT_TRUE(configure);
+  LogCapture log;
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  configure(fd);
+  int receive = 0;
+  socklen_t size = sizeof receive;
+  ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive, &size);
+  ::close(fd);
+  EXPECT_TRUE(receive >= 0x200000 || log.Contains("socket.ReceiveBufferSize is capped by the system")) << receive;
+  EXPECT_FALSE(log.Contains("could not"));
+  configure(-1);
+  EXPECT_TRUE(log.Contains("socket.NoDelay could not be set"));
+  EXPECT_TRUE(log.Contains("buffer sizes could not be read"));
+}
+
 TEST_F(PublicDnsPathTest, CancellationDuringTheLookupIsACancellation) {
   // The lookup blocks until the token is cancelled.
   std::atomic<bool> release{false};
@@ -293,7 +391,7 @@ TEST_F(PublicDnsPathTest, CancellationDuringTheLookupIsACancellation) {
   release = true;
   ASSERT_TRUE(target.WaitFor(10s));
   EXPECT_TRUE(target.IsCanceled());
-  EXPECT_TRUE(Platform::FindInChain<Platform::OperationCanceledException>(target.Exception()));
+  EXPECT_THROW(std::rethrow_exception(target.Exception()), Platform::TaskCanceledException);
 }
 
 }  // namespace

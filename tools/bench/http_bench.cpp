@@ -2,9 +2,12 @@
 // one at a time and 64 in flight, through
 //   - bare libcurl with keep-alive (one easy handle; a multi handle with 64 for the batch),
 //   - the shared HTTP client (HttpClient::SendAsync),
-//   - the RPC transport (RPCClient::CallRpc: JSON out, JSON back).
+//   - the RPC transport (RPCClient::CallRpc: JSON out, JSON back),
+//   - the game-backend client template (one operation: record out, record back).
 // Each batch benchmark reports the time for 64 requests; items per second is the throughput.
-// Run: build-*/tools/bench/http_bench (repetitions and medians are built in).
+// Run: build-*/tools/bench/http_bench (repetitions and medians are built in). The repetitions
+// of the eight run interleaved in random order, so a machine whose load drifts during the run
+// weighs on all of them alike and the ratios stay readable.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -12,10 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "facade/client/game_api_client.h"
 #include "platform/base/log.h"
 #include "platform/json/record.h"
 #include "testing/http_server.h"
 #include "transport/rpc_client.h"
+
+namespace Korvane::Services::Emberwake {
+struct BenchEcho {
+  std::optional<std::string> Text{};
+  int32_t Count = 0;
+};
+GAME_RECORD(BenchEcho, Text, Count);
+}  // namespace Korvane::Services::Emberwake
 
 namespace {
 
@@ -31,7 +43,7 @@ const std::string kBody = R"({"Text":"hello","Count":1})";
 Platform::Testing::HttpServer& Server() {
   static auto* server = [] {
     Platform::Testing::HttpServerOptions options;
-    options.threads = kInFlight + 16;
+    options.threads = 2 * kInFlight + 16;
     auto* s = new Platform::Testing::HttpServer(options);
     s->Reply("POST", "/echo", Platform::Testing::HttpReply{.body = kBody});
     return s;
@@ -40,6 +52,10 @@ Platform::Testing::HttpServer& Server() {
 }
 
 std::string Url() { return Server().BaseUrl() + "/echo"; }
+
+// The server records every request; each benchmark starts with an empty record, so the later
+// ones do not pay for the earlier ones' history.
+void Fresh() { Server().ClearRequests(); }
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -61,6 +77,7 @@ curl_slist* JsonHeaders() {
 }
 
 void BM_BareCurl_OneAtATime(benchmark::State& state) {
+  Fresh();
   curl_slist* headers = JsonHeaders();
   CURL* easy = MakeEasy(headers);
   for (auto _ : state) {
@@ -72,8 +89,11 @@ void BM_BareCurl_OneAtATime(benchmark::State& state) {
 }
 
 void BM_BareCurl_64InFlight(benchmark::State& state) {
+  Fresh();
   curl_slist* headers = JsonHeaders();
   CURLM* multi = curl_multi_init();
+  // libcurl's default cache shrinks as handles leave, closing connections of every batch.
+  curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
   std::vector<CURL*> handles;
   for (int i = 0; i < kInFlight; ++i) handles.push_back(MakeEasy(headers));
   auto batch = [&] {
@@ -116,6 +136,7 @@ std::shared_ptr<Platform::Http::HttpClient> SharedClient() {
 }
 
 void BM_SharedClient_OneAtATime(benchmark::State& state) {
+  Fresh();
   auto client = SharedClient();
   for (auto _ : state) {
     auto reply = client->SendAsync(EchoRequest());
@@ -125,6 +146,7 @@ void BM_SharedClient_OneAtATime(benchmark::State& state) {
 }
 
 void BM_SharedClient_64InFlight(benchmark::State& state) {
+  Fresh();
   auto client = SharedClient();
   auto batch = [&] {
     std::vector<Platform::Task<Platform::Http::HttpResponse>> replies;
@@ -143,6 +165,7 @@ Korvane::RPC::RPCClient MakeRpcClient() {
 }
 
 void BM_RPCClient_OneAtATime(benchmark::State& state) {
+  Fresh();
   auto client = MakeRpcClient();
   const EchoArgs args{.Text = "hello", .Count = 1};
   for (auto _ : state) {
@@ -153,6 +176,7 @@ void BM_RPCClient_OneAtATime(benchmark::State& state) {
 }
 
 void BM_RPCClient_64InFlight(benchmark::State& state) {
+  Fresh();
   auto client = MakeRpcClient();
   const EchoArgs args{.Text = "hello", .Count = 1};
   auto batch = [&] {
@@ -168,40 +192,8 @@ void BM_RPCClient_64InFlight(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInFlight);
 }
 
-#define HTTP_BENCH(fn) BENCHMARK(fn)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.5)
-HTTP_BENCH(BM_BareCurl_OneAtATime);
-HTTP_BENCH(BM_SharedClient_OneAtATime);
-HTTP_BENCH(BM_RPCClient_OneAtATime);
-HTTP_BENCH(BM_BareCurl_64InFlight);
-HTTP_BENCH(BM_SharedClient_64InFlight);
-HTTP_BENCH(BM_RPCClient_64InFlight);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  Platform::Log::SetConsoleOutput(false);  // the transports' set-up lines would drown the table
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
-
-// ---- The game-backend client template: encode, send, decode ----
 // The same small body and reply as the bare-libcurl POST above, through the template every
 // game-backend client is made of, on the shared platform client.
-#include "facade/client/game_api_client.h"
-
-namespace Korvane::Services::Emberwake {
-struct BenchEcho {
-  std::optional<std::string> Text{};
-  int32_t Count = 0;
-};
-GAME_RECORD(BenchEcho, Text, Count);
-}  // namespace Korvane::Services::Emberwake
-
-namespace {
-
 using Korvane::Services::Emberwake::BenchEcho;
 
 class BenchClient : public Korvane::Services::Emberwake::GameApiClient {
@@ -211,6 +203,7 @@ class BenchClient : public Korvane::Services::Emberwake::GameApiClient {
 };
 
 std::shared_ptr<BenchClient> MakeBenchClient() {
+  Fresh();
   Server().Reply("POST", "/Bench/Echo", Platform::Testing::HttpReply{.body = kBody});
   return std::make_shared<BenchClient>(std::string(), SharedClient());
 }
@@ -240,7 +233,30 @@ void BM_GameApi_64InFlight(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInFlight);
 }
 
+#define HTTP_BENCH(fn) BENCHMARK(fn)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.5)
+HTTP_BENCH(BM_BareCurl_OneAtATime);
+HTTP_BENCH(BM_SharedClient_OneAtATime);
+HTTP_BENCH(BM_RPCClient_OneAtATime);
+HTTP_BENCH(BM_BareCurl_64InFlight);
+HTTP_BENCH(BM_SharedClient_64InFlight);
+HTTP_BENCH(BM_RPCClient_64InFlight);
 HTTP_BENCH(BM_GameApi_OneAtATime);
 HTTP_BENCH(BM_GameApi_64InFlight);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  Platform::Log::SetConsoleOutput(false);  // the transports' set-up lines would drown the table
+  // Interleaved unless the command line says otherwise (a later flag wins).
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

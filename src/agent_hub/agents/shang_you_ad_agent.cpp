@@ -1,6 +1,5 @@
 #include "agent_hub/agents/shang_you_ad_agent.h"
 
-#include <charconv>
 #include <limits>
 
 #include "agent_hub/agents/channel_info.h"
@@ -8,20 +7,6 @@
 #include "platform/base/text.h"
 
 namespace Halvern::Agent {
-namespace {
-
-// A 32-bit decimal integer (sign allowed, surrounding white space ignored).
-std::optional<int32_t> ParseInt32(std::string_view text) {
-  text = Platform::Text::Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  int32_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 std::string ShangYouAdAgent::callGetChannelId() { return Call<std::string>("callGetChannelId"); }
 
@@ -29,7 +14,7 @@ std::string ShangYouAdAgent::GetChannelName() {
   if (!ChannelName.empty()) return ChannelName;
   auto answer = Call<std::optional<std::string>>("callGetChannelId");
   if (!answer) return {};
-  auto number = ParseInt32(*answer);
+  auto number = Platform::Text::ParseInteger<int32_t>(Platform::Text::Trim(*answer));
   if (!number) return {};
   auto name = Platform::Json::EnumName(static_cast<ChannelInfo>(*number));
   if (!name) return {};
@@ -60,7 +45,7 @@ void ShangYouAdAgent::callEntryAdScenario(const std::string& adName) {
 void ShangYouAdAgent::callLoadAllAd() { Call("callLoadAllAd", AdSlotsJson(ChannelSlots())); }
 
 void ShangYouAdAgent::callSetAdPersonalized(const std::string& type) {
-  auto value = ParseInt32(type);
+  auto value = Platform::Text::ParseInteger<int32_t>(Platform::Text::Trim(type));
   if (!value) throw Platform::FormatException("The input string '" + type + "' was not in a correct format.");
   Call("callSetAdPersonalized", *value);
 }

@@ -240,8 +240,6 @@ TEST(FileSyncTlsTest, DownloadsObeyTheProcessWideCertificateCheck) {
   ASSERT_TRUE(engine.RunUntil([&] { return accepted.IsCompleted(); }));
   EXPECT_TRUE(accepted.Result());
   EXPECT_EQ(Platform::Files::ReadAll(file), "secret-free");
-  ServerCertificateValidation::SetGlobalCallback(nullptr);
-  Platform::Settings::ClearOverride("platform.http.ca_bundle");
 }
 
 TEST(FileSyncCombineTest, JoinsWithExactlyOneSlash) {

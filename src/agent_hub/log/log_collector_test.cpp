@@ -158,8 +158,6 @@ TEST_F(LogCollectorTest, ARefusedCertificateDropsTheBatchQuietly) {
   EXPECT_EQ(secure.RequestCount(), 0u);
   EXPECT_TRUE(pauses.Taken().empty());
   EXPECT_FALSE(logs.Contains("log Lost"));
-  ServerCertificateValidation::SetGlobalCallback(nullptr);
-  Platform::Settings::ClearOverride("platform.http.ca_bundle");
 }
 
 TEST_F(LogCollectorTest, BatchesFrom500BytesOnAreGzipped) {

@@ -68,9 +68,8 @@ void GameApiClient::ThrowNoValue(const std::string& typeName, const Exchange& ex
       std::make_exception_ptr(Platform::JsonSerializationException("The reply carries no " + typeName + " value.")));
 }
 
-Platform::Task<GameApiClient::Exchange> GameApiClient::SendAsync(std::string route, std::optional<std::string> json,
-                                                                 Platform::CancellationToken ct) {
-  auto keep = weak_from_this().lock();
+Platform::Http::HttpRequest GameApiClient::MakeRequest(const std::string& route, std::optional<std::string> json,
+                                                       Platform::CancellationToken ct) const {
   Platform::Http::HttpRequest request;
   request.method = "POST";
   request.url = Core::Rest::RouteUrl(BaseUrl(), route);
@@ -83,21 +82,17 @@ Platform::Task<GameApiClient::Exchange> GameApiClient::SendAsync(std::string rou
     const int32_t token = hook(request);
     if (token >= 1) request.headers.Set("x-request-token", std::to_string(token));
   }
+  return request;
+}
 
-  std::shared_ptr<Platform::Http::HttpClient> http = http_;
+GameApiClient::Exchange GameApiClient::Judge(Platform::Http::HttpOutcome&& outcome, const ResetRequestTokenHook& reset) {
+  if (outcome.error) std::rethrow_exception(Core::Rest::TranslateSendFailure(outcome.error));
   Exchange exchange;
-  std::exception_ptr failure;
-  try {
-    exchange.response = co_await Platform::ResumeInline(http->SendAsync(std::move(request)));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) std::rethrow_exception(Core::Rest::TranslateSendFailure(failure));
-
+  exchange.response = std::move(outcome.response);
   exchange.headers = exchange.response.headers.ToMap();
   if (exchange.response.status != 200) Core::Rest::ThrowStatusFailure(exchange.response, exchange.headers, {});
-  if (ResetRequestTokenHook reset = ResetRequestToken()) reset(exchange.response);
-  co_return exchange;
+  if (reset) reset(exchange.response);
+  return exchange;
 }
 
 }  // namespace Korvane::Services::Emberwake

@@ -51,11 +51,12 @@
 //
 // Threads: any thread may call and operations may overlap; the steps up to the send (the
 // request-token hook among them) run on the calling thread, the rest (ResetRequestToken, the
-// decoding, the task's completion) on the thread that completed the send, never queued back to
-// the caller (a caller awaiting on the main thread resumes there by the task's own rule).
-// BaseUrl and the hooks may be changed at any time; each operation reads them once. An operation
-// keeps a client held by a shared_ptr alive until it ends; a client held otherwise must outlive
-// its operations.
+// decoding, the task's completion) on the thread that finished the request (a thread waiting
+// for the task, or the HTTP client's transfer thread), never queued back to the caller (a caller
+// awaiting on the main thread resumes there by the task's own rule). ResetRequestToken must
+// therefore be short and must not block. BaseUrl and the hooks may be changed at any time; each
+// operation reads them once, when it starts. Once sent, an operation needs nothing of its
+// client; the HTTP client ends what it still carries as cancelled when it goes away.
 #pragma once
 
 #include <functional>
@@ -67,7 +68,6 @@
 #include <type_traits>
 
 #include "platform/async/cancellation.h"
-#include "platform/async/resume_inline.h"
 #include "platform/async/task.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json.h"
@@ -151,10 +151,12 @@ class GameApiClient : public std::enable_shared_from_this<GameApiClient> {
 
   template <typename TReply>
   Platform::Task<TReply> Complete(std::string route, std::optional<std::string> json, Platform::CancellationToken ct);
-  // Steps up to the send run before the first suspension; the task ends with the exchange of
-  // a 200 reply, or with the failure the status or the send gives.
-  Platform::Task<Exchange> SendAsync(std::string route, std::optional<std::string> json,
-                                     Platform::CancellationToken ct);
+  // The request of an operation, shaped on the calling thread (the request-token hook runs here).
+  Platform::Http::HttpRequest MakeRequest(const std::string& route, std::optional<std::string> json,
+                                          Platform::CancellationToken ct) const;
+  // Where the request finished: the exchange of a 200 reply (reset has seen it), or the failure
+  // the status or the send gives.
+  static Exchange Judge(Platform::Http::HttpOutcome&& outcome, const ResetRequestTokenHook& reset);
   static std::string Route(std::string_view area, std::string_view operation);
   [[noreturn]] static void ThrowNoValue(const std::string& typeName, const Exchange& exchange);
 
@@ -188,17 +190,26 @@ Platform::Task<TReply> GameApiClient::Post(std::string_view area, std::string_vi
 template <typename TReply>
 Platform::Task<TReply> GameApiClient::Complete(std::string route, std::optional<std::string> json,
                                                Platform::CancellationToken ct) {
-  auto keep = weak_from_this().lock();
-  Exchange exchange =
-      co_await Platform::ResumeInline(SendAsync(std::move(route), std::move(json), std::move(ct)));
-  std::optional<TReply> reply = Core::Rest::ReadObject<TReply>(exchange.response, exchange.headers,
-                                                              JsonSerializerSettings());
-  if (!reply) {
-    // A record may be missing; a bool the server did not give is no answer at all.
-    if constexpr (std::is_same_v<TReply, bool>) ThrowNoValue(Core::Rest::ReplyTypeName<bool>::Get(), exchange);
-    Core::Rest::ThrowNullReply(exchange.response.status, std::string(), exchange.headers);
+  Platform::Http::HttpRequest request;
+  try {
+    request = MakeRequest(route, std::move(json), std::move(ct));
+  } catch (...) {
+    return Platform::Task<TReply>::FromException(std::current_exception());
   }
-  co_return std::move(*reply);
+  // Judged and decoded where the request finishes: a waiting caller does it on its own thread,
+  // with no hand-over to another thread between the reply and the record.
+  return http_->SendAsync<TReply>(
+      std::move(request), [rules = JsonSerializerSettings(), reset = ResetRequestToken()](
+                              Platform::Http::HttpOutcome&& outcome) -> TReply {
+        Exchange exchange = Judge(std::move(outcome), reset);
+        std::optional<TReply> reply = Core::Rest::ReadObject<TReply>(exchange.response, exchange.headers, rules);
+        if (!reply) {
+          // A record may be missing; a bool the server did not give is no answer at all.
+          if constexpr (std::is_same_v<TReply, bool>) ThrowNoValue(Core::Rest::ReplyTypeName<bool>::Get(), exchange);
+          Core::Rest::ThrowNullReply(exchange.response.status, std::string(), exchange.headers);
+        }
+        return std::move(*reply);
+      });
 }
 
 }  // namespace Korvane::Services::Emberwake

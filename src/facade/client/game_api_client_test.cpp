@@ -3,11 +3,13 @@
 
 #include <atomic>
 #include <map>
+#include <thread>
 
 #include "facade/client/app_client.h"
 #include "platform/base/settings.h"
 #include "platform/http/content_decoding.h"
 #include "service_core/rest/testing/api_failure.h"
+#include "testing/busy_pool.h"
 #include "testing/http_server.h"
 #include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
@@ -282,6 +284,35 @@ TEST_F(GameApiClientTest, TransportFailuresAreMinusOneWithTheirKind) {
   EXPECT_EQ(untrusted.StatusCode(), -1);
   EXPECT_EQ(untrusted.Result().Error, 32);
   EXPECT_EQ(impostor.RequestCount(), 0u);
+}
+
+Platform::FireAndForget AwaitEcho(ProbeClient& client, std::optional<Probe>& reply, bool& on_main) {
+  Probe body{.Text = "hi"};  // named: g++ 12 mishandles a braced temporary inside co_await
+  auto got = co_await client.Echo(body);
+  on_main = Platform::MainThread::IsCurrent();
+  reply = std::move(got);
+}
+
+// The reply is judged and decoded where the request finishes, with no hop between: on the
+// thread that waits for it, and for a main-thread awaiter straight from the transfer.
+TEST_F(GameApiClientTest, RepliesAreDecodedWhereTheRequestFinishes) {
+  backend.Reply("*", "/Probe/Echo", {.body = R"({"text":"back","count":3})", .delay = std::chrono::milliseconds(100)});
+  std::thread::id reset_on;
+  client->SetResetRequestToken([&](const Platform::Http::HttpResponse&) { reset_on = std::this_thread::get_id(); });
+  std::thread caller([&] {
+    EXPECT_EQ(client->Echo(Probe{}).Result().Count, 3);
+    EXPECT_EQ(reset_on, std::this_thread::get_id()) << "the waiting caller's own thread";
+  });
+  caller.join();
+
+  // With the whole pool busy, a step that went through it would never arrive.
+  Platform::Testing::BusyPool busy_pool;
+  std::optional<Probe> reply;
+  bool on_main = false;
+  AwaitEcho(*client, reply, on_main);
+  ASSERT_TRUE(engine.RunUntil([&] { return reply.has_value(); }, {.real_seconds = 10}));
+  EXPECT_EQ(reply->Text, "back");
+  EXPECT_TRUE(on_main);
 }
 
 TEST_F(GameApiClientTest, RequestTokenHooks) {

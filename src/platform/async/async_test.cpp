@@ -16,6 +16,7 @@
 namespace Platform {
 namespace {
 
+using namespace std::chrono_literals;
 using Testing::TestEngine;
 
 Task<int> AddLater(Task<int> a, Task<int> b) {
@@ -133,6 +134,45 @@ TEST(Task, ASourceWithARunnerHandsItTheContinuations) {
   pooled.GetTask().OnCompleted([seen] { seen->set_value(ThreadPool::Shared().IsWorkerThread()); });
   pooled.TrySetResult(1);
   EXPECT_TRUE(seen->get_future().get());
+}
+
+// A driver that ends its task itself when a waiter lends it the thread, and records who asked.
+struct EndingDriver : TaskDriver {
+  TaskCompletionSource<int> source;
+  std::atomic<int> drives{0}, awaited{0};
+  std::thread::id drove_on;
+  void DriveUntilDone(std::chrono::steady_clock::time_point) override {
+    ++drives;
+    drove_on = std::this_thread::get_id();
+    source.WithRunner(nullptr).TrySetResult(5);
+  }
+  void Awaited() override { ++awaited; }
+};
+
+TEST(Task, AWaiterLendsItsThreadToTheDriverAndAContinuationTellsIt) {
+  auto driver = std::make_shared<EndingDriver>();
+  driver->source = TaskCompletionSource<int>(ThreadPoolContinuations());
+  driver->source.SetDriver(driver);
+  auto task = driver->source.GetTask();
+  task.OnCompleted([] {});
+  EXPECT_EQ(driver->awaited, 1);
+  EXPECT_EQ(task.Result(), 5);
+  EXPECT_EQ(driver->drives, 1);
+  EXPECT_EQ(driver->drove_on, std::this_thread::get_id());
+  EXPECT_TRUE(task.WaitFor(0s));
+  EXPECT_EQ(driver->drives, 1) << "an ended task needs no driving";
+
+  // The main thread never drives; a driver that is gone leaves waiters to sleep.
+  {
+    TestEngine engine;
+    auto other = std::make_shared<EndingDriver>();
+    other->source.SetDriver(other);
+    EXPECT_FALSE(other->source.GetTask().WaitFor(10ms));
+    EXPECT_EQ(other->drives, 0);
+  }
+  TaskCompletionSource<int> orphan;
+  orphan.SetDriver(std::make_shared<EndingDriver>());
+  EXPECT_FALSE(orphan.GetTask().WaitFor(10ms));
 }
 
 TEST(Task, RunOnPoolAndUnwrap) {

@@ -7,7 +7,8 @@
 //   thread in a later frame (through MainThread::Post); any other awaiter resumes inline on the
 //   thread that completed the task. Awaiting a task that is already complete goes on at once.
 // - Off the main thread a task can be waited on (Wait, Result). Blocking the main thread on a
-//   pending task would stall the frames it may need, so that is refused.
+//   pending task would stall the frames it may need, so that is refused. A waiter lends its
+//   thread to the task's driver, when its producer gave one (TaskDriver), before it sleeps.
 // - Dropping a Task neither cancels nor waits for it; see Forget for fire-and-forget.
 //
 // Thread: a Task, its source and its awaiter may be used from any thread.
@@ -129,6 +130,21 @@ std::exception_ptr MakeTaskCanceledError();
 // run them (a transfer loop); see TaskCompletionSource and ThreadPoolContinuations.
 using TaskContinuationRunner = std::function<void(std::vector<std::function<void()>>&&)>;
 
+// Work that ends a task and that a thread about to block on it may do itself (a transfer loop
+// its waiter drives); see TaskCompletionSource::SetDriver. Wait and WaitFor off the main thread
+// hand the waiting thread to the driver first, and sleep only when it gives the thread back
+// early.
+class TaskDriver {
+ public:
+  virtual ~TaskDriver() = default;
+  // Returns once the task has ended or deadline has passed, or at once when this thread cannot
+  // drive now.
+  virtual void DriveUntilDone(std::chrono::steady_clock::time_point deadline) = 0;
+  // A continuation now waits for the task: no waiter may come to drive it, so the driver must.
+  // Called on the thread that registered the continuation.
+  virtual void Awaited() = 0;
+};
+
 // The producer side of a Task. Each Set fails with InvalidOperationException when the task
 // has ended already; the TrySet forms answer false instead.
 //
@@ -144,6 +160,18 @@ class TaskCompletionSource {
       : state_(std::make_shared<detail::TaskState<T>>()), runner_(&runner) {}
 
   Task<T> GetTask() const { return Task<T>(state_); }
+
+  // Gives the task a driver, held weakly: once it is gone, waiters only sleep. Before the task
+  // is handed out.
+  void SetDriver(std::weak_ptr<TaskDriver> driver) { state_->SetDriver(std::move(driver)); }
+  // A source of the same task whose Set calls send the continuations to runner instead (null:
+  // they run on the completing thread), for a producer that ends tasks on threads with
+  // different rules.
+  TaskCompletionSource WithRunner(const TaskContinuationRunner* runner) const {
+    TaskCompletionSource other = *this;
+    other.runner_ = runner;
+    return other;
+  }
 
   template <typename... U>
   bool TrySetResult(U&&... value) {

@@ -23,8 +23,6 @@ namespace Platform {
 
 namespace detail {
 
-using Platform::kTaskCanceledMessage;
-inline std::exception_ptr MakeTaskCanceled() { return MakeTaskCanceledError(); }
 void ThrowMainThreadBlock();
 
 class TaskStateBase {
@@ -44,9 +42,15 @@ class TaskStateBase {
   // Registers fn to run once when the task ends, on the completing thread. Returns false and
   // registers nothing when the task has already ended.
   bool TryAddContinuation(std::function<void()> fn) {
-    std::lock_guard lock(mu_);
-    if (status_ != TaskStatus::Running) return false;
-    continuations_.push_back(std::move(fn));
+    std::shared_ptr<TaskDriver> driver;
+    {
+      std::lock_guard lock(mu_);
+      if (status_ != TaskStatus::Running) return false;
+      continuations_.push_back(std::move(fn));
+      // Read now: once the lock is gone the continuation may run elsewhere and free this state.
+      driver = driver_.lock();
+    }
+    if (driver) driver->Awaited();
     return true;
   }
   // Runs fn when the task ends; now, on this thread, when it has ended already.
@@ -54,18 +58,24 @@ class TaskStateBase {
     if (!TryAddContinuation(fn)) RunGuarded(fn);
   }
 
+  // Before the task is handed out.
+  void SetDriver(std::weak_ptr<TaskDriver> driver) {
+    std::lock_guard lock(mu_);
+    driver_ = std::move(driver);
+  }
+
   void Wait() const {
+    if (IsDone()) return;
+    if (MainThread::IsCurrent()) ThrowMainThreadBlock();
+    Drive(std::chrono::steady_clock::time_point::max());
     std::unique_lock lock(mu_);
-    if (status_ != TaskStatus::Running) return;
-    if (MainThread::IsCurrent()) {
-      lock.unlock();
-      ThrowMainThreadBlock();
-    }
     cv_.wait(lock, [&] { return status_ != TaskStatus::Running; });
   }
   bool WaitFor(std::chrono::nanoseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    if (!IsDone() && !MainThread::IsCurrent()) Drive(deadline);
     std::unique_lock lock(mu_);
-    return cv_.wait_for(lock, timeout, [&] { return status_ != TaskStatus::Running; });
+    return cv_.wait_until(lock, deadline, [&] { return status_ != TaskStatus::Running; });
   }
 
   // Rethrows the fault or the cancellation of an ended task.
@@ -82,7 +92,7 @@ class TaskStateBase {
     return Finish(TaskStatus::Faulted, std::move(error), [] {}, runner);
   }
   bool TryCancel(std::exception_ptr error = nullptr, const ContinuationRunner* runner = nullptr) {
-    return Finish(TaskStatus::Canceled, error ? std::move(error) : MakeTaskCanceled(), [] {},
+    return Finish(TaskStatus::Canceled, error ? std::move(error) : MakeTaskCanceledError(), [] {},
                   runner);
   }
   // Ends the task cancelled when error is a cancellation, faulted otherwise.
@@ -143,6 +153,14 @@ class TaskStateBase {
   }
 
  protected:
+  void Drive(std::chrono::steady_clock::time_point deadline) const {
+    std::shared_ptr<TaskDriver> driver;
+    {
+      std::lock_guard lock(mu_);
+      driver = driver_.lock();
+    }
+    if (driver) driver->DriveUntilDone(deadline);
+  }
 
   static void RunGuarded(const std::function<void()>& fn) {
     try {
@@ -159,6 +177,7 @@ class TaskStateBase {
   std::vector<std::function<void()>> continuations_;
   TaskStatus stored_status_ = TaskStatus::Running;
   std::exception_ptr stored_error_;
+  std::weak_ptr<TaskDriver> driver_;
 };
 
 template <typename T>
@@ -189,19 +208,24 @@ class TaskState<void> : public TaskStateBase {
   }
 };
 
+// The continuation of an awaiter on the main thread. It only queues the resumption there, so a
+// producer whose own thread must not run continuations may still run this one at once (one
+// hop to the main thread instead of two).
+struct MainThreadResume {
+  std::coroutine_handle<> handle;
+  void operator()() const {
+    MainThread::Post([handle = handle] { handle.resume(); });
+  }
+};
+
 template <typename T>
 struct TaskAwaiter {
   std::shared_ptr<TaskState<T>> state;
 
   bool await_ready() const { return state->IsDone(); }
   bool await_suspend(std::coroutine_handle<> handle) {
-    const bool on_main = MainThread::IsCurrent();
-    return state->TryAddContinuation([handle, on_main] {
-      if (on_main)
-        MainThread::Post([handle] { handle.resume(); });
-      else
-        handle.resume();
-    });
+    if (MainThread::IsCurrent()) return state->TryAddContinuation(MainThreadResume{handle});
+    return state->TryAddContinuation([handle] { handle.resume(); });
   }
   T await_resume() const {
     state->RethrowIfFailed();

@@ -43,9 +43,16 @@ void ThreadPool::Post(std::function<void()> work) {
 const TaskContinuationRunner& ThreadPoolContinuations() {
   static const TaskContinuationRunner* runner =
       new TaskContinuationRunner([](std::vector<std::function<void()>>&& continuations) {
-        ThreadPool::Shared().Post([continuations = std::move(continuations)]() mutable {
-          detail::TaskStateBase::RunAll(continuations);
-        });
+        // A hop to the main thread is only a post: made here, it saves one through the pool.
+        std::vector<std::function<void()>> rest;
+        for (auto& fn : continuations) {
+          if (fn.target<detail::MainThreadResume>())
+            fn();
+          else
+            rest.push_back(std::move(fn));
+        }
+        if (rest.empty()) return;
+        ThreadPool::Shared().Post([rest = std::move(rest)]() mutable { detail::TaskStateBase::RunAll(rest); });
       });
   return *runner;
 }

@@ -42,12 +42,9 @@ class ThreadPool {
 };
 
 // Sends the continuations of a task that ended on a thread that must not run them to the
-// shared pool, as one job (for TaskCompletionSource(runner)).
+// shared pool, as one job (for TaskCompletionSource(runner)); hops of main-thread awaiters to
+// the main thread are queued at once.
 const TaskContinuationRunner& ThreadPoolContinuations();
-
-namespace detail {
-inline const TaskContinuationRunner& PoolContinuationRunner() { return ThreadPoolContinuations(); }
-}  // namespace detail
 
 // Runs fn on the shared pool. The task ends with fn's value or exception; when fn itself gives
 // a Task, the result is that task's outcome.

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,31 @@ TEST(Text, PercentEncodeKeepsOnlyUnreservedCharacters) {
   EXPECT_EQ(Text::PercentEncode("a-Z.0_~"), "a-Z.0_~");
   EXPECT_EQ(Text::PercentEncode("a b&c=d#e/f?g%"), "a%20b%26c%3Dd%23e%2Ff%3Fg%25");
   EXPECT_EQ(Text::PercentEncode("\xE4\xB8\xAD"), "%E4%B8%AD");  // 中 as its UTF-8 bytes
+}
+
+TEST(Text, ParseIntegerTakesDigitsAndASignOnly) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> signed_value;
+    std::optional<uint16_t> port;  // unsigned, no sign
+  } cases[] = {
+      {"443", 443, 443},           {"0", 0, 0},
+      {"65535", 65535, 65535},     {"65536", 65536, std::nullopt},
+      {"+7", 7, std::nullopt},     {"-7", -7, std::nullopt},
+      {"-0", 0, std::nullopt},     {"2147483647", INT32_MAX, std::nullopt},
+      {"2147483648", std::nullopt, std::nullopt},
+      {"-2147483648", INT32_MIN, std::nullopt},
+      {"", std::nullopt, std::nullopt}, {"+", std::nullopt, std::nullopt},
+      {"+-1", std::nullopt, std::nullopt}, {" 1", std::nullopt, std::nullopt},
+      {"1 ", std::nullopt, std::nullopt}, {"1a", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt}, {"1.5", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Text::ParseInteger<int32_t>(c.text), c.signed_value) << '"' << c.text << '"';
+    EXPECT_EQ(Text::ParseInteger<uint16_t>(c.text, Text::Sign::None), c.port) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(Text::ParseInteger<int32_t>("+7", Text::Sign::None), std::nullopt);
+  EXPECT_EQ(Text::ParseInteger<int64_t>("9223372036854775807"), INT64_MAX);
 }
 
 TEST(Errors, InnerChainAndDescription) {

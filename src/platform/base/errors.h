@@ -23,8 +23,9 @@ class Exception : public std::exception {
   // Short type name, as log lines and ToString-like texts print it.
   virtual const char* TypeName() const noexcept { return "Exception"; }
 
-  // "TypeName: message", then " ---> " and the inner exception's text, as a diagnostic.
-  std::string ToString() const;
+  // "TypeName: message", then " ---> " and the inner exception's text, as a diagnostic. Kinds
+  // with more to say (the REST clients' reply text) replace it; every logger prints this.
+  virtual std::string ToString() const;
 
  private:
   std::string message_;

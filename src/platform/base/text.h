@@ -2,9 +2,13 @@
 // code units of the UTF-8 text.
 #pragma once
 
+#include <charconv>
+#include <concepts>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace Platform::Text {
@@ -29,6 +33,25 @@ std::string ToValidUtf8(std::string_view bytes);
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
+inline char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether a sign may lead the digits of ParseInteger.
+enum class Sign { Allowed, None };
+
+// The decimal integer text spells, when it fits T: ASCII digits only, led by "+" or (for
+// signed T) "-" when sign allows it. No white space, no other characters, no overflow.
+template <std::integral T>
+std::optional<T> ParseInteger(std::string_view text, Sign sign = Sign::Allowed) {
+  if (sign == Sign::Allowed && text.size() > 1 && text.front() == '+' && text[1] != '-')
+    text.remove_prefix(1);
+  else if (sign == Sign::None && !text.empty() && text.front() == '-')
+    return std::nullopt;
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
 
 // Removes leading and trailing ASCII white space (space, tab, CR, LF, VT, FF).
 std::string_view Trim(std::string_view text);

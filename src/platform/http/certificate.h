@@ -97,8 +97,9 @@ struct ValidationSender {
   std::string value;
 };
 
-// Accept (true) or refuse (false) the server's certificate. Runs on the transfer thread during
-// the handshake: it must be quick and must not wait for other requests. An exception refuses.
+// Accept (true) or refuse (false) the server's certificate. Runs during the handshake on the
+// thread that carries the transfer (a transfer thread, or the caller waiting for it): it must be
+// quick and must not wait for other requests. An exception refuses.
 using CertificateValidationCallback =
     std::function<bool(const ValidationSender& sender, const Certificate& certificate,
                        const CertificateChain& chain, SslPolicyErrors errors)>;

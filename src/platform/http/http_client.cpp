@@ -1,19 +1,17 @@
 #include "platform/http/http_client.h"
 
-#include <atomic>
 #include <map>
 
-#include "platform/async/thread_pool.h"
+#include "platform/async/main_thread.h"
 #include "platform/base/errors.h"
 #include "platform/base/process_state.h"
 #include "platform/base/text.h"
+#include "platform/http/connection_routes.h"
 #include "platform/http/transfer_loop.h"
 #include "platform/http/uri.h"
 
 namespace Platform::Http {
 namespace {
-
-std::atomic<uint64_t> g_next_transfer{1};
 
 std::mutex& HostsMutex() {
   static auto* mu = new std::mutex;
@@ -32,25 +30,9 @@ std::map<std::string, int>& HostPorts() {
 const bool registered = ProcessState::Register(
     "platform.http_host_overrides", [] { HostOverrides::Clear(); }, ProcessState::kPlatform);
 
-template <typename T>
-Task<T> Failed(std::exception_ptr error) {
-  return Task<T>::FromException(std::move(error));
-}
-
-// The request's failure from a connect hook's fault.
-std::exception_ptr ConnectFailure(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const OperationCanceledException&) {
-    return error;
-  } catch (const HttpRequestException&) {
-    return error;
-  } catch (const std::exception& e) {
-    return std::make_exception_ptr(HttpRequestException(e.what(), error));
-  } catch (...) {
-    return std::make_exception_ptr(HttpRequestException("The connection could not be made.", error));
-  }
-}
+// A second loop doubles what one client can carry at once (each loop is one thread's work at a
+// time), at the price of up to twice the kept-alive connections.
+constexpr size_t kLoops = 2;
 
 }  // namespace
 
@@ -146,10 +128,19 @@ std::optional<std::string> HostOverrides::Find(const std::string& host) {
 
 // ---- HttpClient ----
 
-HttpClient::HttpClient(HttpClientOptions options)
-    : options_(std::move(options)), loop_(std::make_shared<detail::TransferLoop>()) {}
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
+  detail::EasyHandle::Config config;
+  config.proxy = options_.proxy;
+  if (options_.connect) {
+    routes_ = std::make_shared<detail::ConnectionRoutes>(options_.connect);
+    config.routes = routes_;
+  }
+  for (size_t i = 0; i < kLoops; ++i) loops_.push_back(detail::TransferLoop::Make(config));
+}
 
-HttpClient::~HttpClient() { loop_->Stop(); }
+HttpClient::~HttpClient() {
+  for (auto& loop : loops_) loop->Stop();
+}
 
 void HttpClient::SetBaseAddress(std::string base) {
   if (!base.empty()) {
@@ -197,8 +188,16 @@ Task<HttpResponse> HttpClient::PostAsync(std::string url, std::string body, std:
 }
 
 Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
+  return SendAsync<HttpResponse>(std::move(request), [](HttpOutcome&& outcome) { return outcome.Take(); });
+}
+
+std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::TransferFinish finish) {
   const auto started = std::chrono::steady_clock::now();
-  if (request.cancellation.IsCancellationRequested()) return Task<HttpResponse>::FromCanceled();
+  auto fail = [&](std::exception_ptr error) -> std::shared_ptr<TaskDriver> {
+    finish(HttpResponse{}, std::move(error), nullptr);
+    return nullptr;
+  };
+  if (request.cancellation.IsCancellationRequested()) return fail(MakeTaskCanceledError());
 
   std::string base;
   std::chrono::milliseconds client_limit;
@@ -210,7 +209,7 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
   std::string url = request.url;
   if (!HasScheme(url)) {
     if (base.empty()) {
-      return Failed<HttpResponse>(std::make_exception_ptr(InvalidOperationException(
+      return fail(std::make_exception_ptr(InvalidOperationException(
           "An invalid request URI was provided. Either the request URI must be an absolute URI or "
           "BaseAddress must be set.")));
     }
@@ -218,36 +217,35 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
   }
   auto uri = ParseAbsoluteUri(url);
   if (!uri || (uri->scheme != "http" && uri->scheme != "https")) {
-    return Failed<HttpResponse>(std::make_exception_ptr(
+    return fail(std::make_exception_ptr(
         InvalidOperationException("The request URI '" + url + "' is not an absolute http or https URL.")));
   }
   std::string method = Text::ToUpperAscii(request.method.empty() ? "GET" : request.method);
   try {
     ValidateHeaderName(method);
   } catch (...) {
-    return Failed<HttpResponse>(std::current_exception());
+    return fail(std::current_exception());
   }
 
   auto t = std::make_shared<detail::Transfer>();
-  t->id = g_next_transfer.fetch_add(1);
-  t->method = method;
+  t->method = std::move(method);
   t->url = url;
   t->host = uri->host;
   t->port = uri->port;
   t->body = std::move(request.body);
   t->decode = options_.automatic_decompression;
-  t->proxy = options_.proxy;
   t->max_body = options_.max_response_body;
   t->connect_timeout = request.connect_timeout;
 
   // Headers: the request's own, then the defaults it does not override.
   auto defaults = default_headers_.Snapshot();
+  t->header_lines.reserve(request.headers.Size() + defaults->Size() + 4);
   auto add_lines = [&](const HttpHeaders& headers, const HttpHeaders* skip) {
     for (const auto& entry : headers.Entries()) {
       if (skip && skip->Contains(entry.name)) continue;
       if (entry.values.empty()) continue;
-      // Values of one name travel as one line, joined by ", ". An empty value
-      // still goes out ("Name;" is libcurl's form for that; "Name:" would remove the header).
+      // Values of one name travel as one line. An empty value still goes out ("Name;" is
+      // libcurl's form for that; "Name:" would remove the header).
       std::string value = Text::Join(entry.values, ", ");
       t->header_lines.push_back(value.empty() ? entry.name + ";" : entry.name + ": " + value);
     }
@@ -290,46 +288,37 @@ Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
       break;
   }
 
-  Task<HttpResponse> result(t->completion);
-  std::weak_ptr<detail::TransferLoop> weak_loop = loop_;
+  // The less busy loop; the first on a tie, so requests one at a time share one connection.
+  auto loop = loops_.front();
+  for (const auto& other : loops_)
+    if (other->Load()->load() < loop->Load()->load()) loop = other;
+  t->loop = loop;
+  t->load = loop->Load();
+  t->load->fetch_add(1);
+  t->finish = std::move(finish);
+
+  if (routes_) {
+    t->routes = routes_;
+    t->route = t->host + ":" + std::to_string(t->port);
+  }
+
+  std::weak_ptr<detail::TransferLoop> weak_loop = loop;
   std::weak_ptr<detail::Transfer> weak_transfer = t;
-  const uint64_t id = t->id;
-  t->registration = request.cancellation.Register([weak_loop, weak_transfer, id] {
-    if (auto transfer = weak_transfer.lock()) transfer->cancel_requested.store(true);
-    if (auto loop = weak_loop.lock()) loop->Cancel(id);
+  t->registration = request.cancellation.Register([weak_loop, weak_transfer] {
+    auto transfer = weak_transfer.lock();
+    auto loop = weak_loop.lock();
+    if (transfer && loop) loop->Cancel(transfer);
   });
 
-  if (!options_.connect) {
-    loop_->Start(std::move(t));
-    return result;
-  }
-
-  Task<ConnectTarget> target;
-  try {
-    target = options_.connect(ConnectContext{uri->host, uri->port}, request.cancellation);
-  } catch (...) {
-    target = Task<ConnectTarget>::FromException(std::current_exception());
-  }
-  target.OnCompleted([target, t, weak_loop]() mutable {
-    auto fail = [&](std::exception_ptr error) {
-      ThreadPool::Shared().Post([t, error] {
-        t->registration.Dispose();
-        t->completion->TryFail(error);
-      });
-    };
-    if (!target.IsCompletedSuccessfully()) {
-      fail(ConnectFailure(target.Exception()));
-      return;
-    }
-    const ConnectTarget& where = target.Result();
-    t->connect_address = where.address;
-    t->configure_socket = where.configure_socket;
-    if (auto loop = weak_loop.lock())
-      loop->Start(std::move(t));
-    else
-      fail(std::make_exception_ptr(TaskCanceledException("The HTTP client was disposed.")));
-  });
-  return result;
+  std::shared_ptr<TaskDriver> driver = t;
+  const bool start_here = !MainThread::IsCurrent();
+  if (routes_)
+    routes_->Route(t, start_here);
+  else if (start_here)
+    loop->StartHere(std::move(t));
+  else
+    loop->Start(std::move(t));
+  return driver;
 }
 
 }  // namespace Platform::Http

@@ -9,10 +9,14 @@
 //   HttpResponse reply = co_await client.SendAsync(std::move(request));
 //
 // What it guarantees:
-// - Transfers run on the client's own transfer thread (one libcurl multi handle, so requests
-//   share one connection cache and reuse keep-alive connections); results are delivered on
-//   the thread pool, never on the main thread or the transfer thread. Any status is a
-//   response, not an error.
+// - Requests reuse keep-alive connections (two libcurl multi handles per client, the second
+//   taking requests only while the first is busier). Any status is a response, not an error.
+// - No thread hand-off where the caller waits: a request sent off the main thread goes out on
+//   the caller's thread, and a caller that then blocks on the task (Wait, Result) reads the
+//   reply on its own thread. Otherwise the client's transfer threads carry the request, and
+//   the task's continuations run on the thread pool, never on a transfer thread; an awaiter on
+//   the main thread resumes there in a later frame, queued straight from the transfer thread.
+//   A main-thread caller never blocks and never waits for frames to have its request sent.
 // - Default headers are read as a snapshot when a request starts; setters may run on any
 //   thread at any time. A request's own header of the same name wins over a default one.
 // - Two time limits that end a request differently: the client-wide Timeout() ends it as a
@@ -35,6 +39,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/task.h"
@@ -88,8 +93,11 @@ struct ConnectTarget {
   std::function<void(int socket)> configure_socket{};
 };
 
-// Asked before each request is sent. A fault fails the request: OperationCanceledException as
-// a cancellation, HttpRequestException as it is, anything else wrapped in HttpRequestException.
+// Asked once per host and port: the target it gives is kept while requests use it or connections
+// made to it stay open (a request over a kept-alive connection asks nothing and goes where the
+// connection goes); after the last of them, the next request asks again. Never called on the
+// main thread. A fault fails the requests that waited for it: a cancellation as a cancelled task,
+// HttpRequestException as it is, anything else wrapped in HttpRequestException.
 using ConnectCallback =
     std::function<Task<ConnectTarget>(const ConnectContext& context, CancellationToken cancellation)>;
 
@@ -108,7 +116,9 @@ struct HttpClientOptions {
   ConnectCallback connect{};
   TlsValidation tls = TlsValidation::Platform;
   CertificateValidationCallback validation{};
-  // Largest reply body kept in memory; a larger one fails the request.
+  // Largest reply body kept in memory, counted after decoding; a larger one fails the request
+  // with HttpRequestException, and a Content-Length above it is refused before the body is
+  // read.
   size_t max_response_body = 256u << 20;
 };
 
@@ -132,9 +142,25 @@ class DefaultRequestHeaders {
   std::shared_ptr<const HttpHeaders> headers_;
 };
 
+// How a request ended: its reply, or the error that ended it (the reply is then empty).
+struct HttpOutcome {
+  HttpResponse response;
+  std::exception_ptr error;
+
+  // The reply; rethrows the error.
+  HttpResponse Take() {
+    if (error) std::rethrow_exception(error);
+    return std::move(response);
+  }
+};
+
 namespace detail {
+class ConnectionRoutes;
 class TransferLoop;
-}
+// Ends a request's task; runner takes the task's continuations (null: they run on this thread).
+using TransferFinish =
+    std::function<void(HttpResponse&&, std::exception_ptr, const TaskContinuationRunner* runner)>;
+}  // namespace detail
 
 class HttpClient {
  public:
@@ -161,18 +187,47 @@ class HttpClient {
   // at all (relative URL without a base, not http(s)) fails the task with
   // InvalidOperationException.
   Task<HttpResponse> SendAsync(HttpRequest request);
+  // SendAsync whose task ends with complete(outcome), or with what complete throws. complete
+  // runs once, on the thread that finished the request (its waiter, or a transfer thread): it
+  // must be short and must not block or wait (check a status, decode a body). The task's own
+  // continuations still run as above.
+  template <typename R, typename F>
+  Task<R> SendAsync(HttpRequest request, F complete);
   Task<HttpResponse> GetAsync(std::string url, CancellationToken cancellation = {});
   Task<HttpResponse> PostAsync(std::string url, std::string body, std::string content_type,
                                CancellationToken cancellation = {});
 
  private:
+  // Starts request, which ends with finish. Gives the driver for its task, or null when it
+  // ended at once.
+  std::shared_ptr<TaskDriver> Send(HttpRequest request, detail::TransferFinish finish);
+
   HttpClientOptions options_;
   DefaultRequestHeaders default_headers_;
   mutable std::mutex mu_;
   std::string base_address_;
   std::chrono::milliseconds timeout_ = kDefaultClientTimeout;
-  std::shared_ptr<detail::TransferLoop> loop_;
+  std::shared_ptr<detail::ConnectionRoutes> routes_;
+  std::vector<std::shared_ptr<detail::TransferLoop>> loops_;
 };
+
+template <typename R, typename F>
+Task<R> HttpClient::SendAsync(HttpRequest request, F complete) {
+  TaskCompletionSource<R> source;
+  auto driver = Send(std::move(request), [source, complete = std::move(complete)](
+                                             HttpResponse&& response, std::exception_ptr error,
+                                             const TaskContinuationRunner* runner) mutable {
+    auto ending = source.WithRunner(runner);
+    try {
+      ending.TrySetResult(complete(HttpOutcome{std::move(response), std::move(error)}));
+    } catch (...) {
+      ending.TrySetFailure(std::current_exception());
+    }
+  });
+  // Nobody holds the task yet, so it may learn its driver after the request started.
+  if (driver) source.SetDriver(std::move(driver));
+  return source.GetTask();
+}
 
 // Process-wide host-name mappings, like a hosts file: connections to host go to address
 // (same port, unless a port is given) while the URL, the TLS server name and the certificate

@@ -49,10 +49,20 @@ TEST(UriTest, ReferencesResolveAgainstTheBase) {
     const char* expected;
   } cases[] = {
       {"https://h/", "functions/echo", "https://h/functions/echo"},
+      {"https://h/api/", "v1.2/x", "https://h/api/v1.2/x"},
+      {"https://h/a/", "./x/../y", "https://h/a/y"},
       {"https://h/api/v1", "x", "https://h/api/x"},
       {"https://h/api/", "/App/Check", "https://h/App/Check"},
+      {"https://h:8443", "/App/Check", "https://h:8443/App/Check"},
+      {"https://h/api/v1", "/App/./Check", "https://h/App/Check"},
+      {"https://h/api/v1", "/", "https://h/"},
       {"https://h/a/b/", "../c?q=1", "https://h/a/c?q=1"},
       {"http://h:8080/", "https://other/x", "https://other/x"},
+      {"https://h/a?x=1", "?q=2", "https://h/a?q=2"},
+      {"https://h/a", "//other:81/p", "https://other:81/p"},
+      // Same-document references keep the base's path and query.
+      {"https://h/a?x=1#f", "", "https://h/a?x=1"},
+      {"https://h/a?x=1", "#top", "https://h/a?x=1#top"},
   };
   for (const auto& c : cases) EXPECT_EQ(ResolveReference(c.base, c.reference), c.expected) << c.reference;
   auto uri = ParseAbsoluteUri("HTTPS://Api.Example.test:8443/p?q");
@@ -156,6 +166,71 @@ TEST(HttpClientTest, CompressedRepliesAreDecodedOnceAndTheirHeadersDropped) {
   // A body that claims gzip but is not fails the request instead of passing garbage on.
   server.Reply("GET", "/bad", HttpReply{.body = "not gzip", .headers = {{"Content-Encoding", "gzip"}}});
   EXPECT_THROW(Await(client.GetAsync(server.BaseUrl() + "/bad")), HttpRequestException);
+}
+
+TEST(HttpClientTest, ReplySizeLimitCountsDecodedBytes) {
+  RawHttpServer server;
+  const std::string big(100000, 'x');
+  const std::string packed = GzipCompress(big);  // a few hundred bytes
+  auto gzip_reply = [](const std::string& bytes) {
+    return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(bytes.size()) +
+           "\r\n\r\n" + bytes;
+  };
+  server.Reply("GET", "/bomb", HttpReply{.raw = gzip_reply(packed)});
+  server.Reply("GET", "/fits", HttpReply{.raw = gzip_reply(GzipCompress(std::string(1000, 'y')))});
+  // Declares far more than the limit and then sends almost nothing: refused on the head alone.
+  server.Reply("GET", "/declared", HttpReply{.raw = "HTTP/1.1 200 OK\r\nContent-Length: 50000000\r\n\r\nabc"});
+  server.Reply("GET", "/plain", HttpReply{.body = std::string(3000, 'p')});
+
+  HttpClientOptions options;
+  options.max_response_body = 2000;
+  HttpClient client(options);
+  auto too_large = [](const std::exception_ptr& error) {
+    auto* e = FindInChain<HttpRequestException>(error);
+    return e && std::string(e->what()).find("maximum buffer size: 2000") != std::string::npos;
+  };
+  EXPECT_TRUE(too_large(ErrorOf(client.GetAsync(server.BaseUrl() + "/bomb"))));
+  EXPECT_TRUE(too_large(ErrorOf(client.GetAsync(server.BaseUrl() + "/declared"))));
+  EXPECT_TRUE(too_large(ErrorOf(client.GetAsync(server.BaseUrl() + "/plain"))));
+  EXPECT_EQ(Await(client.GetAsync(server.BaseUrl() + "/fits")).body, std::string(1000, 'y'));
+
+  // Without decoding, the limit counts the bytes as sent.
+  options.automatic_decompression = false;
+  HttpClient raw(options);
+  EXPECT_EQ(Await(raw.GetAsync(server.BaseUrl() + "/bomb")).body, packed);
+}
+
+TEST(HttpClientTest, ReusedHandlesCarryNothingFromTheRequestBefore) {
+  RawHttpServer server;
+  server.Reply("*", "/r", HttpReply{.body = "ok"});
+  HttpClient client;
+  client.SetBaseAddress(server.BaseUrl() + "/");
+  struct Case {
+    const char* method;
+    const char* body;
+    const char* header;  // sent with this request only
+  } cases[] = {
+      {"POST", "{\"a\":1}", "x-first"}, {"GET", "", nullptr},        {"HEAD", "", "x-head"},
+      {"PUT", "", nullptr},             {"DELETE", "gone", nullptr}, {"POST", "", nullptr},
+      {"GET", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    HttpRequest request{.method = c.method, .url = "r", .body = c.body};
+    if (c.header) request.headers.Set(c.header, "1");
+    EXPECT_EQ(Await(client.SendAsync(std::move(request))).status, 200) << c.method;
+  }
+  auto recorded = server.Requests();
+  ASSERT_EQ(recorded.size(), std::size(cases));
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    const auto& c = cases[i];
+    EXPECT_EQ(recorded[i].method, c.method) << i;
+    EXPECT_EQ(recorded[i].body, c.body) << i;
+    EXPECT_EQ(recorded[i].Header("x-first").has_value(), i == 0) << i;
+    EXPECT_EQ(recorded[i].Header("x-head").has_value(), i == 2) << i;
+    const bool sends_body = std::string(c.method) == "POST" || *c.body;
+    EXPECT_EQ(recorded[i].Header("Content-Length").has_value(), sends_body) << i;
+  }
+  EXPECT_EQ(server.ConnectionCount(), 1u);
 }
 
 TEST(HttpClientTest, TimeLimitsAndCancellationEndRequestsDistinguishably) {

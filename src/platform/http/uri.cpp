@@ -1,9 +1,9 @@
 #include "platform/http/uri.h"
 
 #include <arpa/inet.h>
+#include <curl/curl.h>
 
 #include <cctype>
-#include <vector>
 
 #include "platform/base/text.h"
 
@@ -45,44 +45,22 @@ Parts Split(std::string_view s) {
   return p;
 }
 
-std::string RemoveDotSegments(std::string_view input) {
-  std::vector<std::string> out;
-  bool absolute = input.starts_with('/');
-  auto segments = Text::Split(input, "/");
-  if (absolute) segments.erase(segments.begin());
-  for (size_t i = 0; i < segments.size(); ++i) {
-    const std::string& seg = segments[i];
-    bool last = i + 1 == segments.size();
-    if (seg == ".") {
-      if (last) out.emplace_back();
-    } else if (seg == "..") {
-      if (!out.empty()) out.pop_back();
-      if (last) out.emplace_back();
-    } else {
-      out.push_back(seg);
-    }
+// libcurl's URL handle, freed on scope exit.
+struct CurlUrl {
+  CURLU* handle = curl_url();
+  CurlUrl() = default;
+  CurlUrl(const CurlUrl&) = delete;
+  CurlUrl& operator=(const CurlUrl&) = delete;
+  ~CurlUrl() { curl_url_cleanup(handle); }
+  bool Set(const std::string& text) { return handle && curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK; }
+  std::optional<std::string> Get() const {
+    char* out = nullptr;
+    if (!handle || curl_url_get(handle, CURLUPART_URL, &out, 0) != CURLUE_OK) return std::nullopt;
+    std::string text(out);
+    curl_free(out);
+    return text;
   }
-  std::string result = absolute ? "/" : "";
-  result += Text::Join(out, "/");
-  return result;
-}
-
-std::string Merge(const Parts& base, std::string_view ref_path) {
-  if (base.authority && base.path.empty()) return "/" + std::string(ref_path);
-  size_t slash = base.path.rfind('/');
-  if (slash == std::string::npos) return std::string(ref_path);
-  return base.path.substr(0, slash + 1) + std::string(ref_path);
-}
-
-std::string Compose(const Parts& p) {
-  std::string s;
-  if (p.scheme) s += *p.scheme + ":";
-  if (p.authority) s += "//" + *p.authority;
-  s += p.path;
-  if (p.query) s += "?" + *p.query;
-  if (p.fragment) s += "#" + *p.fragment;
-  return s;
-}
+};
 
 }  // namespace
 
@@ -125,13 +103,9 @@ std::optional<Uri> ParseAbsoluteUri(std::string_view text) {
   if (host.empty()) return std::nullopt;
   uri.host = Text::ToLowerAscii(host);
   if (!port.empty()) {
-    int value = 0;
-    for (char c : port) {
-      if (c < '0' || c > '9') return std::nullopt;
-      value = value * 10 + (c - '0');
-      if (value > 65535) return std::nullopt;
-    }
-    uri.port = value;
+    auto value = Text::ParseInteger<uint16_t>(port, Text::Sign::None);
+    if (!value) return std::nullopt;
+    uri.port = *value;
     uri.explicit_port = true;
   } else if (uri.scheme == "https") {
     uri.port = 443;
@@ -153,34 +127,48 @@ std::string Uri::ToString() const {
   return s + path_and_query;
 }
 
-std::optional<std::string> ResolveReference(std::string_view base_text, std::string_view reference) {
-  Parts base = Split(base_text);
-  if (!base.scheme) return std::nullopt;
-  Parts ref = Split(reference);
-  Parts t;
-  if (ref.scheme) {
-    t = ref;
-    t.path = RemoveDotSegments(ref.path);
-  } else {
-    if (ref.authority) {
-      t.authority = ref.authority;
-      t.path = RemoveDotSegments(ref.path);
-      t.query = ref.query;
-    } else {
-      if (ref.path.empty()) {
-        t.path = base.path;
-        t.query = ref.query ? ref.query : base.query;
-      } else {
-        t.path = ref.path.starts_with('/') ? RemoveDotSegments(ref.path)
-                                           : RemoveDotSegments(Merge(base, ref.path));
-        t.query = ref.query;
-      }
-      t.authority = base.authority;
-    }
-    t.scheme = base.scheme;
+namespace {
+
+// A relative path of plain segments ("Role/Upgrade", "v1.2/x"): no scheme, query, fragment,
+// escapes or dot segments. Against a base path ending in "/" with no query, resolving it is
+// appending it (RFC 3986, 5.2.3), the usual case of a client with a base address.
+bool IsPlainRelativePath(std::string_view reference) {
+  if (reference.empty() || reference.front() == '/') return false;
+  for (char c : reference) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '_' || c == '~' || c == '.' || c == '/';
+    if (!plain) return false;
   }
-  t.fragment = ref.fragment;
-  return Compose(t);
+  for (size_t start = 0; start <= reference.size();) {
+    size_t end = std::min(reference.find('/', start), reference.size());
+    std::string_view segment = reference.substr(start, end - start);
+    if (segment == "." || segment == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveReference(std::string_view base_text, std::string_view reference) {
+  std::string base(base_text);
+  if (!HasScheme(base)) return std::nullopt;
+  const size_t authority = base.find("://");
+  const bool plain_base = authority != std::string::npos && base.find_first_of("?#") == std::string::npos;
+  if (plain_base && base.ends_with('/') && IsPlainRelativePath(reference)) return base + std::string(reference);
+  // An absolute path of plain segments ("/Role/Upgrade", every game-backend route) replaces
+  // the base's path.
+  if (plain_base && reference.size() > 1 && reference.front() == '/' && IsPlainRelativePath(reference.substr(1)))
+    return base.substr(0, base.find('/', authority + 3)) + std::string(reference);
+  // A same-document reference (empty, or a fragment alone) keeps the base's path and query;
+  // libcurl would drop them.
+  if (reference.empty() || reference.front() == '#') {
+    auto fragment = base.find('#');
+    return base.substr(0, fragment) + std::string(reference);
+  }
+  CurlUrl url;
+  if (!url.Set(base) || !url.Set(std::string(reference))) return std::nullopt;
+  return url.Get();
 }
 
 bool IsIpv4Address(std::string_view host) {

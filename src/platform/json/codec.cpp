@@ -68,27 +68,22 @@ namespace {
   Fail("Value " + value + " is out of range for " + std::string(type_name) + ".");
 }
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::string JsonName(std::string_view member, NameStyle style) {
   std::string name(member);
-  if (style == NameStyle::LowerFirst && !name.empty()) name[0] = Fold(name[0]);
+  if (style == NameStyle::LowerFirst && !name.empty()) name[0] = Text::ToLowerAscii(name[0]);
   return name;
 }
 
 size_t NameIndex::FoldedHash::operator()(std::string_view s) const noexcept {
   size_t h = 1469598103934665603ULL;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ULL;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Text::ToLowerAscii(c))) * 1099511628211ULL;
   return h;
 }
 
 bool NameIndex::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
+  return Text::EqualsIgnoreCaseAscii(a, b);
 }
 
 void NameIndex::Build(const std::vector<std::string_view>& names) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/text.h"
 #include "platform/json/macro_list.h"
 #include "platform/json/record_fwd.h"
 
@@ -34,23 +35,12 @@ class EnumInfo {
     for (const auto& [v, n] : entries_)
       if (n == name) return v;
     for (const auto& [v, n] : entries_)
-      if (EqualsFolded(n, name)) return v;
+      if (Text::EqualsIgnoreCaseAscii(n, name)) return v;
     return std::nullopt;
   }
   const std::vector<std::pair<E, std::string_view>>& Entries() const { return entries_; }
 
  private:
-  static bool EqualsFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      char x = a[i], y = b[i];
-      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-      if (x != y) return false;
-    }
-    return true;
-  }
-
   std::vector<std::pair<E, std::string_view>> entries_;
 };
 

@@ -18,18 +18,6 @@ const std::vector<std::string>* Find(const std::optional<HeaderMap>& headers, co
   return it == headers->end() ? nullptr : &it->second;
 }
 
-std::optional<int32_t> ParseSeconds(std::string_view text) {
-  text = Platform::Text::Trim(text);
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
-
 // An HTTP date (IMF-fixdate, RFC 850 or asctime form) as Unix seconds.
 std::optional<int64_t> ParseHttpDate(std::string_view text) {
   std::string value(Platform::Text::Trim(text));
@@ -65,7 +53,8 @@ int32_t RetryAfterSeconds(const std::optional<HeaderMap>& headers) {
   }
   if (!values || values->empty()) return kDefaultRetryAfter;
   const std::string& last = values->back();
-  if (auto seconds = ParseSeconds(last)) return *seconds;
+  if (auto seconds = Platform::Text::ParseInteger<int32_t>(Platform::Text::Trim(last), Platform::Text::Sign::None))
+    return *seconds;
   if (auto date = ParseHttpDate(last)) {
     int64_t now = Platform::GetClock().UtcMicros() / 1000000;
     int64_t wait = *date - now;
@@ -85,7 +74,7 @@ std::optional<int32_t> LocalFailureCode(const std::exception_ptr& error) {
     }
   };
   if (auto* web = dynamic_cast<const Platform::WebException*>(e)) return of_web(*web);
-  if (dynamic_cast<const Platform::TaskCanceledException*>(e)) return ToInt(CommonErrorCodes::NETWORK_TIMEOUT);
+  if (Platform::IsCancellation(error)) return ToInt(CommonErrorCodes::NETWORK_TIMEOUT);
   if (auto* request = dynamic_cast<const Platform::HttpRequestException*>(e)) {
     const std::exception* inner = Platform::detail::Unwrap(request->InnerException());
     if (auto* web = dynamic_cast<const Platform::WebException*>(inner)) return of_web(*web);

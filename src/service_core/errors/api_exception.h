@@ -71,7 +71,9 @@ class ApiException : public Platform::Exception {
   const TResult& Result() const noexcept { return result_; }
 
   // "HTTP Response: \n\n" + Response + "\n\n" + the exception's own text.
-  std::string ToString() const { return "HTTP Response: \n\n" + response_.value_or("") + "\n\n" + Exception::ToString(); }
+  std::string ToString() const override {
+    return "HTTP Response: \n\n" + response_.value_or("") + "\n\n" + Exception::ToString();
+  }
 
  private:
   struct Base {};

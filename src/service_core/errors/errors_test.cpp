@@ -2,12 +2,14 @@
 
 #include "platform/async/thread_pool.h"
 #include "platform/base/clock.h"
+#include "platform/base/log.h"
 #include "platform/json/json.h"
 #include "service_core/errors/api_exception.h"
 #include "service_core/errors/common_error_codes.h"
 #include "service_core/errors/error_response.h"
 #include "service_core/errors/http_error.h"
 #include "service_core/errors/result.h"
+#include "testing/log_capture.h"
 
 namespace Korvane::Services::Core {
 
@@ -53,6 +55,7 @@ TEST_F(ErrorModelTest, StatusMappingTable) {
       {"-1 web trust failure", -1, Make(WebException("t", WebExceptionStatus::TrustFailure)), std::nullopt, 32, {}},
       {"-1 other web failure", -1, Make(WebException("t", WebExceptionStatus::ConnectFailure)), std::nullopt, 30, {}},
       {"-1 cancelled task", -1, Make(Platform::TaskCanceledException("c")), std::nullopt, 31, {}},
+      {"-1 cancelled operation", -1, Make(Platform::OperationCanceledException("c")), std::nullopt, 31, {}},
       {"-1 request over TLS failure", -1,
        Make(Platform::HttpRequestException("r", Make(Platform::AuthenticationException("a")))), std::nullopt, 32, {}},
       {"-1 request over web time-out", -1,
@@ -118,6 +121,17 @@ TEST_F(ErrorModelTest, MessageCutsTheResponseAt512Utf16Units) {
   EXPECT_NE(body.ToString().find("IOException: io"), std::string::npos);
 }
 
+TEST_F(ErrorModelTest, GenericLoggersPrintTheReplyText) {
+  Platform::Testing::LogCapture log;
+  auto error = Make(Api("Server Error", 500, "the reply", std::nullopt, nullptr));
+  EXPECT_TRUE(Platform::DescribeException(error).starts_with("HTTP Response: \n\nthe reply\n\nApiException: Server Error"));
+  Platform::Log::Exception(error);
+  EXPECT_EQ(log.Count("HTTP Response: \n\nthe reply"), 1u);
+  // Also as the inner exception of another failure.
+  auto outer = Make(Platform::InvalidOperationException("wrapped", error));
+  EXPECT_NE(Platform::DescribeException(outer).find(" ---> HTTP Response: "), std::string::npos);
+}
+
 TEST_F(ErrorModelTest, ErrorResponseJson) {
   auto absent = Platform::Json::Parse<ErrorResponse>(R"({"msg":"m"})");
   EXPECT_EQ(absent.Error, 0);
@@ -162,6 +176,10 @@ TEST_F(ErrorModelTest, ResultsCarryDataOrErrorAndMapOnlySuccesses) {
     EXPECT_STREQ(e.what(), "Failure: Timeout\r\n");
   }
   EXPECT_THROW((Result<int, std::exception_ptr>::Err(nullptr)), Platform::ArgumentNullException);
+  // Made by neither Ok nor Err: nothing to unwrap, and a clear error instead of a bad read.
+  R made;
+  EXPECT_THROW(made.Unwrap(), Platform::InvalidOperationException);
+  EXPECT_EQ(made.UnwrapOr(4), 4);
 
   Failure<FetchKind> with_exception{.Error = FetchKind::Broken, .Exception = Make(Platform::IOException("disk"))};
   EXPECT_TRUE(with_exception.ToString().starts_with("Failure: Broken\r\ndisk\r\nIOException: disk"));

@@ -7,8 +7,8 @@
 //   auto result = co_await FromHttpRequest<Reply, ApiException<ErrorResponse>>(client.CallAsync());
 //
 // A success carries its data and a default error; a failure its error and default data.
-// Unwrap of a failure throws Result<T, TE>::ResultException with the error; UnwrapOr never
-// throws. Named result types derive from Result<T, TE> and add nothing.
+// Unwrap of a failure throws Result<T, TE>::ResultException with the error (and of a result made
+// by neither, InvalidOperationException); UnwrapOr never throws. Named result types derive from Result<T, TE> and add nothing.
 #pragma once
 
 #include <exception>
@@ -123,9 +123,11 @@ class Result : public IResult<T, TE> {
 
   bool IsOk() const override { return ok_; }
   T UnwrapOr(T defaultValue) const override { return ok_ ? data_ : std::move(defaultValue); }
+  // InvalidOperationException for a result made by neither Ok nor Err: it has nothing to give.
   T Unwrap() const override {
-    if (!ok_) throw ResultException(*error_);
-    return data_;
+    if (ok_) return data_;
+    if (!error_) throw Platform::InvalidOperationException("The result was made by neither Ok nor Err: it holds no data and no error.");
+    throw ResultException(*error_);
   }
   // A success has TE's default; InvalidOperationException when TE has none.
   const TE& Error() const override {

@@ -174,12 +174,6 @@ TEST_F(MessagingBrokerTest, TheBrokerCanBeReachedOverTlsBySetting) {
   Platform::Testing::TestPki pki;
   MosquittoBroker tls_broker({.allow_anonymous = false, .users = kUsers,
                               .tls_cert_chain_path = pki.Leaf().chain_path, .tls_key_path = pki.Leaf().key_path});
-  struct Restore {
-    ~Restore() {
-      Platform::Settings::ClearOverride(MessagingClient::kBrokerTlsSetting);
-      Platform::Settings::ClearOverride("platform.http.ca_bundle");
-    }
-  } restore;
   (void)Platform::Http::TrustedRootsFile();  // defines the trust-store setting
   Platform::Settings::Override(MessagingClient::kBrokerTlsSetting, "true");
   Platform::Settings::Override("platform.http.ca_bundle", pki.CaBundlePath());
