@@ -11,15 +11,15 @@
 //
 // A list keeps its handlers in the order they were added; the same handler may be there more
 // than once and then runs once per addition. Remove takes out the last occurrence of an equal
-// handler and leaves the list alone when there is none. Add and Remove install a new list with
-// one compare-and-swap, retried until it succeeds, so they are safe from any thread and never
-// lose a concurrent change. A raise runs the list as it stood when the raise began.
+// handler and leaves the list alone when there is none. Add and Remove install a new list under
+// a short lock, so they are safe from any thread and never lose a concurrent change. A raise
+// runs the list as it stood when the raise began, outside the lock, so handlers may change it.
 #pragma once
 
-#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,11 +121,19 @@ class HandlerList<R(Args...)> {
     Add(handler);
   }
   // Replaces the whole list, as assigning a public handler field does.
-  void Set(List handlers) { list_.store(std::make_shared<const List>(std::move(handlers))); }
+  void Set(List handlers) {
+    auto next = std::make_shared<const List>(std::move(handlers));
+    std::lock_guard lock(mu_);
+    list_ = std::move(next);
+  }
   void Clear() { Set({}); }
 
   std::shared_ptr<const List> Snapshot() const {
-    auto list = list_.load();
+    std::shared_ptr<const List> list;
+    {
+      std::lock_guard lock(mu_);
+      list = list_;
+    }
     return list ? list : std::make_shared<const List>();
   }
   bool Empty() const { return Snapshot()->empty(); }
@@ -157,17 +165,16 @@ class HandlerList<R(Args...)> {
   }
 
  private:
+  // change edits a copy of the list and says whether it changed anything.
   template <typename F>
   void Change(F change) {
-    auto current = list_.load();
-    while (true) {
-      List next = current ? *current : List{};
-      if (!change(next)) return;
-      if (list_.compare_exchange_weak(current, std::make_shared<const List>(std::move(next)))) return;
-    }
+    std::lock_guard lock(mu_);
+    List next = list_ ? *list_ : List{};
+    if (change(next)) list_ = std::make_shared<const List>(std::move(next));
   }
 
-  std::atomic<std::shared_ptr<const List>> list_{};
+  mutable std::mutex mu_;
+  std::shared_ptr<const List> list_;
 };
 
 }  // namespace Korvane::Services::Accounts::Utils
