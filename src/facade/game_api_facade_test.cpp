@@ -150,7 +150,6 @@ TEST(GameApiThroughTheFacade, OneOperationOfEachOfTheThirtySixClients) {
     }
     for (const Call& call : calls) EXPECT_TRUE(reached.count(call.route)) << call.route;
   }
-  Platform::Settings::ClearOverride("platform.http.ca_bundle");
 }
 
 }  // namespace

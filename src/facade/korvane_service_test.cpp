@@ -83,7 +83,6 @@ std::shared_ptr<T> Marker(int& tag) {
 class FacadeTest : public ::testing::Test {
  protected:
   FacadeTest() { Platform::Settings::Override("platform.http.ca_bundle", pki.CaBundlePath()); }
-  ~FacadeTest() override { Platform::Settings::ClearOverride("platform.http.ca_bundle"); }
 
   TestEngine engine;
   LogCapture logs;

@@ -55,7 +55,6 @@ class GameApiClientTest : public ::testing::Test {
     Platform::Settings::Override("platform.http.ca_bundle", pki.CaBundlePath());
     http->SetBaseAddress(backend.BaseUrl() + "/");
   }
-  ~GameApiClientTest() override { Platform::Settings::ClearOverride("platform.http.ca_bundle"); }
 
   template <typename T>
   const Platform::Task<T>& Finish(const Platform::Task<T>& task) {
