@@ -450,6 +450,7 @@ TEST_F(TlsTest, HostOverridesKeepTheNameForTls) {
 }
 
 TEST(HttpClientTest, AHostOverrideWithAPortTakesEveryPortOfTheHostThere) {
+  Testing::TestEngine engine(Testing::TestEngineOptions::Background());  // clears the overrides after
   HttpServer server;
   server.Reply("/ok", 200, "mapped");
   HostOverrides::Set("backend.test", "127.0.0.1", server.Port());
@@ -458,7 +459,6 @@ TEST(HttpClientTest, AHostOverrideWithAPortTakesEveryPortOfTheHostThere) {
   EXPECT_EQ(HostOverrides::FindPort("BACKEND.test"), server.Port());
   HostOverrides::Set("backend.test", "127.0.0.1");
   EXPECT_EQ(HostOverrides::FindPort("backend.test"), std::nullopt);
-  HostOverrides::Clear();
   EXPECT_EQ(reply.body, "mapped");
   EXPECT_EQ(server.Requests().at(0).Header("Host"), "backend.test");
 }
