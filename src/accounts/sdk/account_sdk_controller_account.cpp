@@ -144,21 +144,30 @@ Platform::Task<ResultPair> AccountSdkController::CommonChangeAccount(std::string
   return PhoneChangeAccount(newAccount, password, code);
 }
 
+namespace {
+
+// The checks both account changes end with, then the change itself.
+Platform::Task<ResultPair> ChangeAccountChecked(std::string newAccount, std::string password, std::string code) {
+  if (!RegexUtil::IsSixNumber(code)) return Platform::FromResult(SixDigitsWanted());
+  if (password.empty()) return Platform::FromResult(PasswordEmpty());
+  std::string message;
+  if (!AccountSdkController::CheckAccountValid(newAccount, message).first) {
+    Toast(message);
+    return Platform::FromResult(ResultPair{false, message});
+  }
+  detail::ExceptionSlot slot;
+  return Answer(slot, AccountSdkController::BaseChangeAccount(newAccount, password, code, slot.Callback()));
+}
+
+}  // namespace
+
 Platform::Task<ResultPair> AccountSdkController::EmailChangeAccount(std::string newAccount, std::string password,
                                                                     std::string code) {
   // Before a login the state's user is the empty one: no e-mail to compare with.
   const auto& current = Manager().State()->User.Email;
   if (newAccount.empty() || (current && *current == newAccount) || !RegexUtil::IsEmail(newAccount))
     return Platform::FromResult(Refuse("cloudsave/email_already_in_use", "邮箱已被使用"));
-  if (!RegexUtil::IsSixNumber(code)) return Platform::FromResult(SixDigitsWanted());
-  if (password.empty()) return Platform::FromResult(PasswordEmpty());
-  std::string message;
-  if (!CheckAccountValid(newAccount, message).first) {
-    Toast(message);
-    return Platform::FromResult(ResultPair{false, message});
-  }
-  detail::ExceptionSlot slot;
-  return Answer(slot, BaseChangeAccount(newAccount, password, code, slot.Callback()));
+  return ChangeAccountChecked(std::move(newAccount), std::move(password), std::move(code));
 }
 
 Platform::Task<ResultPair> AccountSdkController::PhoneChangeAccount(std::string newAccount, std::string password,
@@ -168,15 +177,7 @@ Platform::Task<ResultPair> AccountSdkController::PhoneChangeAccount(std::string 
   const auto& current = Manager().State()->User.Phone;
   if (current && *current == newAccount)
     return Platform::FromResult(Refuse("cloudsave/change_phonenumber_different", "请修改不同的手机号"));
-  if (!RegexUtil::IsSixNumber(code)) return Platform::FromResult(SixDigitsWanted());
-  if (password.empty()) return Platform::FromResult(PasswordEmpty());
-  std::string message;
-  if (!CheckAccountValid(newAccount, message).first) {
-    Toast(message);
-    return Platform::FromResult(ResultPair{false, message});
-  }
-  detail::ExceptionSlot slot;
-  return Answer(slot, BaseChangeAccount(newAccount, password, code, slot.Callback()));
+  return ChangeAccountChecked(std::move(newAccount), std::move(password), std::move(code));
 }
 
 Platform::Task<ResultPair> AccountSdkController::UnbindMac() { return Platform::FromResult(ResultPair{false, ""}); }
