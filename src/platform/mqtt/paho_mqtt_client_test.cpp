@@ -1,5 +1,6 @@
 #include "platform/mqtt/paho_mqtt_client.h"
 
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -236,19 +237,20 @@ TEST_F(PahoMqttClientTest, TheBrokersDisconnectCarriesItsReason) {
 // Subscribes go out back to back while the broker ends the connection (its DISCONNECT, or the
 // broker process killed), so some of them fall into that gap.
 TEST_F(PahoMqttClientTest, OperationsCaughtByTheEndOfTheConnectionEndAtOnce) {
-  MosquittoBroker broker({.allow_anonymous = false, .users = kUsers});
   for (const bool killed : {false, true}) {
     for (int round = 0; round < 10; ++round) {
       SCOPED_TRACE(std::string(killed ? "broker killed, round " : "DISCONNECT 152, round ") + std::to_string(round));
       ScriptedMqttBroker peer;
-      broker.Start();
+      // A fresh broker (and port) each round: a killed broker's port may go to another test.
+      std::optional<MosquittoBroker> broker;
+      if (killed) broker.emplace(Platform::Testing::MosquittoOptions{.allow_anonymous = false, .users = kUsers});
       Recorded r;
-      Await(r.client.ConnectAsync(killed ? UserOptions(broker.Host(), broker.Port())
+      Await(r.client.ConnectAsync(killed ? UserOptions(broker->Host(), broker->Port())
                                          : UserOptions(peer.Host(), peer.Port())));
       std::vector<Task<SubscribeResult>> sent;
       for (uint32_t id = 1;; ++id) {
         sent.push_back(r.client.SubscribeAsync({.topic_filters = {{.topic = "c/a"}}, .subscription_identifier = id}));
-        if (id == 20 && killed) broker.Kill();
+        if (id == 20 && killed) broker->Kill();
         if (id == 20 && !killed) ASSERT_TRUE(peer.SendDisconnect(152));
         if (sent.back().IsFaulted() || id > 100000) break;
       }
