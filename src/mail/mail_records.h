@@ -12,7 +12,7 @@
 // members are skipped.
 //
 // The items an attachment poll hands to the game (ClaimedPlatformGameItems) are the account
-// SDK's, which carries them in its events (accounts/sdk/claimed_platform_game_items.h).
+// SDK's, which carries them in its events (accounts/sdk/state/claimed_platform_game_items.h).
 #pragma once
 
 #include <cstdint>
