@@ -25,8 +25,9 @@ class MailClientTest : public ::testing::Test {
     http->SetBaseAddress(sandbox.BaseUrl() + "/");
   }
 
+  // A copy: the value outlives the task, which is often a temporary.
   template <typename T>
-  const T& Ok(const Platform::Task<T>& task) {
+  T Ok(const Platform::Task<T>& task) {
     return Services::Core::Testing::Finish(engine, task).Result();
   }
   template <typename T>
@@ -43,7 +44,8 @@ class MailClientTest : public ::testing::Test {
   // The mails the service lists, by title.
   std::vector<std::string> Titles() {
     std::vector<std::string> titles;
-    for (const auto& mail : *Ok(client->GetMailsAsync(GetMailsRequest{})).Mails) titles.push_back(*mail.MailBox->Title);
+    const GetMailsResponse reply = Ok(client->GetMailsAsync(GetMailsRequest{}));
+    for (const auto& mail : *reply.Mails) titles.push_back(*mail.MailBox->Title);
     return titles;
   }
 

@@ -29,8 +29,9 @@ class PayClientTest : public ::testing::Test {
     http->SetBaseAddress(sandbox.BaseUrl());
   }
 
+  // A copy: the value outlives the task, which is often a temporary.
   template <typename T>
-  const T& Ok(const Platform::Task<T>& task) {
+  T Ok(const Platform::Task<T>& task) {
     return Services::Core::Testing::Finish(engine, task).Result();
   }
   template <typename T>
@@ -152,7 +153,7 @@ TEST_F(PayClientTest, RepliesDecodeByTheMembersRules) {
     if (route == "/v1/Pay/ListOrder") {
       auto task = client->ListOrderAsync(ListOrderRequest{});
       if (c.decodes) {
-        const auto& orders = Ok(task).Orders;
+        const std::vector<Order> orders = Ok(task).Orders;
         if (!orders.empty()) {
           EXPECT_EQ(orders[0].Id, 42);
         }
