@@ -15,6 +15,7 @@
 #include "game_api/player/mail_box_client.h"
 #include "transport/messaging/messaging_client.h"
 #include "launcher/get_asset_bundle_new.h"
+#include "payment/agents/channel_pay_agent_classes.h"
 #include "platform/android/default_android_side.h"
 #include "platform/assets/asset_settings.h"
 #include "platform/base/log.h"
@@ -147,6 +148,7 @@ void PrepareDemo(const DemoOptions& options) {
     Platform::Application::SetInternalFilesPath(root / "files");
   }
   Halvern::Agent::AgentLinker::RegisterAgentClasses();
+  Halvern::Agent::RegisterChannelPayAgentClasses();
   Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
 
   KorvaneService::DefineSettings();
