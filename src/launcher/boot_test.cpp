@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "agent_hub/screen_adapt/adapt_manager.h"
 #include "launcher/distro_information.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "launcher/testing/launcher_world.h"
@@ -236,6 +237,17 @@ TEST(Boot, ThePrivacyGateWaitsForTheConsentOrTheReadyFlag) {
   double opened = Platform::Time::UnscaledTime();
   ASSERT_TRUE(engine.RunUntil([&] { return !world.services->version_times.empty(); }));
   EXPECT_LE(world.services->version_times[0] - opened, 0.25);
+}
+
+TEST(Boot, TheOrientationWatcherStartsRightAfterTheLauncherScene) {
+  TestEngine engine;
+  LauncherWorld world(engine);
+  world.services->bootstrap_error = std::make_exception_ptr(Platform::InvalidOperationException("stopped"));
+  Platform::Engine::Boot(kLauncherScene);
+  auto watcher = ScreenAdapt::AdaptManager::InstanceIfAny();
+  ASSERT_NE(watcher, nullptr);
+  EXPECT_EQ(watcher->Object()->Name(), "ScreenAdaptManager");
+  EXPECT_NE(world.Launcher(), nullptr);
 }
 
 TEST(Boot, TheM4399DistroShowsItsLogoFirst) {

@@ -207,8 +207,8 @@ Platform::Task<T> GetAssetBundleNew::ExecuteWithRetryAsync(std::function<Platfor
   }
 }
 
-// The launcher scene's name, its template and component types; registered once (before the
-// engine boots, or before a test loads the scene).
+// The launcher scene's name, its template and component types, and the orientation watcher's
+// start-up hook; registered once (before the engine boots, or before a test loads the scene).
 inline constexpr const char* kLauncherScene = "LauncherScene";
 void RegisterLauncherScene();
 
