@@ -199,7 +199,7 @@ TEST(ResourcePackage, HostModeDownloadsCheckedFilesIntoAPrivateCacheOnce) {
 TEST(ResourcePackage, AFileThatNeverChecksOutFailsTheDownloadAfterItsRetries) {
   TestEngine engine;
   HostSetup host(engine);
-  auto manifest = host.packages.Build("HotUpdate", "1.0.0");
+  auto manifest = Json::Parse<PackageManifest>(host.packages.Read(ManifestFileName("HotUpdate", "1.0.0")));
   const std::string bad_bundle = manifest.Bundles[0].Name;
   std::string bytes = host.packages.Read(bad_bundle);
   bytes.back() ^= 1;
