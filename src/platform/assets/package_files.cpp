@@ -1,7 +1,5 @@
 #include "platform/assets/package_files.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -71,13 +69,6 @@ Task<std::string> ReadLocal(std::string path, std::optional<uint64_t> expected_s
     }
     return Files::ReadAll(path);
   });
-}
-
-void EnsurePrivateFolder(const std::string& path) {
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  if (error || ::chmod(path.c_str(), 0700) != 0)
-    throw IOException("The folder " + path + " could not be made private" + (error ? ": " + error.message() : "."));
 }
 
 }  // namespace Platform::Assets::detail

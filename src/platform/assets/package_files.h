@@ -24,8 +24,5 @@ Task<std::string> FetchUrl(std::string url, std::chrono::milliseconds timeout,
 // A local file's bytes on the thread pool; IOException, before reading, when expected_size is
 // given and the file has another.
 Task<std::string> ReadLocal(std::string path, std::optional<uint64_t> expected_size = std::nullopt);
-// Makes the folder and its missing parents, and gives the folder itself mode 0700.
-// IOException when it cannot.
-void EnsurePrivateFolder(const std::string& path);
 
 }  // namespace Platform::Assets::detail
