@@ -56,8 +56,8 @@ std::set<std::string> PublishedBundleNames(const fs::path& folder) {
   return names;
 }
 
-// A private folder beside the output (the same file system, so its files move in by rename),
-// removed with whatever is left in it.
+// A folder of its own beside the output (the same file system, so its files move in by
+// rename), removed with whatever is left in it.
 class Staging {
  public:
   explicit Staging(const fs::path& output) {
