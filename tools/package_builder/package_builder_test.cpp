@@ -89,8 +89,11 @@ TEST(PackageTool, ANewVersionGoesInBesideThePublishedOneAndAFailedBuildLeavesThe
   Files::WriteAtomic(dir / "content/Assets/Art/logo.png", std::string(1200, 'q'));
   ToolRun second = build("1.0.1");
   ASSERT_EQ(second.exit_code, 0) << second.err;
-  for (const auto& [name, bytes] : first)
-    if (name != VersionFileName("Main")) EXPECT_EQ(Files::ReadAll(www + "/" + name), bytes) << name;
+  for (const auto& [name, bytes] : first) {
+    if (name != VersionFileName("Main")) {
+      EXPECT_EQ(Files::ReadAll(www + "/" + name), bytes) << name;
+    }
+  }
   std::set<std::string> old_names;
   for (const auto& bundle : verified("1.0.0").Bundles) {
     old_names.insert(bundle.Name);
