@@ -18,6 +18,7 @@
 #include "payment/agents/channel_pay_agent_classes.h"
 #include "platform/android/default_android_side.h"
 #include "platform/assets/asset_settings.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
 #include "platform/engine/application.h"
@@ -141,8 +142,10 @@ std::vector<std::string> PlayerDataTour::Lines() const {
 
 void PrepareDemo(const DemoOptions& options) {
   if (options.data_folder) {
+    // The device's data is the app's alone, as the library keeps its own folders.
     const std::filesystem::path root = std::filesystem::absolute(*options.data_folder);
-    for (const char* sub : {"persistent", "streaming", "files"}) std::filesystem::create_directories(root / sub);
+    Platform::Files::EnsurePrivateFolder(root);
+    for (const char* sub : {"persistent", "streaming", "files"}) Platform::Files::EnsurePrivateFolder(root / sub);
     Platform::Application::SetPersistentDataPath(root / "persistent");
     Platform::Application::SetStreamingAssetsPath(root / "streaming");
     Platform::Application::SetInternalFilesPath(root / "files");
