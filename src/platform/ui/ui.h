@@ -14,7 +14,8 @@
 //   localization    Localize (localize.h: a text that follows a term and the language)
 //   events          UIEvent (ui_event.h: listeners code adds, calls a template declares)
 //   animation       Animator (animator.h: parameters and states, recorded), tweens (tween.h)
-//                   with the standard easing curves (easing.h)
+//                   with the standard easing curves (easing.h), keyframe curves
+//                   (animation_curve.h), rotations (Quaternion in geometry.h)
 //   graphics        Camera (camera.h), RenderTexture and Texture2D with PNG (texture.h)
 //   input           pointer and selection events, hit tests on screen points (event_system.h)
 //   templates       node trees by resource path, Instantiate (templates.h), copies of live
@@ -53,6 +54,7 @@
 // Threads: main thread only, like every engine object.
 #pragma once
 
+#include "platform/ui/animation_curve.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
