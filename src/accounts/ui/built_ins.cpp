@@ -12,6 +12,7 @@
 #include "accounts/ui/ui_trick.h"
 #include "accounts/ui/ui_window_dialog.h"
 #include "platform/base/text.h"
+#include "platform/engine/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/object_copy.h"
 #include "platform/ui/selectable.h"
@@ -83,10 +84,12 @@ void RegisterComponents() {
 void EnsureBuiltIns() {
   static std::once_flag once;
   std::call_once(once, [] {
-    RegisterAccountUiTemplates();
     for (const char* flag : kFlags) Platform::UI::Resources::AddBuiltInSprite(std::string("Flags/") + flag);
     RegisterComponents();
   });
+  // Text resources go with every process-state reset (a test's start), templates stay; both
+  // come in again together.
+  if (!Platform::Resources::LoadText(CountryPhoneCodeData::kResourcePath)) RegisterAccountUiTemplates();
 }
 
 std::shared_ptr<Platform::SceneObject> InstantiateTemplate(std::string_view path, Platform::SceneObject* parent) {
