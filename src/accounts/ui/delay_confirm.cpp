@@ -12,11 +12,7 @@ void DelayConfirm::SetLabel(const std::shared_ptr<Platform::UI::Button>& button,
     Platform::Log::Error(std::string("DelayConfirm on '") + Name() + "' has no " + part + ".");
     return;
   }
-  for (const auto& child : button->Object()->Children())
-    if (auto text = child->GetComponentInChildren<Platform::UI::Text>(true)) {
-      text->SetText(label);
-      return;
-    }
+  if (auto text = button->LabelText()) text->SetText(label);
 }
 
 void DelayConfirm::OnStart() {

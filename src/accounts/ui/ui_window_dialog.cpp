@@ -22,12 +22,6 @@ std::string WithLineBreaks(std::string text) {
   return text;
 }
 
-std::shared_ptr<Platform::UI::Text> LabelOf(const Platform::UI::Button& button) {
-  for (const auto& child : button.Object()->Children())
-    if (auto text = child->GetComponentInChildren<Platform::UI::Text>(true)) return text;
-  return nullptr;
-}
-
 }  // namespace
 
 void UIWindowDialog::OnCreate() {
@@ -94,7 +88,7 @@ std::shared_ptr<UIWindowDialog> UIWindowDialog::ShowNewDialog(Platform::SceneObj
   dialog->onConfirm = onConfirm.second;
   dialog->onCancel = onCancel.second;
   for (auto [button, label] : {std::pair{dialog->AgreeBtn, &onConfirm.first}, std::pair{dialog->DisAgreeBtn, &onCancel.first}}) {
-    if (auto text = LabelOf(*button)) text->SetText(*label);
+    if (auto text = button->LabelText()) text->SetText(*label);
     button->Object()->SetActive(!label->empty());
   }
   return dialog;

@@ -54,6 +54,8 @@ class Button : public Selectable, public PointerClickHandler {
   const UIEvent<>& OnClick() const { return on_click_; }
   // The text of the first text element at or below the button ("" when none).
   std::string Label() const;
+  // The first text element below the button, inactive ones too: what shows its label.
+  std::shared_ptr<Text> LabelText() const;
 
   // A player's press: refused when the button cannot be pressed now; what a listener throws
   // is logged.

@@ -28,13 +28,6 @@ const bool registered = Platform::ProcessState::Register(
     },
     Platform::ProcessState::kFeatures);
 
-// The button's first text element below it, inactive ones too.
-std::shared_ptr<Platform::UI::Text> LabelOf(const Platform::UI::Button& button) {
-  for (const auto& child : button.Object()->Children())
-    if (auto text = child->GetComponentInChildren<Platform::UI::Text>(true)) return text;
-  return nullptr;
-}
-
 std::string Localized(const char* key, const char* fallback, int number) {
   return Platform::Text::FormatIndexed(Localize::Localization::Instance().GetNetLocalization(key, fallback),
                                        {std::to_string(number)});
@@ -53,7 +46,7 @@ Platform::Routine Countdown(float seconds, std::weak_ptr<Platform::UI::Button> w
   if (auto image = weak_image.lock(); image && !hide_sprite.empty()) image->SetSprite(hide_sprite);
   button->SetInteractable(false);
   const bool separate = interval_text != nullptr;
-  std::weak_ptr<Platform::UI::Text> weak_text = separate ? interval_text : LabelOf(*button);
+  std::weak_ptr<Platform::UI::Text> weak_text = separate ? interval_text : button->LabelText();
   interval_text.reset();
   button.reset();
   if (auto text = weak_text.lock(); text && text->Object()) text->Object()->SetActive(true);

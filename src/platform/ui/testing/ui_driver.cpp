@@ -175,7 +175,7 @@ std::vector<SceneObject*> UiDriver::ShownInDrawOrder() const {
   };
   // Objects outside every canvas are drawn nowhere, yet a test still sees them opened.
   for (const auto& root : Engine::RootObjects())
-    if (!root->GetComponentInChildren<Canvas>(true) && !root->GetComponent<Canvas>()) walk(*root, true);
+    if (!root->GetComponentInChildren<Canvas>(true)) walk(*root, true);
   for (const auto& layer : Canvas::InDrawOrder()) walk(*layer->Object(), true);
   return out;
 }
