@@ -10,7 +10,8 @@
 //   UiEventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
 //
 // Without an installed window the SDK still runs: every window operation logs one warning and
-// does nothing, and a sign-in that needs the password window ends as cancelled.
+// does nothing, a labelled dialog counts as closed unanswered (so the flow waiting on it
+// answers), and a sign-in that needs the password window ends as cancelled.
 //
 // Main thread only.
 #pragma once
@@ -40,7 +41,7 @@ class UiEventSystem {
   using Listener = Handler<void()>;
   static void AddListener(NewUIEventEnum eventType, const Listener& handler);
   static void RemoveListener(NewUIEventEnum eventType, const Listener& handler);
-  // Runs the event's listeners in order; a failing one is logged and stops that broadcast.
+  // Runs the event's listeners in order; a failing one is logged and the others still run.
   static void Broadcast(NewUIEventEnum eventType);
 };
 

@@ -1,5 +1,6 @@
 #include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
 
+#include "platform/base/log.h"
 #include "platform/base/process_state.h"
 
 namespace Korvane::Services::Accounts::Utils {
@@ -26,7 +27,9 @@ void CloudSaveUiUtil::OnAddAccountViewAction(const std::string& account) {
 }
 
 void CloudSaveUiUtil::OnOpenBindPhoneViewAction(const UiAction& callback) {
-  OpenBindPhoneViewAction.InvokeGuarded("OpenBindPhoneViewAction Get Err:{0}", callback);
+  if (OpenBindPhoneViewAction.InvokeGuarded("OpenBindPhoneViewAction Get Err:{0}", callback)) return;
+  Platform::Log::Warning("No account window shows the phone-binding view; it counts as closed.");
+  if (callback) callback();
 }
 
 void CloudSaveUiUtil::OnSetRegisteViewAccountAction(const std::string& account) {
