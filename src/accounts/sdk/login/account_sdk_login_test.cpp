@@ -7,6 +7,7 @@
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/ui_hubs/account_ui.h"
+#include "accounts/sdk/ui_hubs/event_system.h"
 #include "accounts/sdk/state/cache.h"
 #include "accounts/sdk/testing/sdk_flow_test.h"
 #include "accounts/sdk/text/localization.h"
@@ -19,8 +20,8 @@ using Halvern::Config::UniversalSdkType;
 using Halvern::Sdk::Agent::Param::SdkError;
 using Testing::AccountEnvironment;
 using Testing::UiRequest;
-using Utils::NewUIEventEnum;
-using Utils::UiEventSystem;
+using Sdk::UI::NewUIEventEnum;
+using Utils::EventSystem;
 using ::testing::HasSubstr;
 using Code = AccountSdk::LoginErrorCode;
 
@@ -118,7 +119,7 @@ TEST_F(LoginRoadTest, LoginWithAutoRenewOnGoesOnWithAFreshLoginAfterAFailedRenew
   env.Service().ClearRequests();
   auto phone = Start(sdk->Login(UniversalSdkType::Phone, false));
   ASSERT_TRUE(PasswordViewShown());
-  UiEventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
+  EventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
   Finish(*phone);
   EXPECT_TRUE(Sent("/UserProfile/GetUserProfile").empty());
 }
@@ -177,7 +178,7 @@ TEST_F(LoginRoadTest, ThePasswordWindowAnswersWithItsLoginOrItsClosing) {
   EXPECT_TRUE(window->calls.empty()) << "the window opens on the next main-thread turn";
   ASSERT_TRUE(PasswordViewShown());
   EXPECT_EQ(window->calls, (std::vector<std::string>{"Show", "ShowPasswordLoginUI"}));
-  UiEventSystem::Broadcast(NewUIEventEnum::CloseCloudSaveView);
+  EventSystem::Broadcast(NewUIEventEnum::CloseCloudSaveView);
   auto cancelled = Finish(*closed);
   ASSERT_FALSE(cancelled->IsOk());
   EXPECT_EQ(cancelled->Error().Error, Code::Cancelled);
@@ -195,7 +196,7 @@ TEST_F(LoginRoadTest, ThePasswordWindowAnswersWithItsLoginOrItsClosing) {
   refusal.Description = "稍后再试";
   Manager().Events().OnLoginResultAction(
       Core::Result<Sdk::AccountSuccessResult, Core::Failure<Sdk::AccountFailResult>>::Err(refusal));
-  UiEventSystem::Broadcast(NewUIEventEnum::CloseLoginView);  // after the answer: no effect
+  EventSystem::Broadcast(NewUIEventEnum::CloseLoginView);  // after the answer: no effect
   auto result = Finish(*signed_in);
   ASSERT_FALSE(result->IsOk());
   EXPECT_EQ(result->Error().Error, Code::LoginAttemptThrottled);
@@ -220,7 +221,7 @@ TEST_F(OneKeyLoginRoadTest, ACancelledOneKeyLoginIsTheAnswerAnyOtherFailureOpens
   one_key.Answer("getLoginTokenWithTimeout", "600011");
   auto fallback = Start(sdk->Login(UniversalSdkType::Phone, false));
   ASSERT_TRUE(PasswordViewShown());
-  UiEventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
+  EventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
   EXPECT_EQ(Finish(*fallback)->Error().Error, Code::Cancelled);
 
   // The one-key login alone: the token goes to the service.
@@ -238,7 +239,7 @@ TEST_F(OneKeyLoginRoadTest, ACarrierLayerThatNeverAnswersItsCheckStillGivesOneAn
   // No answer in time counts as not ready: the road a refused check takes, the password window.
   ASSERT_TRUE(PasswordViewShown());
   EXPECT_EQ(log.Count(Platform::LogType::Warning, "CheckEnvAvailableWithAuthType: no answer in time"), 1u);
-  UiEventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
+  EventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
   EXPECT_EQ(Finish(*pending)->Error().Error, Code::Cancelled);
 
   auto alone = AwaitLogin(sdk->TryOneKeyLogin({}));
@@ -265,7 +266,7 @@ TEST_F(NoWindowTest, FlowsThatWaitOnTheWindowEndWithAWarning) {
   EXPECT_EQ(sms, std::make_pair(false, Localize::Localization::Instance().GetNetLocalization("cloudsave/user_cancel",
                                                                                           "取消发送")));
   EXPECT_TRUE(Sent("/UserAuth/SendVerificationCode").empty());
-  EXPECT_EQ(log.Count(Platform::LogType::Warning, "The account window is not part of this build; the dialog"), 1u);
+  EXPECT_EQ(log.Count(Platform::LogType::Warning, "The account UI is not part of this build; the dialog"), 1u);
 
   // The e-mail login's binding request cannot be shown: the login is announced all the same.
   env.Service().Reply("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(42, "tok")});
