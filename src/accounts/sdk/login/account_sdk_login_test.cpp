@@ -247,7 +247,7 @@ TEST_F(OneKeyLoginRoadTest, ACarrierLayerThatNeverAnswersItsCheckStillGivesOneAn
   EXPECT_EQ(alone->Error().Error, Code::NativeClientError);
 }
 
-// A build without the account window: the flows that need it still end.
+// A build without the account UI: the flows that wait on it still end.
 class NoWindowTest : public LoginRoadTest {
  protected:
   NoWindowTest()
