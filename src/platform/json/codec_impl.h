@@ -205,10 +205,10 @@ T ReadInteger(ValueReader& in) {
 }
 
 template <typename E>
-void ReadEnum(ValueReader& in, E& out) {
+void ReadEnum(ValueReader& in, E& out, const Rules& rules) {
   using U = std::underlying_type_t<E>;
   ValueKind kind = in.Kind();
-  if (kind == ValueKind::String) {
+  if (kind == ValueKind::String && rules.enum_text == EnumText::Accepted) {
     std::string_view text = in.String();
     if constexpr (NamedEnum<E>) {
       if (auto named = KorvaneJsonEnum(Tag<E>{}).FromName(text)) {
@@ -485,7 +485,7 @@ void ReadFrom(ValueReader& in, T& out, const Rules& rules) {
   } else if constexpr (std::is_floating_point_v<T>) {
     out = static_cast<T>(detail::ReadFloating(in, std::is_same_v<T, float>, TypeFullName<T>()));
   } else if constexpr (std::is_enum_v<T>) {
-    detail::ReadEnum(in, out);
+    detail::ReadEnum(in, out, rules);
   } else if constexpr (std::is_same_v<T, std::string>) {
     detail::ReadText(in, out);
   } else if constexpr (std::is_same_v<T, Document>) {

@@ -515,10 +515,52 @@ const Document& TextReader::CurrentDocument() {
   return built;
 }
 
-void CheckText(std::string_view text, size_t capacity) {
+void CheckText(std::string_view text, size_t capacity, bool first_only) {
   TextReader reader(text, capacity);
   reader.Skip();
-  reader.Finish();
+  if (!first_only) reader.Finish();
+}
+
+size_t FirstValueEnd(std::string_view text) {
+  size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  if (i == text.size()) return std::string_view::npos;
+  // Past the string whose opening quote is at i: the index after its closing quote.
+  auto past_string = [&](size_t at) {
+    for (size_t k = at + 1; k < text.size(); ++k) {
+      if (text[k] == '\\') ++k;
+      else if (text[k] == '"') return k + 1;
+    }
+    return std::string_view::npos;
+  };
+  char first = text[i];
+  if (first == '"') return past_string(i);
+  if (first != '{' && first != '[') {
+    while (i < text.size() && !IsSpace(text[i]) && std::string_view(",:[]{}\"").find(text[i]) == std::string_view::npos)
+      ++i;
+    return i;
+  }
+  size_t depth = 0;
+  for (; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '"':
+        i = past_string(i);
+        if (i == std::string_view::npos) return i;
+        --i;
+        break;
+      case '{':
+      case '[':
+        ++depth;
+        break;
+      case '}':
+      case ']':
+        if (--depth == 0) return i + 1;
+        break;
+      default:
+        break;
+    }
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace Platform::Json
