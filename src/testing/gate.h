@@ -47,8 +47,8 @@ class Gate {
   bool open_ = false;
 };
 
-// More than the send and receive buffers of a loopback connection hold together (a few MB
-// each at most with the kernel's default limits).
+// More than a loopback connection holds while its reader reads nothing: the sender's buffer
+// (4 MB at most by the kernel's defaults) and the reader's, which grows only as it reads.
 inline constexpr size_t kPastSocketBuffers = size_t{24} << 20;
 
 // A raw reply of status whose body is kPastSocketBuffers spaces and then rest: the head and the
