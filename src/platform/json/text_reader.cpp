@@ -129,6 +129,26 @@ struct TextReader::State {
     od::array_iterator array_it{}, array_end{};
     od::object_iterator object_it{}, object_end{};
   };
+  // The open containers, innermost last. A closed container's slot is kept for the next one,
+  // so entering a container builds no frame anew.
+  class Frames {
+   public:
+    size_t size() const { return count_; }
+    Frame& back() { return slots_[count_ - 1]; }
+    Frame& emplace_back() {
+      if (count_ == slots_.size()) slots_.emplace_back();
+      Frame& frame = slots_[count_++];
+      frame.object = false;
+      frame.started = false;
+      return frame;
+    }
+    void pop_back() { --count_; }
+    void reserve(size_t n) { slots_.reserve(n); }
+
+   private:
+    std::vector<Frame> slots_;
+    size_t count_ = 0;
+  };
 
   State(std::string_view text, size_t capacity) {
     // A byte-order mark may open the text.
@@ -324,7 +344,7 @@ struct TextReader::State {
   od::document doc;
   bool iterating = false;
   od::value current;
-  std::vector<Frame> frames;
+  Frames frames;
   static constexpr size_t kNoCount = static_cast<size_t>(-1);
   size_t counted_at = kNoCount;  // the frame whose container was counted
   // Unescaped keys, one per depth; a deque, so a key's view lives while deeper ones come and go.
