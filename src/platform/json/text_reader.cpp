@@ -1,5 +1,6 @@
 #include "platform/json/text_reader.h"
 
+#include <array>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -129,24 +130,27 @@ struct TextReader::State {
     od::array_iterator array_it{}, array_end{};
     od::object_iterator object_it{}, object_end{};
   };
-  // The open containers, innermost last. A closed container's slot is kept for the next one,
-  // so entering a container builds no frame anew.
+  // The open containers, innermost last. The first few live in the reader itself, so a small
+  // text costs no allocation for them; a closed container's slot is kept for the next one.
   class Frames {
    public:
     size_t size() const { return count_; }
-    Frame& back() { return slots_[count_ - 1]; }
+    Frame& back() { return At(count_ - 1); }
     Frame& emplace_back() {
-      if (count_ == slots_.size()) slots_.emplace_back();
-      Frame& frame = slots_[count_++];
+      if (count_ >= kInline && count_ - kInline == more_.size()) more_.emplace_back();
+      Frame& frame = At(count_++);
       frame.object = false;
       frame.started = false;
       return frame;
     }
     void pop_back() { --count_; }
-    void reserve(size_t n) { slots_.reserve(n); }
 
    private:
-    std::vector<Frame> slots_;
+    static constexpr size_t kInline = 8;
+    Frame& At(size_t i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
+
+    std::array<Frame, kInline> inline_{};
+    std::vector<Frame> more_;
     size_t count_ = 0;
   };
 
@@ -157,7 +161,6 @@ struct TextReader::State {
       capacity = capacity >= 3 ? capacity - 3 : 0;
       skipped = 3;
     }
-    frames.reserve(16);
     size_t first = text.find_first_not_of(" \t\n\r");
     bool container = first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
     if (container && capacity >= text.size() + simdjson::SIMDJSON_PADDING) {
@@ -263,8 +266,9 @@ struct TextReader::State {
   }
   // Where the key of the current depth is unescaped.
   std::string& KeyScratch() {
-    while (keys.size() < frames.size()) keys.emplace_back();
-    return keys[frames.size() - 1];
+    if (!keys) keys = std::make_unique<std::deque<std::string>>();
+    while (keys->size() < frames.size()) keys->emplace_back();
+    return (*keys)[frames.size() - 1];
   }
   void Pop() {
     frames.pop_back();
@@ -348,7 +352,8 @@ struct TextReader::State {
   static constexpr size_t kNoCount = static_cast<size_t>(-1);
   size_t counted_at = kNoCount;  // the frame whose container was counted
   // Unescaped keys, one per depth; a deque, so a key's view lives while deeper ones come and go.
-  std::deque<std::string> keys;
+  // Made when the first key with an escape comes, as most texts have none.
+  std::unique_ptr<std::deque<std::string>> keys;
   bool kind_known = false;
   ValueKind kind = ValueKind::Null;
   bool boolean = false;
