@@ -2,6 +2,7 @@
 //
 //   std::string body = Platform::Json::Write(arg);                  // compact
 //   auto reply = Platform::Json::Parse<RoleUpgradeReply>(text);     // or throws
+//   auto first = Platform::Json::ParseFirst<RoleUpgradeReply>(body); // what follows is not read
 //
 // Text is read on demand, without building a document, and written straight out; a member
 // with a converter, or of a document type, gets a document of its own value only. The
@@ -16,7 +17,8 @@
 //                               required member. The text ends with " Path '...'." naming the
 //                               place, except for the map-key texts, which are fixed.
 // A value is handed out only when the whole document decoded; writing never fails (text that
-// is not UTF-8 is written with U+FFFD in its place). Error texts are valid UTF-8.
+// is not UTF-8 is written with U+FFFD in its place; U+0085, U+2028 and U+2029 go escaped).
+// Error texts are valid UTF-8.
 // Objects with many members read in time linear in their size.
 #pragma once
 
