@@ -236,6 +236,7 @@ std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::Transf
   t->decode = options_.automatic_decompression;
   t->max_body = options_.max_response_body;
   t->headers_completion = request.completion == HttpCompletion::ResponseHeadersRead;
+  t->expected_body = request.expected_body_size;
   t->connect_timeout = request.connect_timeout;
 
   // Headers: the request's own, then the defaults it does not override.

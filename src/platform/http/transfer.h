@@ -40,6 +40,8 @@ struct Transfer : TaskDriver {
   // HttpCompletion::ResponseHeadersRead: once the final head arrived (head_done), the token
   // no longer cancels and a failure becomes the reply's body_error.
   bool headers_completion = false;
+  // The request's expected_body_size.
+  std::optional<uint64_t> expected_body;
 
   // Limits: the effective one and whether it is the request's own.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
@@ -75,6 +77,8 @@ struct Transfer : TaskDriver {
   bool head_done = false;  // the final reply head (not a 1xx, not a redirect that is followed)
   bool body_started = false;
   bool body_too_large = false;
+  // Why a body that disagreed with expected_body was refused.
+  std::string body_refusal;
   std::unique_ptr<BodyDecoder> decoder;
   std::exception_ptr callback_error;
   curl_slist* connect_to = nullptr;
