@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/base/utf8.h"
+
 namespace Platform::Text {
 namespace {
 
@@ -84,23 +86,6 @@ std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
     auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<uint8_t>(bytes[k])); };
     return big_endian ? (b(i) << 8) | b(i + 1) : (b(i + 1) << 8) | b(i);
   };
-  auto append = [](std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  };
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
   size_t i = 0;
@@ -109,14 +94,14 @@ std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
       char32_t low = unit(i + 2);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        append(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
+        AppendUtf8(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
         i += 2;
         continue;
       }
     }
-    append(out, cp >= 0xD800 && cp <= 0xDFFF ? U'\uFFFD' : cp);
+    AppendUtf8(out, cp >= 0xD800 && cp <= 0xDFFF ? U'\uFFFD' : cp);
   }
-  if (i < bytes.size()) append(out, U'\uFFFD');
+  if (i < bytes.size()) AppendUtf8(out, U'\uFFFD');
   return out;
 }
 

@@ -20,15 +20,11 @@ namespace {
   throw JsonSerializationException(ValidUtf8(error.what()));
 }
 
-}  // namespace
-
-namespace {
-
 // Reads the value at the start of text; with first_only, what follows it is not looked at.
 void ReadValueText(std::string_view text, size_t capacity, ReadFunction read, void* out, const Rules& rules,
                    bool first_only) {
   // Text that is not JSON is reported as such even when the value failed to fit first: a value
-  // failure leads to a check of the whole text.
+  // failure leads to a check of the text (of its first value, with first_only).
   try {
     TextReader reader(text, capacity);
     read(reader, out, rules);

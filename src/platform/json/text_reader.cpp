@@ -12,6 +12,7 @@
 #include <simdjson.h>
 
 #include "platform/base/errors.h"
+#include "platform/base/utf8.h"
 #include "platform/json/ordered_map.h"
 
 namespace Platform::Json {
@@ -64,24 +65,6 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // Appends members to an object of a document being built: a repeated key keeps its first place
@@ -318,7 +301,7 @@ struct TextReader::State {
           } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             Fail("a low surrogate escape must follow a high one", escape);
           }
-          AppendUtf8(scratch, cp);
+          Text::AppendUtf8(scratch, cp);
           break;
         }
         default: Fail("invalid escape in a string", escape);
