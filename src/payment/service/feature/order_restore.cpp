@@ -4,6 +4,7 @@
 #include <set>
 
 #include "accounts/sdk/state/account_state_manager.h"
+#include "agent_hub/config/agent_config.h"
 #include "agent_hub/log/log_utils.h"
 #include "payment/service/feature/payment.h"
 #include "payment/service/feature/payment_internal.h"
@@ -46,7 +47,8 @@ Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
   auto self = shared_from_this();
   try {
     Platform::Log::Info("RestoreOrder ListOrder  orderIdsInCache: " + std::to_string(CachedOrders().size()));
-    auto reply = co_await Client->ListOrderAsync(ListOrderRequest{});
+    auto listing = Client->ListOrderAsync(ListOrderRequest{});
+    auto reply = co_await listing;
     ThrowIfGone();
     std::vector<Platform::Task<ClaimOrderAnswer>> claims;
     std::vector<size_t> claimed_at;
@@ -55,7 +57,8 @@ Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
       claims.push_back(RunClaim(reply.Orders[i], ""));
       claimed_at.push_back(i);
     }
-    auto answers = co_await Platform::WhenAll(std::move(claims));
+    auto all = Platform::WhenAll(std::move(claims));
+    auto answers = co_await all;
     ThrowIfGone();
     std::map<size_t, Order> claimed;
     for (size_t k = 0; k < answers.size(); ++k) {
@@ -86,8 +89,10 @@ Platform::Task<std::vector<Payment::LegacyOrder>> Payment::ChannelHistory(int64_
     auto hub = _adaptor.AgentHub();
     auto agent = hub ? hub->Pay() : nullptr;
     if (!agent) throw Platform::InvalidOperationException("PayAgent not found");
-    answer = co_await detail::WithinTimeLimit(agent->callGetHistoryOrders(std::to_string(userId)),
-                                              std::chrono::duration_cast<std::chrono::milliseconds>(kHistoryTimeLimit));
+    // Tasks are made outside the co_await: temporaries inside one are not safe with this compiler.
+    auto query = agent->callGetHistoryOrders(std::to_string(userId));
+    auto bounded = detail::WithinTimeLimit(query, std::chrono::duration_cast<std::chrono::milliseconds>(kHistoryTimeLimit));
+    answer = co_await bounded;
   } catch (...) {
     Platform::Log::Exception(std::current_exception(), "callGetHistoryOrders");
     co_return std::vector<LegacyOrder>{};
@@ -96,7 +101,7 @@ Platform::Task<std::vector<Payment::LegacyOrder>> Payment::ChannelHistory(int64_
     detail::AgentLog("获取原生订单信息超时！");
     co_return std::vector<LegacyOrder>{};
   }
-  detail::AgentLog(Platform::FormatIndexed("获取原生订单信息成功！数量：{0}", {std::to_string(answer->size())}));
+  detail::AgentLog(Platform::Text::FormatIndexed("获取原生订单信息成功！数量：{0}", {std::to_string(answer->size())}));
   std::vector<LegacyOrder> history;
   for (const auto& pay : *answer) history.push_back(LegacyOrder::From(pay));
   // A restore running beside this one may have stored the user's history first; this one still
@@ -135,15 +140,16 @@ Platform::Task<Payment::RestoreAnswer> Payment::RunRestore(int64_t userId) {
   std::vector<LegacyOrder> withToken;
   for (const auto& order : legacy)
     if (!order.PurchaseToken.empty()) withToken.push_back(order);
-  Platform::Log::Info(Platform::FormatIndexed("ordersWithPurchaseToken.Count: {0}", {std::to_string(withToken.size())}));
+  Platform::Log::Info(Platform::Text::FormatIndexed("ordersWithPurchaseToken.Count: {0}", {std::to_string(withToken.size())}));
   if (withToken.empty()) {
-    detail::AgentLog(Platform::FormatIndexed("未过滤 LegacyOrders count: {0}", {std::to_string(legacy.size())}));
+    detail::AgentLog(Platform::Text::FormatIndexed("未过滤 LegacyOrders count: {0}", {std::to_string(legacy.size())}));
   } else {
     std::vector<Order> orders;
     for (const auto& c : clientOrders) orders.push_back(c.Order);
-    auto restored = co_await IAPOrdersPatch(withToken, orders);
+    auto patch = IAPOrdersPatch(withToken, orders);
+    auto restored = co_await patch;
     ThrowIfGone();
-    Platform::Log::Info(Platform::FormatIndexed("restoredIAPOrders count: {0}", {std::to_string(restored.size())}));
+    Platform::Log::Info(Platform::Text::FormatIndexed("restoredIAPOrders count: {0}", {std::to_string(restored.size())}));
     if (!restored.empty()) {
       std::erase_if(clientOrders, [&](const ClientOrder& c) {
         return std::any_of(restored.begin(), restored.end(), [&](const Order& o) { return o.Id == c.Order.Id; });
@@ -152,7 +158,7 @@ Platform::Task<Payment::RestoreAnswer> Payment::RunRestore(int64_t userId) {
     }
   }
   auto [filteredOrders, filteredLegacy] = FilterOrders(std::move(clientOrders), legacy);
-  Platform::Log::Info(Platform::FormatIndexed("LegacyOrders count: {0}", {std::to_string(filteredLegacy.size())}));
+  Platform::Log::Info(Platform::Text::FormatIndexed("LegacyOrders count: {0}", {std::to_string(filteredLegacy.size())}));
   co_return Ok<RestoreOrdersResult, ListOrderErrorKind>(
       RestoreOrdersResult{.Orders = std::move(filteredOrders), .LegacyOrders = std::move(filteredLegacy)});
 }
@@ -208,14 +214,16 @@ Platform::Task<std::vector<Order>> Payment::IAPOrdersPatch(std::vector<LegacyOrd
     });
     if (found != nativeOrders.end()) pairs.emplace_back(o, found->Extra);
   }
-  co_return co_await BatchClaimOrders(std::move(pairs));
+  auto batch = BatchClaimOrders(std::move(pairs));
+  co_return co_await batch;
 }
 
 Platform::Task<std::vector<Order>> Payment::BatchClaimOrders(std::vector<std::pair<Order, std::string>> pairs) {
   auto self = shared_from_this();
   std::vector<Platform::Task<ClaimOrderAnswer>> claims;
   for (const auto& [order, extra] : pairs) claims.push_back(RunClaim(order, extra));
-  auto answers = co_await Platform::WhenAll(std::move(claims));
+  auto all = Platform::WhenAll(std::move(claims));
+  auto answers = co_await all;
   ThrowIfGone();
   std::vector<Order> claimed;
   for (const auto& answer : answers)
@@ -273,18 +281,24 @@ std::pair<std::vector<Payment::ClientOrder>, std::vector<Payment::LegacyOrder>> 
 
 Platform::Rx::Observable<ListUnclaimedAnswer> Payment::ListUnclaimedOrder() {
   std::weak_ptr<Payment> weak = weak_from_this();
-  return Platform::Rx::FromAsync([weak]() -> Platform::Task<ListUnclaimedAnswer> {
+  return Platform::Rx::FromAsync([weak] {
     auto self = weak.lock();
     if (!self) throw Platform::ObjectDisposedException("Payment");
-    try {
-      auto reply = co_await self->Client->ListUnshippedOrdersAsync();
-      self->ThrowIfGone();
-      for (const auto& order : reply.Orders) self->UpsertOrderInCache(order);
-      co_return Ok<std::vector<Order>, ListOrderErrorKind>(reply.Orders);
-    } catch (...) {
-      co_return Err<std::vector<Order>>(ListOrderErrorKind::UnknownError, std::current_exception());
-    }
+    return self->RunListUnclaimed();
   });
+}
+
+Platform::Task<ListUnclaimedAnswer> Payment::RunListUnclaimed() {
+  auto self = shared_from_this();
+  try {
+    auto listing = Client->ListUnshippedOrdersAsync();
+    auto reply = co_await listing;
+    ThrowIfGone();
+    for (const auto& order : reply.Orders) UpsertOrderInCache(order);
+    co_return Ok<std::vector<Order>, ListOrderErrorKind>(reply.Orders);
+  } catch (...) {
+    co_return Err<std::vector<Order>>(ListOrderErrorKind::UnknownError, std::current_exception());
+  }
 }
 
 Platform::Task<ClaimUnShippedAnswer> Payment::ClaimUnShippedOrders() {
@@ -292,7 +306,8 @@ Platform::Task<ClaimUnShippedAnswer> Payment::ClaimUnShippedOrders() {
   std::optional<ErrorResponse> service_error;
   std::exception_ptr error;
   try {
-    auto reply = co_await Client->ClaimUnshippedOrdersAsync();
+    auto claiming = Client->ClaimUnshippedOrdersAsync();
+    auto reply = co_await claiming;
     ThrowIfGone();
     for (const auto& order : reply.Orders) UpsertOrderInCache(order);
     co_return Ok<std::vector<Order>, ClaimOrderErrorKind>(reply.Orders);

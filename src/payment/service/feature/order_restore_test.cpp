@@ -12,6 +12,7 @@
 #include "payment/service/feature/testing/scripted_pay_agent.h"
 #include "platform/base/files.h"
 #include "platform/engine/stored_settings.h"
+#include "platform/engine/time.h"
 #include "platform/json/json.h"
 
 namespace Korvane::Services::Accounts::Features {
@@ -198,17 +199,21 @@ TEST(OrderRestore, ChannelHistoryIsAskedOncePerUserAndATimeOutAsksAgain) {
   script.history = std::nullopt;  // never answers
   auto recorder = env.Run(env.payment->RestoreOrders(), {.seconds = 60});
   ASSERT_TRUE(recorder->Ended());
-  EXPECT_GE(Platform::Application::UnscaledTime(), 40.0);
+  EXPECT_GE(Platform::Time::UnscaledTime(), 40.0);
   EXPECT_TRUE(env.log.Contains("获取原生订单信息超时！"));
   EXPECT_TRUE(recorder->Values().at(0)->Data().LegacyOrders.empty());
 
+  // Two restores at once: both go on with the history fetched, not only the first to store it.
   script.history = std::vector<ParamPay>{Purchase("", "CH-1", "")};
-  // Two restores at once: both see the fetched history.
-  auto a = env.Run(env.payment->RestoreOrders());
-  auto b = env.Run(env.payment->RestoreOrders());
-  ASSERT_TRUE(env.engine.RunUntil([&] { return a->Ended() && b->Ended(); }));
-  EXPECT_EQ(a->Values().at(0)->Data().LegacyOrders.size(), 1u);
-  EXPECT_EQ(b->Values().at(0)->Data().LegacyOrders.size(), 1u);
+  script.hold_history = true;
+  Platform::Rx::Testing::Recorder<Payment::RestoreAnswer> a, b;
+  auto keep_a = env.payment->RestoreOrders().Subscribe(a.Observe());
+  auto keep_b = env.payment->RestoreOrders().Subscribe(b.Observe());
+  ASSERT_TRUE(env.engine.RunUntil([&] { return script.held_history.size() == 2; }));
+  ScriptedPayAgent::ReleaseHistory();
+  ASSERT_TRUE(env.engine.RunUntil([&] { return a.Ended() && b.Ended(); }));
+  EXPECT_EQ(a.Values().at(0)->Data().LegacyOrders.size(), 1u);
+  EXPECT_EQ(b.Values().at(0)->Data().LegacyOrders.size(), 1u);
   const size_t asked = script.Count("callGetHistoryOrders");
   env.AwaitOne(env.payment->RestoreOrders());
   EXPECT_EQ(script.Count("callGetHistoryOrders"), asked) << "cached for the user";

@@ -3,6 +3,8 @@
 #include "payment/service/feature/payment.h"
 
 #include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/state/sdk_events.h"
+#include "agent_hub/config/agent_config.h"
 #include "agent_hub/log/log_utils.h"
 #include "agent_hub/util/throttle_utils.h"
 #include "payment/service/feature/display_price.h"
@@ -180,10 +182,12 @@ Platform::Task<ListSkuAnswer> Payment::RequestSkus() {
   auto self = shared_from_this();
   ListSkuAnswer result;
   try {
-    auto reply = co_await Client->ListSKUAsync(ListSKURequest{});
+    auto listing = Client->ListSKUAsync(ListSKURequest{});
+    auto reply = co_await listing;
     ThrowIfGone();
     result = Ok<std::vector<SKU>, ListSkuErrorKind>(reply.Skus);
-    const bool ready = co_await InstallSkus(result);
+    auto installing = InstallSkus(result);
+    const bool ready = co_await installing;
     ThrowIfGone();
     result = ready ? OverrideLocalizedPrice(result->Data()) : Err<std::vector<SKU>>(ListSkuErrorKind::PaymentModuleNotReady);
   } catch (...) {
@@ -216,7 +220,8 @@ Platform::Task<bool> Payment::InstallSkus(std::optional<ListSkuAnswer> listSkusR
     list = *listSkusResult;
   } else {
     try {
-      auto reply = co_await Client->ListSKUAsync(ListSKURequest{});
+      auto listing = Client->ListSKUAsync(ListSKURequest{});
+      auto reply = co_await listing;
       ThrowIfGone();
       list = Ok<std::vector<SKU>, ListSkuErrorKind>(reply.Skus);
     } catch (...) {
@@ -236,7 +241,8 @@ Platform::Task<bool> Payment::InstallSkus(std::optional<ListSkuAnswer> listSkusR
   agent->callRequestProductInfo(infos);
   const uint64_t wait = ++LastWaitMetaInfo;
   m_retryCount = 0;
-  co_return co_await WaitForStorePrices(agent, wait);
+  auto waiting = WaitForStorePrices(agent, wait);
+  co_return co_await waiting;
 }
 
 Platform::Task<bool> Payment::WaitForStorePrices(std::shared_ptr<PayAgent> agent, uint64_t wait) {
@@ -246,7 +252,10 @@ Platform::Task<bool> Payment::WaitForStorePrices(std::shared_ptr<PayAgent> agent
     std::optional<MetaAnswer> answer;
     bool failed = false;
     try {
-      answer = co_await detail::WithinTimeLimit(agent->callGetMetaProductsInfo(), limit);
+      // Tasks are made outside the co_await: temporaries inside one are not safe with this compiler.
+      auto query = agent->callGetMetaProductsInfo();
+      auto bounded = detail::WithinTimeLimit(query, limit);
+      answer = co_await bounded;
     } catch (...) {
       failed = true;
       Platform::Log::Exception(std::current_exception(), "callGetMetaProductsInfo");
@@ -257,21 +266,22 @@ Platform::Task<bool> Payment::WaitForStorePrices(std::shared_ptr<PayAgent> agent
     ++m_retryCount;
     if (answer && answer->isOk) {
       _WaitForGetMetaProductsInfoObservable = *answer;
-      detail::AgentLog(Platform::FormatIndexed("中台：获取原生商品信息成功 当前第{0}次", {std::to_string(m_retryCount)}));
+      detail::AgentLog(Platform::Text::FormatIndexed("中台：获取原生商品信息成功 当前第{0}次", {std::to_string(m_retryCount)}));
       co_return true;
     }
     if (answer) {
       _WaitForGetMetaProductsInfoObservable = *answer;
-      Platform::Log::Info(Platform::FormatIndexed("中台：获取原生商品信息失败，3秒后重试 当前第{0}次，总计{1}次",
+      Platform::Log::Info(Platform::Text::FormatIndexed("中台：获取原生商品信息失败，3秒后重试 当前第{0}次，总计{1}次",
                                                   {std::to_string(m_retryCount), std::to_string(m_maxRetryCount)}));
     } else if (!failed) {
       Platform::Log::Warning("Store prices did not come in time, attempt " + std::to_string(m_retryCount));
     }
-    co_await Platform::Delay(std::chrono::seconds(m_intervalTime));
+    auto pause = Platform::Delay(std::chrono::seconds(m_intervalTime));
+    co_await pause;
     ThrowIfGone();
     if (wait != LastWaitMetaInfo) co_return false;
     if (m_retryCount >= m_maxRetryCount) {
-      Platform::Log::Info(Platform::FormatIndexed("中台：获取原生商品信息异常 Observable终止 当前第{0}",
+      Platform::Log::Info(Platform::Text::FormatIndexed("中台：获取原生商品信息异常 Observable终止 当前第{0}",
                                                   {std::to_string(m_retryCount)}));
       co_return false;
     }
@@ -300,7 +310,7 @@ ListSkuAnswer Payment::OverrideLocalizedPrice(std::vector<SKU> skus) {
     std::optional<GenericItemConfig> config;
     if (sku.Item_config) config = GenericItemConfig::Read(*sku.Item_config);  // unreadable: the list fails
     if (!config || config->ProductId.empty()) {
-      Platform::Log::Error(Platform::FormatIndexed(
+      Platform::Log::Error(Platform::Text::FormatIndexed(
           "GM sku id{0}的itemConfig为null，或者其Item_config的ProductId为空，请检查", {sku.Id.ToString()}));
       continue;
     }

@@ -58,12 +58,12 @@ class AccountStateManager;
 
 namespace Korvane::Services::Accounts::Features {
 
-using ListSkuAnswer = FeatureResult<std::vector<Payment::V1::SKU>, ListSkuErrorKind>;
-using PurchaseAnswer = FeatureResult<Payment::V1::Order, PurchaseErrorKind>;
-using QueryOrderAnswer = FeatureResult<Payment::V1::Order, QueryOrderErrorKind>;
-using ClaimOrderAnswer = FeatureResult<Payment::V1::Order, ClaimOrderErrorKind>;
-using ListUnclaimedAnswer = FeatureResult<std::vector<Payment::V1::Order>, ListOrderErrorKind>;
-using ClaimUnShippedAnswer = FeatureResult<std::vector<Payment::V1::Order>, ClaimOrderErrorKind>;
+using ListSkuAnswer = FeatureResult<std::vector<Korvane::Payment::V1::SKU>, ListSkuErrorKind>;
+using PurchaseAnswer = FeatureResult<Korvane::Payment::V1::Order, PurchaseErrorKind>;
+using QueryOrderAnswer = FeatureResult<Korvane::Payment::V1::Order, QueryOrderErrorKind>;
+using ClaimOrderAnswer = FeatureResult<Korvane::Payment::V1::Order, ClaimOrderErrorKind>;
+using ListUnclaimedAnswer = FeatureResult<std::vector<Korvane::Payment::V1::Order>, ListOrderErrorKind>;
+using ClaimUnShippedAnswer = FeatureResult<std::vector<Korvane::Payment::V1::Order>, ClaimOrderErrorKind>;
 
 class Payment : public std::enable_shared_from_this<Payment> {
  public:
@@ -103,6 +103,8 @@ class Payment : public std::enable_shared_from_this<Payment> {
     std::vector<ClientOrder> Orders{};
     std::vector<LegacyOrder> LegacyOrders{};
   };
+  class ListOrderResult : public Core::Result<std::vector<ClientOrder>, Core::Failure<ListOrderErrorKind>> {};
+  class RestoredOrderResult : public Core::Result<RestoreOrdersResult, Core::Failure<ListOrderErrorKind>> {};
   using ListOrderAnswer = FeatureResult<std::vector<ClientOrder>, ListOrderErrorKind>;
   using RestoreAnswer = FeatureResult<RestoreOrdersResult, ListOrderErrorKind>;
 
@@ -185,6 +187,8 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Platform::Task<ClaimOrderAnswer> RunClaim(Order order, std::string extra);
   void ConfirmWithAgent(const std::string& thirdPartyOrderId);
 
+  Platform::Task<QueryOrderAnswer> RunQuery(int64_t orderId);
+  Platform::Task<ListUnclaimedAnswer> RunListUnclaimed();
   Platform::Task<ListOrderAnswer> RunListOrder();
   Platform::Task<std::vector<LegacyOrder>> ChannelHistory(int64_t userId);
   Platform::Task<RestoreAnswer> RunRestore(int64_t userId);

@@ -26,7 +26,8 @@ Platform::Task<std::optional<T>> WithinTimeLimit(Platform::Task<T> task, std::ch
   Platform::Delay(limit, timer_cancel->Token()).OnCompleted([source]() mutable {
     source.TrySetResult(std::optional<T>());
   });
-  co_return co_await source.GetTask();
+  auto first = source.GetTask();
+  co_return co_await first;
 }
 
 // Seconds of a setting, or fallback when it does not read as a positive number.

@@ -9,11 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "agent_hub/param_pay.h"
 #include "payment/service/pay_records.h"
 #include "platform/base/date_time.h"
 #include "platform/base/errors.h"
@@ -91,13 +93,16 @@ FeatureResult<T, K> Err(K kind, std::exception_ptr error = {}, std::string descr
   return Core::Result<T, Core::Failure<K>>::Err(std::move(failure));
 }
 
-class ListSkuResult : public Core::Result<std::vector<Payment::V1::SKU>, Core::Failure<ListSkuErrorKind>> {};
-class PurchaseResult : public Core::Result<Payment::V1::Order, Core::Failure<PurchaseErrorKind>> {};
-class QueryOrderResult : public Core::Result<Payment::V1::Order, Core::Failure<QueryOrderErrorKind>> {};
-class ClaimOrderResult : public Core::Result<Payment::V1::Order, Core::Failure<ClaimOrderErrorKind>> {};
+class ListSkuResult : public Core::Result<std::vector<Korvane::Payment::V1::SKU>, Core::Failure<ListSkuErrorKind>> {};
+class PurchaseResult : public Core::Result<Korvane::Payment::V1::Order, Core::Failure<PurchaseErrorKind>> {};
+class QueryOrderResult : public Core::Result<Korvane::Payment::V1::Order, Core::Failure<QueryOrderErrorKind>> {};
+class NativePurchaseResult
+    : public Core::Result<std::pair<Korvane::Payment::V1::Order, Halvern::Agent::ParamPay>,
+                          Core::Failure<PurchaseErrorKind>> {};
+class ClaimOrderResult : public Core::Result<Korvane::Payment::V1::Order, Core::Failure<ClaimOrderErrorKind>> {};
 class ListUnclaimedOrderResult
-    : public Core::Result<std::vector<Payment::V1::Order>, Core::Failure<ListOrderErrorKind>> {};
+    : public Core::Result<std::vector<Korvane::Payment::V1::Order>, Core::Failure<ListOrderErrorKind>> {};
 class ClaimUnShippedOrdersResult
-    : public Core::Result<std::vector<Payment::V1::Order>, Core::Failure<ClaimOrderErrorKind>> {};
+    : public Core::Result<std::vector<Korvane::Payment::V1::Order>, Core::Failure<ClaimOrderErrorKind>> {};
 
 }  // namespace Korvane::Services::Accounts::Features

@@ -8,6 +8,7 @@
 #include "payment/service/feature/testing/scripted_pay_agent.h"
 #include "platform/base/settings.h"
 #include "platform/engine/application.h"
+#include "platform/engine/time.h"
 
 namespace Korvane::Services::Accounts::Features {
 namespace {
@@ -109,9 +110,11 @@ TEST(ListSku, StorePricesAreAskedUpToThreeTimesEachAttemptBounded) {
     ASSERT_TRUE(recorder->Ended());
     auto answer = recorder->Values().at(0);
     EXPECT_EQ(answer->IsOk(), c.ok);
-    if (!c.ok) EXPECT_EQ(answer->Error().Error, ListSkuErrorKind::PaymentModuleNotReady);
+    if (!c.ok) {
+      EXPECT_EQ(answer->Error().Error, ListSkuErrorKind::PaymentModuleNotReady);
+    }
     EXPECT_EQ(script.Count("callGetMetaProductsInfo"), 3u);
-    EXPECT_GE(Platform::Application::UnscaledTime(), c.at_least_seconds);
+    EXPECT_GE(Platform::Time::UnscaledTime(), c.at_least_seconds);
     EXPECT_EQ(script.Count("callRequestProductInfo"), 1u);
   }
 }

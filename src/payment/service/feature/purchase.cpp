@@ -1,4 +1,9 @@
 // Buying one SKU end to end, the claim and query of single orders, and the device's order store.
+#include <algorithm>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/text/error_codes.h"
@@ -83,9 +88,9 @@ struct Payment::PayWait {
 Platform::Rx::Observable<PurchaseAnswer> Payment::Purchase(const Platform::Guid& skuId, int32_t quantity, double price) {
   std::weak_ptr<Payment> weak = weak_from_this();
   return Platform::Rx::Defer([weak, skuId, quantity, price] {
-    Platform::Log::Info(Platform::FormatIndexed(
+    Platform::Log::Info(Platform::Text::FormatIndexed(
         "[MT] Start Purchase: skuid:{0}, quantity:{1},price: {2}",
-        {skuId.ToString(), std::to_string(quantity), Platform::FormatIndexed("{0}", {std::to_string(price)})}));
+        {skuId.ToString(), std::to_string(quantity), Platform::Text::FormatIndexed("{0}", {std::to_string(price)})}));
     return RealNameStateManager::Instance().CanPurchase(price) | Platform::Rx::ObserveOnMainThread() |
            Platform::Rx::SelectMany([weak, skuId, quantity](const RealNameStateManager::Answer& answer) {
              const bool allowed = answer && answer->IsOk();
@@ -137,7 +142,10 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
   auto self = shared_from_this();
   // 1-2: module ready, pre-pay.
   bool ready = isReady;
-  if (!ready) ready = co_await InstallSkus(std::nullopt);
+  if (!ready) {
+    auto installing = InstallSkus(std::nullopt);
+    ready = co_await installing;
+  }
   ThrowIfGone();
   std::optional<std::string> extra;
   PurchaseAnswer failed;
@@ -147,7 +155,8 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
     auto agent = GetPayAgent();
     Halvern::Agent::PrePayExtraInfo info;
     info.SkuId = skuId.ToString();
-    auto prePay = co_await agent->callPrePayInfo(info);
+    auto asking = agent->callPrePayInfo(info);
+    auto prePay = co_await asking;
     ThrowIfGone();
     if (prePay.PayWayOptionType == PayAgent::PayWayOptionType::Cancel) {
       detail::AgentLog("打印PrePay Fail Reason" + prePay.Extra.value_or(""));
@@ -187,15 +196,16 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
           order_id = pay.orderId;
           Order order;
           order.Id = std::stoll(pay.orderId);
-          detail::AgentLog(Platform::FormatIndexed("PrePay直接Claim：{0}, orderid:{1}",
+          detail::AgentLog(Platform::Text::FormatIndexed("PrePay直接Claim：{0}, orderid:{1}",
                                                    {pay.ToString(), std::to_string(order.Id)}));
-          co_return co_await ClaimWithRetries(order, pay);
+          auto claiming = ClaimWithRetries(order, pay);
+          co_return co_await claiming;
         } catch (const QueryOrderRetryError&) {
           throw;
         } catch (const Platform::ArgumentOutOfRangeException&) {
           throw;
         } catch (const std::exception& e) {
-          detail::AgentLog(Platform::FormatIndexed("PrePay直接Claim失败：{0}, orderid:{1} Exception:{2}",
+          detail::AgentLog(Platform::Text::FormatIndexed("PrePay直接Claim失败：{0}, orderid:{1} Exception:{2}",
                                                    {WithoutToken(it->is_string() ? it->get<std::string>() : it->dump()),
                                                     order_id, e.what()}));
           co_return Err<Order>(PurchaseErrorKind::NativePayFailure, std::current_exception());
@@ -205,7 +215,8 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
   }
 
   // 5-6: the order.
-  auto created = co_await CreateOrder(skuId, quantity, E);
+  auto creating = CreateOrder(skuId, quantity, E);
+  auto created = co_await creating;
   ThrowIfGone();
   Korvane::Payment::V1::GenericLoginResultExtensions::ShowUINotification(created, "");
   if (!created->IsOk()) co_return created;
@@ -213,14 +224,16 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
   UpsertOrderInCache(created->Data());
 
   // 7-9: the channel's payment.
-  auto native = co_await CallNativePurchase(created->Data());
+  auto paying = CallNativePurchase(created->Data());
+  auto native = co_await paying;
   ThrowIfGone();
   if (!native->IsOk()) {
     Core::Failure<PurchaseErrorKind> failure = native->Error();
     co_return Err<Order>(failure.Error, failure.Exception, failure.Description, failure.Details);
   }
   // 10-11.
-  co_return co_await ClaimWithRetries(native->Data().first, native->Data().second);
+  auto claiming = ClaimWithRetries(native->Data().first, native->Data().second);
+  co_return co_await claiming;
 }
 
 Platform::Task<PurchaseAnswer> Payment::CreateOrder(Platform::Guid skuId, int32_t quantity, std::string extra) {
@@ -228,7 +241,9 @@ Platform::Task<PurchaseAnswer> Payment::CreateOrder(Platform::Guid skuId, int32_
   std::optional<ErrorResponse> service_error;
   std::exception_ptr error;
   try {
-    auto reply = co_await Client->PurchaseAsync(PurchaseRequest{.Sku_id = skuId, .Qty = quantity, .Extra = extra});
+    // Tasks are made outside the co_await: temporaries inside one are not safe with this compiler.
+    auto request = Client->PurchaseAsync(PurchaseRequest{.Sku_id = skuId, .Qty = quantity, .Extra = extra});
+    auto reply = co_await request;
     if (!reply.Order) throw Platform::NullReferenceException("The purchase reply holds no order.");
     co_return Ok<Order, PurchaseErrorKind>(*reply.Order);
   } catch (const ApiException<ErrorResponse>& e) {
@@ -287,12 +302,12 @@ Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order)
     auto wait = weak_wait.lock();
     if (!wait) return;
     Platform::Log::Info("receive agent callback");
-    Platform::Log::Info(Platform::FormatIndexed("agent onPayCallback receive: {0}", {pay.ToString()}));
-    Platform::Log::Info(Platform::FormatIndexed("is the some agent: {0}", {sender == agent ? "True" : "False"}));
+    Platform::Log::Info(Platform::Text::FormatIndexed("agent onPayCallback receive: {0}", {pay.ToString()}));
+    Platform::Log::Info(Platform::Text::FormatIndexed("is the some agent: {0}", {sender == agent ? "True" : "False"}));
     if (state != PayState::Success) {
       const char* names[] = {"Success", "Fail", "Cancel", "Unknown"};
       const int index = static_cast<int>(state);
-      Platform::Log::Error(Platform::FormatIndexed("agent onPayCallback receive: {0}",
+      Platform::Log::Error(Platform::Text::FormatIndexed("agent onPayCallback receive: {0}",
                                                    {index >= 0 && index < 4 ? names[index] : std::to_string(index)}));
     }
     wait->source.TrySetResult(PayOutcome{.pay = pay, .state = state});
@@ -306,12 +321,12 @@ Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order)
   });
 
   const std::string id = std::to_string(order.Id);
-  Platform::Log::Info(Platform::FormatIndexed("call pay {0}, payload: {1}", {id, order.Payload.value_or("")}));
+  Platform::Log::Info(Platform::Text::FormatIndexed("call pay {0}, payload: {1}", {id, order.Payload.value_or("")}));
   agent->callPay(id, item.ProductId, order.Sku_name.value_or(""), order.Charged, order.Extra.value_or(""));
-  Platform::Log::Info(Platform::FormatIndexed("call pay {0} finished, payload: {1}", {id, order.Payload.value_or("")}));
+  Platform::Log::Info(Platform::Text::FormatIndexed("call pay {0} finished, payload: {1}", {id, order.Payload.value_or("")}));
 
-  auto outcome = co_await detail::WithinTimeLimit(wait->source.GetTask(),
-                                                  detail::SecondsSetting(kPayCallbackTimeLimitKey, 900));
+  auto bounded = detail::WithinTimeLimit(wait->source.GetTask(), detail::SecondsSetting(kPayCallbackTimeLimitKey, 900));
+  auto outcome = co_await bounded;
   wait->on_pay = {};
   ThrowIfGone();
   if (pay_wait_ == wait) pay_wait_.reset();
@@ -347,7 +362,8 @@ Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order)
 Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay pay) {
   auto self = shared_from_this();
   for (int attempt = 1;; ++attempt) {
-    auto claim = co_await RunClaim(order, pay.extra);
+    auto claiming = RunClaim(order, pay.extra);
+    auto claim = co_await claiming;
     ThrowIfGone();
     if (!claim->IsOk()) {
       const auto& failure = claim->Error();
@@ -372,7 +388,8 @@ Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay p
     QueryOrderRetryError retry(QueryOrderRetryConditionKind::OrderNotClaimable);
     Platform::Log::Warning(std::string("claimOrder retrying... ") + retry.what());
     if (attempt >= kClaimAttempts) throw retry;
-    co_await Platform::Delay(kClaimPause);
+    auto pause = Platform::Delay(kClaimPause);
+    co_await pause;
     ThrowIfGone();
   }
 }
@@ -409,14 +426,15 @@ Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extr
   auto self = shared_from_this();
   ThrowIfGone();
   // The extra may be the channel's purchase token: it stays out of the line.
-  Platform::Log::Info(Platform::FormatIndexed("[中台]ClaimOrder: orderId:{0} extra:{1}", {std::to_string(order.Id), ""}));
+  Platform::Log::Info(Platform::Text::FormatIndexed("[中台]ClaimOrder: orderId:{0} extra:{1}", {std::to_string(order.Id), ""}));
   Platform::Log::Info("before callClaimAsync UpsertOrderInCache");
   UpsertOrderInCache(order);
   std::optional<ErrorResponse> service_error;
   std::exception_ptr error;
   std::optional<Order> claimed;
   try {
-    auto reply = co_await Client->ClaimAsync(ClaimRequest{.Order_id = order.Id, .Claim_extra = extra});
+    auto request = Client->ClaimAsync(ClaimRequest{.Order_id = order.Id, .Claim_extra = extra});
+    auto reply = co_await request;
     if (!reply.Order) throw Platform::NullReferenceException("The claim reply holds no order.");
     claimed = *reply.Order;
   } catch (const ApiException<ErrorResponse>& e) {
@@ -466,24 +484,31 @@ void Payment::ConfirmWithAgent(const std::string& thirdPartyOrderId) {
 
 Platform::Rx::Observable<QueryOrderAnswer> Payment::QueryOrder(int64_t orderId) {
   std::weak_ptr<Payment> weak = weak_from_this();
-  return Platform::Rx::FromAsync([weak, orderId]() -> Platform::Task<QueryOrderAnswer> {
+  return Platform::Rx::FromAsync([weak, orderId] {
     auto self = weak.lock();
     if (!self) throw Platform::ObjectDisposedException("Payment");
-    try {
-      auto reply = co_await self->Client->QueryOrderAsync(QueryOrderRequest{.Order_id = orderId});
-      if (!reply.Order) throw Platform::NullReferenceException("The query reply holds no order.");
-      co_return Ok<Order, QueryOrderErrorKind>(*reply.Order);
-    } catch (...) {
-      co_return Err<Order>(QueryOrderErrorKind::UnknownError, std::current_exception());
-    }
+    return self->RunQuery(orderId);
   });
+}
+
+Platform::Task<QueryOrderAnswer> Payment::RunQuery(int64_t orderId) {
+  auto self = shared_from_this();
+  try {
+    auto request = Client->QueryOrderAsync(QueryOrderRequest{.Order_id = orderId});
+    auto reply = co_await request;
+    if (!reply.Order) throw Platform::NullReferenceException("The query reply holds no order.");
+    co_return Ok<Order, QueryOrderErrorKind>(*reply.Order);
+  } catch (...) {
+    co_return Err<Order>(QueryOrderErrorKind::UnknownError, std::current_exception());
+  }
 }
 
 Platform::Task<bool> Payment::OnQueryOrder(int64_t orderId) {
   auto self = shared_from_this();
   Platform::Log::Info("strart  QueryOrder" + std::to_string(orderId));
   try {
-    auto answer = co_await Platform::Rx::ToTask(QueryOrder(orderId));
+    auto query = Platform::Rx::ToTask(QueryOrder(orderId));
+    auto answer = co_await query;
     if (answer->IsOk()) {
       Platform::Log::Info("QueryOrder success,order status is: " + StatusName(answer->Data().Status));
       co_return answer->Data().Status == OrderStatus::Paid || answer->Data().Status == OrderStatus::Claimed;

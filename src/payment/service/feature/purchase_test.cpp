@@ -9,6 +9,7 @@
 #include "payment/service/real_name_state_manager.h"
 #include "platform/base/settings.h"
 #include "platform/engine/application.h"
+#include "platform/engine/time.h"
 
 namespace Korvane::Services::Accounts::Features {
 namespace {
@@ -38,6 +39,13 @@ TEST(Purchase, BuysThroughTheChannelClaimsRecordsAndDeliversOnceWithTheLoadingWi
   Utils::CommonUiUtil::HideLoadingAction.Add([&](const Utils::UiParent&) { ++hidden; });
   Sdk::AccountSdkController::SetShowLoadingCloudSaveParent(std::string("canvas"));
 
+  // The game gives the items and confirms; the order is recorded claimed before it is told.
+  std::vector<Order> storedAtDelivery;
+  env.payment->OnPurchaseResolved = [&](const Order& claimed) {
+    storedAtDelivery = env.payment->CachedOrders();
+    env.delivered.Add(claimed);
+    env.payment->ConfirmOrder(claimed);
+  };
   auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1, 6.0));
 
   ASSERT_TRUE(answer->IsOk()) << answer->Error().ToString();
@@ -53,12 +61,9 @@ TEST(Purchase, BuysThroughTheChannelClaimsRecordsAndDeliversOnceWithTheLoadingWi
   EXPECT_EQ(pays[0].args.at(1), "gem_60");
   ASSERT_EQ(env.Channel().Orders().size(), 1u);
   EXPECT_TRUE(env.Channel().Orders()[0].confirmed);
-  // Recorded on the device until the game confirms it.
-  auto stored = env.payment->CachedOrders();
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(stored[0].Status, OrderStatus::Claimed);
-  env.payment->ConfirmOrder(order);
-  EXPECT_TRUE(env.payment->CachedOrders().empty());
+  ASSERT_EQ(storedAtDelivery.size(), 1u);
+  EXPECT_EQ(storedAtDelivery[0].Status, OrderStatus::Claimed);
+  EXPECT_TRUE(env.payment->CachedOrders().empty()) << "confirmed by the game";
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(hidden, 1);
   // No purchase token in any line.
@@ -149,7 +154,7 @@ TEST(Purchase, ClaimRetryTable) {
     const auto order = pay.Orders().back();
     switch (c.script) {
       case Script::PaidAfterThreeClaims:
-        ASSERT_TRUE(env.engine.RunUntil([&] { return pay.script.CallCount(kClaim) == 3; }));
+        for (int i = 0; i < 3; ++i) pay.script.FailNext(kClaim, 200, ClaimReplyWith(order, 1));  // still Placed
         pay.MarkPaid(order.id, "T-1");
         break;
       case Script::NeverPaid: break;
@@ -164,7 +169,7 @@ TEST(Purchase, ClaimRetryTable) {
         pay.MarkPaid(order.id, "T-1");
         break;
     }
-    const double start = Platform::Application::UnscaledTime();
+    const double start = Platform::Time::UnscaledTime();
     ASSERT_TRUE(env.engine.RunUntil([&] { return recorder->Ended(); }));
     EXPECT_EQ(pay.script.CallCount(kClaim), c.claims);
     if (c.error_text) {
@@ -183,7 +188,7 @@ TEST(Purchase, ClaimRetryTable) {
       }
     }
     if (c.script == Script::NeverPaid) {
-      EXPECT_GE(Platform::Application::UnscaledTime() - start, 14 * 2.0);
+      EXPECT_GE(Platform::Time::UnscaledTime() - start, 14 * 2.0);
       EXPECT_EQ(env.delivered.Count(), 0u);
     }
     if (c.script == Script::AlreadyClaimed) {
@@ -314,6 +319,7 @@ TEST(Purchase, ThePrePayStepCanCancelNameAnotherSkuOrSayTheChannelWasPaidAlready
     Sdk::AccountSdkController::SetShowLoadingCloudSaveParent(std::string("canvas"));
     env.payment->State.DisableLoadingScreen = false;
     auto& script = Testing::ScriptedPayAgent::Current();
+    script.meta.push_back({.isOk = true});  // the store's prices, for the SKU installation
     const auto paid = env.Pay().AddOrder(env.Pay().Skus()[0].id);
     env.Pay().MarkPaid(paid.id, "T-1");
     const std::string otherSku = env.Pay().Skus()[1].id;

@@ -48,9 +48,10 @@ void PaymentEnvironment::Start() {
   on_pay_ = hub->Callback().onPay.Subscribe([this](const Halvern::Agent::ParamPay& pay, Halvern::Agent::PayState state,
                                                    const auto&) {
     if (!notify_service || state != Halvern::Agent::PayState::Success || pay.orderId.empty()) return;
-    for (const auto& order : Channel().Orders()) {
-      if (order.order_id == pay.orderId) Pay().MarkPaid(std::stoll(pay.orderId), order.channel_order_id);
-    }
+    std::string channelOrderId = pay.channelOrderId;  // the programmable agent names it
+    for (const auto& order : Channel().Orders())
+      if (order.order_id == pay.orderId) channelOrderId = order.channel_order_id;
+    if (!channelOrderId.empty()) Pay().MarkPaid(std::stoll(pay.orderId), channelOrderId);
   });
   payment = std::make_shared<Payment>(http, setup_.disable_loading_screen);
   // The game's part: it gives the items, then confirms the order.

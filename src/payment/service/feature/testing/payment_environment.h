@@ -38,7 +38,7 @@ struct PaymentSetup {
 
 // The programmable agent of scripted_pay_agent.h, as a store channel (filtered restores).
 inline const PaymentSetup kScriptedSetup{
-    .agent = "ScriptedPayAgent", .channel = "HuaWeiPay", .pay_type = "GooglePlay", .universal_type = 16};
+    .agent = "SteamPayAgent", .channel = "HuaWeiPay", .pay_type = "GooglePlay", .universal_type = 16};
 
 class PaymentEnvironment {
  public:

@@ -21,7 +21,13 @@ size_t ScriptedPayAgent::Script::Count(const std::string& name) const {
   return n;
 }
 
-void ScriptedPayAgent::Register() { Halvern::Agent::AgentLinker::RegisterAgentClass<ScriptedPayAgent>("ScriptedPayAgent"); }
+void ScriptedPayAgent::Register() { Halvern::Agent::AgentLinker::RegisterAgentClass<ScriptedPayAgent>(kClassName); }
+
+void ScriptedPayAgent::ReleaseHistory() {
+  auto held = std::move(State().held_history);
+  State().hold_history = false;
+  for (auto& source : held) source.TrySetResult(State().history.value_or(std::vector<Halvern::Agent::ParamPay>{}));
+}
 
 ScriptedPayAgent::Script& ScriptedPayAgent::Current() { return State(); }
 
@@ -56,6 +62,10 @@ ScriptedPayAgent::callGetMetaProductsInfo() {
 
 Platform::Task<std::vector<Halvern::Agent::ParamPay>> ScriptedPayAgent::callGetHistoryOrders(const std::string& extra) {
   State().calls.emplace_back("callGetHistoryOrders", extra);
+  if (State().hold_history) {
+    State().held_history.emplace_back();
+    return State().held_history.back().GetTask();
+  }
   if (!State().history) return Platform::TaskCompletionSource<std::vector<Halvern::Agent::ParamPay>>().GetTask();
   return Platform::FromResult(*State().history);
 }

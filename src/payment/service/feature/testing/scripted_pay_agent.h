@@ -1,10 +1,11 @@
 // A pay agent for tests of the paths no channel of this build takes (a pre-pay that cancels or
 // says the channel was paid already, store prices that never come, channel history with purchase
-// tokens): programmable from the test, recording what it is asked. Registered as
-// "ScriptedPayAgent"; a distro names it like any pay agent.
+// tokens): programmable from the test, recording what it is asked. A distro names its agents
+// from a fixed list, so it stands under the name of a channel this build has no agent for
+// (kClassName, registered last so it wins).
 //
 //   ScriptedPayAgent::Register();
-//   PaymentEnvironment env({.agent = "ScriptedPayAgent", ...});
+//   PaymentEnvironment env(kScriptedSetup);
 //   ScriptedPayAgent::Script().prePay = {.Extra = "...", .PayWayOptionType = Cancel};
 //   ... env.payment->Purchase(...) ...
 //   EXPECT_EQ(ScriptedPayAgent::Script().calls.count("callPay"), 0);
@@ -25,12 +26,17 @@ namespace Korvane::Services::Accounts::Features::Testing {
 
 class ScriptedPayAgent : public Halvern::Agent::BasePayAgent {
  public:
+  static constexpr const char* kClassName = "SteamPayAgent";
+
   struct Script {
     PrePayResult prePay{};
     // The store-price answers, one per query; none left: the query is never answered.
     std::deque<IResult<std::vector<MetaProductInfo>>> meta{};
     // The channel history; nullopt: the query is never answered.
     std::optional<std::vector<Halvern::Agent::ParamPay>> history = std::vector<Halvern::Agent::ParamPay>{};
+    // History queries wait until ReleaseHistory.
+    bool hold_history = false;
+    std::vector<Platform::TaskCompletionSource<std::vector<Halvern::Agent::ParamPay>>> held_history{};
     // What callPay reports (orderId filled with the order's when empty); nullopt: nothing.
     std::optional<Halvern::Agent::PayState> payOutcome = Halvern::Agent::PayState::Success;
     // Each call's name and its first text argument, oldest first.
@@ -41,6 +47,8 @@ class ScriptedPayAgent : public Halvern::Agent::BasePayAgent {
   };
 
   static void Register();
+  // Answers every held history query with history.
+  static void ReleaseHistory();
   static Script& Current();
 
   bool SdkInited() const override { return true; }
