@@ -44,6 +44,9 @@ void PaymentEnvironment::Start() {
   account->Manager()->Login(Halvern::Config::UniversalSdkType::Guest, reply);
 
   auto hub = Halvern::AgentHub::Instance();
+  // The Android side announces its agents in a frame of its own; the pay agent is ready once
+  // its twin is linked and initialised.
+  engine.RunUntil([&] { return hub->Pay() && hub->Pay()->SdkInited(); }, {.frames = 300});
   // Added before the feature's handler, so the service knows of the payment when the claim asks.
   on_pay_ = hub->Callback().onPay.Subscribe([this](const Halvern::Agent::ParamPay& pay, Halvern::Agent::PayState state,
                                                    const auto&) {
