@@ -6,6 +6,7 @@
 #include "payment/service/feature/prop.h"
 #include "platform/android/fake_pay_channels.h"
 #include "platform/async/delay.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/json/json.h"
 #include "platform/rx/task_bridge.h"
@@ -39,9 +40,14 @@ void TellThePayService(Platform::Android::DefaultAndroidSide& side, const Halver
     const std::string body = R"({"order_id":")" + order.order_id + R"(","third_party_order_id":")" +
                              order.channel_order_id + R"("})";
     auto http = KorvaneService::GetSdk()->HttpClient;
-    Platform::Forget(http->PostAsync(http->BaseAddress() + "/Sandbox/Pay/MarkPaid", body, "application/json"),
+    Platform::Log::Info("The channel tells the pay service that order " + order.order_id + " is paid");
+    std::string base = http->BaseAddress();
+    if (!base.ends_with('/')) base += '/';
+    Platform::Forget(http->PostAsync(base + "Sandbox/Pay/MarkPaid", body, "application/json"),
                      "MarkPaid");
+    return;
   }
+  Platform::Log::Warning("The channel holds no order " + pay.orderId);
 }
 
 Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok, Platform::Android::DefaultAndroidSide* side) {
