@@ -396,13 +396,13 @@ TEST(GooglePlayPayAgent, AWriterKilledMidWriteLeavesACompleteCache) {
     GooglePlayPayAgent::OrderCaches cache;
     for (size_t i = 0; i < count; ++i)
       cache.orderList.push_back(
-          {.ThirdPartyOrderId = std::string(1, fill) + std::to_string(i), .PurchaseToken = std::string(2000, fill)});
+          {.ThirdPartyOrderId = std::string(1, fill) + std::to_string(i), .PurchaseToken = std::string(5000, fill)});
     return cache;
   };
   const auto small = cacheOf('a', 20);
   const auto large = cacheOf('b', 200);
   agent->SaveOrderCache(small);
-  for (int round = 0; round < 8; ++round) {
+  for (int round = 0; round < 10; ++round) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -412,14 +412,14 @@ TEST(GooglePlayPayAgent, AWriterKilledMidWriteLeavesACompleteCache) {
       }
       ::_exit(1);  // never run the test's teardown in the child
     }
-    ::usleep(3000 + round * 2000);
+    ::usleep(5000 + round * 7000);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     auto cache = agent->LoadOrderCaches();
     ASSERT_TRUE(cache) << "round " << round;
     const size_t count = cache->orderList.size();
     EXPECT_TRUE(count == small.orderList.size() || count == large.orderList.size()) << count;
-    EXPECT_EQ(cache->orderList.back().PurchaseToken.size(), 2000u);
+    EXPECT_EQ(cache->orderList.back().PurchaseToken.size(), 5000u);
   }
   EXPECT_EQ(gp.env.env.log.Count("反序列化订单缓存失败"), 0u);
 }

@@ -68,6 +68,12 @@ class GlobalAggregationAgent : public BasePayAgent {
   // over the item configurations when set, else by prop id; the empty GUID (logged) when
   // skuId is not requested or the pay type has no SKU for the item.
   Platform::Guid GetTargetPayTypeSkuIdByPayTypeAndSkuId(SkuPayType targetPayType, const std::string& skuId);
+  // A child's pre-pay answer for the current pay type: its extra with "sku_id" set to that pay
+  // type's SKU for extra.SkuId (an extra that is no JSON object, or none, becomes
+  // {"sku_id": ...}, indented), its option kept.
+  PrePayResult ProcessResult(const PrePayResult& answer, const PrePayExtraInfo& extra) {
+    return ProcessResult(answer, _currentPayType, extra.SkuId);
+  }
   // The first child whose universal type is the pay type's; null when none.
   std::shared_ptr<BasePayAgent> GetPayAgentByPayType(SkuPayType payType) const;
 
