@@ -300,14 +300,15 @@ std::vector<Route> PayRoutes() {
          std::string host = request.get_header_value("Host");
          if (host.empty()) host = "127.0.0.1:" + std::to_string(request.local_port);
          const std::string root = "http://" + host;
-         PayHandlers::Handle(state.pay, "/v1/Pay/Purchase", request, response, [&root](PayStore& store, const Json& body) {
+         auto purchase = [&root](PayStore& store, const Json& body) {
            auto sku = TextMember(body, "sku_id");
            auto qty = body.find("qty");
            if (!sku || qty == body.end() || !qty->is_number_integer())
              throw Refusal{400, kInvalidInput, "A purchase names its SKU and quantity."};
            return Json{{"order", OrderJson(PayHandlers::Purchase(store, *sku, qty->get<int64_t>(),
                                                                   TextMember(body, "extra"), root))}};
-         });
+         };
+         PayHandlers::Handle(state.pay, "/v1/Pay/Purchase", request, response, purchase);
        }},
       route("/v1/Pay/QueryOrder",
             [](PayStore& store, const Json& body) {

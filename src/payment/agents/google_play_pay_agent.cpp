@@ -278,8 +278,9 @@ void GooglePlayPayAgent::recvHistoryOrders(const std::string& text) {
   }
   if (!callHasFetchPurchaseFinish() || !recvHistoryOrderTask || recvHistoryOrderTask->started) return;
   recvHistoryOrderTask->started = true;
-  Platform::ThreadPool::Shared().Post(
-      [source = recvHistoryOrderTask->source, list = resultOrderList]() mutable { source.TrySetResult(std::move(list)); });
+  Platform::ThreadPool::Shared().Post([source = recvHistoryOrderTask->source, list = resultOrderList]() mutable {
+    source.TrySetResult(std::move(list));
+  });
 }
 
 // ---- the player ----

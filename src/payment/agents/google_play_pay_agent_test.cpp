@@ -124,6 +124,14 @@ TEST(GooglePlayPayAgent, CallbackTextsBecomeRecordsMemberByMember) {
   gp.env.SendFromTwin("recvPaySuccess", R"({"orderId":"1","purchaseToken":"SECRET)");
   EXPECT_EQ(gp.env.reports.Count(), 0u);
   EXPECT_EQ(gp.env.env.log.Count("SECRET"), 0u);
+
+  // A restored order is read the same way.
+  std::vector<ParamPay> restored;
+  auto subscription = gp.env.Hub().Callback().onRestoreSuccess.Subscribe(
+      [&](const ParamPay& pay, const auto&) { restored.push_back(pay); });
+  gp.env.SendFromTwin("recvRestoreOrder", R"({"orderId":"8","channelOrderId":"GPA.8"})");
+  ASSERT_EQ(restored.size(), 1u);
+  EXPECT_EQ(restored[0].channelOrderId, "GPA.8");
 }
 
 // ---- product details ----

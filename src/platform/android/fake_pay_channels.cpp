@@ -131,6 +131,15 @@ nlohmann::ordered_json HistoryEntry(HistoryForm form, const FakeChannelOrder& or
   return {};
 }
 
+// The history entries of the orders the channel still holds unconfirmed.
+std::vector<nlohmann::ordered_json> UnconfirmedEntries(const FakePayChannelsState::Channel& channel,
+                                                       HistoryForm form) {
+  std::vector<nlohmann::ordered_json> entries;
+  for (const auto& order : channel.orders)
+    if (!order.confirmed) entries.push_back(HistoryEntry(form, order));
+  return entries;
+}
+
 // The ids of a "callRequestProductInfo", joined by ",".
 std::vector<std::string> AskedIds(const std::string& ids) {
   std::vector<std::string> asked;
@@ -289,9 +298,7 @@ void InstallChannel(FakeAndroid& fake, const std::shared_ptr<FakePayChannelsStat
                 std::lock_guard lock(state->mu);
                 const auto& channel = state->Of(type);
                 if (!channel.script.answer_history) return FakeValue();
-                std::vector<nlohmann::ordered_json> entries;
-                for (const auto& order : channel.orders)
-                  if (!order.confirmed) entries.push_back(HistoryEntry(HistoryForm::GooglePlay, order));
+                const auto entries = UnconfirmedEntries(channel, HistoryForm::GooglePlay);
                 const nlohmann::ordered_json end = {{"orderId", "-1"}, {"extra", std::to_string(entries.size())}};
                 auto arrays = Batches(entries, channel.script.history_batch);
                 if (channel.script.history_end_first) {
@@ -312,9 +319,7 @@ void InstallChannel(FakeAndroid& fake, const std::shared_ptr<FakePayChannelsStat
                 std::lock_guard lock(state->mu);
                 const auto& channel = state->Of(type);
                 if (!channel.script.answer_history) return FakeValue();
-                std::vector<nlohmann::ordered_json> entries;
-                for (const auto& order : channel.orders)
-                  if (!order.confirmed) entries.push_back(HistoryEntry(form, order));
+                const auto entries = UnconfirmedEntries(channel, form);
                 auto arrays = Batches(entries, form == HistoryForm::XiaoMi ? channel.script.history_batch : 0);
                 if (form == HistoryForm::XiaoMi) arrays.back().push_back({{"isFinish", true}});
                 for (const auto& array : arrays) answers.push_back(array.dump());

@@ -248,9 +248,14 @@ Platform::Task<BasePayAgent::PrePayResult> GlobalAggregationAgent::callPrePayInf
     return AskChild(Self<GlobalAggregationAgent>(), GetPayAgentByPayType(_currentPayType), _currentPayType, info,
                     *_tcs);
   }
-  auto canvas = Korvane::Common::UI::CommonUIUtils::GetSDKCanvas();
+  Platform::SceneObject* canvas = nullptr;
+  try {
+    canvas = Korvane::Common::UI::CommonUIUtils::GetSDKCanvas()->Object();
+  } catch (...) {
+    return Platform::Task<PrePayResult>::FromException(std::current_exception());
+  }
   return Module::GlobalAggregationPayWayPanel::LaunchPanel(Self<GlobalAggregationAgent>(), _finalSupportTypes, info,
-                                                           canvas->Object());
+                                                           canvas);
 }
 
 Platform::Task<BasePayAgent::PrePayResult> GlobalAggregationAgent::AskChild(

@@ -124,7 +124,8 @@ TEST(GlobalAggregationAgent, TheTargetSkuSellsTheSameItemForTheOtherPayWay) {
   EXPECT_TRUE(log.Contains(std::string("GlobalAggregationAgent.targetPayTypeSkuId: ") + kChestVv));
 
   EXPECT_TRUE(agent->GetTargetPayTypeSkuIdByPayTypeAndSkuId(PM, kChestGooglePlay).IsEmpty());
-  EXPECT_TRUE(log.Contains("GlobalAggregationAgent not found targetPayTypeSkuId skuId with payType: PayerMax propId: chest"));
+  EXPECT_TRUE(
+      log.Contains("GlobalAggregationAgent not found targetPayTypeSkuId skuId with payType: PayerMax propId: chest"));
   EXPECT_TRUE(agent->GetTargetPayTypeSkuIdByPayTypeAndSkuId(PM, "6f1c2a3b-0000-4000-8000-0000000000ff").IsEmpty());
   EXPECT_TRUE(log.Contains("GlobalAggregationAgent not found PropId with skuId: 6f1c2a3b-0000-4000-8000-0000000000ff"));
 

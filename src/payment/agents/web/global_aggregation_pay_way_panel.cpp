@@ -13,6 +13,7 @@
 namespace Halvern::Module {
 
 using Agent::SkuPayType;
+using Option = Agent::BasePayAgent::PayWayOptionType;
 using Platform::UI::Button;
 using Platform::UI::RequireComponent;
 
@@ -45,8 +46,8 @@ Platform::Task<GlobalAggregationPayWayPanel::PrePayResult> GlobalAggregationPayW
   }
   OpenPanel().reset();
   if (!parentTransform)
-    return Platform::Task<PrePayResult>::FromException(
-        std::make_exception_ptr(Platform::ArgumentNullException("The pay-way panel needs a parent.", "parentTransform")));
+    return Platform::Task<PrePayResult>::FromException(std::make_exception_ptr(
+        Platform::ArgumentNullException("The pay-way panel needs a parent.", "parentTransform")));
   std::shared_ptr<Platform::SceneObject> object;
   try {
     object = Platform::UI::Instantiate(LoadTemplate(), parentTransform);
@@ -97,13 +98,14 @@ void GlobalAggregationPayWayPanel::OnStart() {
 
 void GlobalAggregationPayWayPanel::PayWith(SkuPayType payType) {
   auto agent = _agent.lock();
-  if (!IsAlive() || task_.GetTask().IsCompleted() || !agent) return Answer({.PayWayOptionType = Agent::BasePayAgent::PayWayOptionType::Cancel});
+  // A panel with its answer (cancelled by a newer one) must not touch the agent's pay type.
+  if (!agent || task_.GetTask().IsCompleted()) return Close();
   agent->callSetCurrentPayType(payType);
   Answer({.Extra = Agent::SkuIdExtra(agent->GetTargetPayTypeSkuIdByPayTypeAndSkuId(payType, _extraInfo.SkuId)),
-          .PayWayOptionType = Agent::BasePayAgent::PayWayOptionType::Select});
+          .PayWayOptionType = Option::Select});
 }
 
-void GlobalAggregationPayWayPanel::Close() { Answer({.PayWayOptionType = Agent::BasePayAgent::PayWayOptionType::Cancel}); }
+void GlobalAggregationPayWayPanel::Close() { Answer({.PayWayOptionType = Option::Cancel}); }
 
 void GlobalAggregationPayWayPanel::Answer(PrePayResult result) {
   task_.TrySetResult(std::move(result));
@@ -112,7 +114,7 @@ void GlobalAggregationPayWayPanel::Answer(PrePayResult result) {
 
 void GlobalAggregationPayWayPanel::OnDestroy() {
   // Gone without an answer (its parent went): the purchase must not wait for ever.
-  task_.TrySetResult(PrePayResult{.PayWayOptionType = Agent::BasePayAgent::PayWayOptionType::Cancel});
+  task_.TrySetResult(PrePayResult{.PayWayOptionType = Option::Cancel});
 }
 
 }  // namespace Halvern::Module

@@ -74,7 +74,7 @@ TEST(WebPayAgents, TheirOtherOperationsAreQuiet) {
   vv->callConfirmPaySuccess("WEB-2");
   EXPECT_TRUE(env.env.log.Contains("callConfirmPaySuccess Extra:WEB-1 "));
   EXPECT_FALSE(env.env.log.Contains("WEB-2"));
-  for (const std::shared_ptr<BasePayAgent>& agent : {std::shared_ptr<BasePayAgent>(payerMax), std::shared_ptr<BasePayAgent>(vv)}) {
+  for (const auto& agent : std::vector<std::shared_ptr<BasePayAgent>>{payerMax, vv}) {
     agent->callRequestProductInfo({{.id = "gem_60_pm", .SkuPayType = SkuPayType::PayerMax}});
     EXPECT_TRUE(agent->callGetMetaProductsInfo().Result().isOk);
     EXPECT_TRUE(agent->callGetHistoryOrders("").Result().empty());
