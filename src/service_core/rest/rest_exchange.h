@@ -1,5 +1,5 @@
 // The steps every generated REST client shares, whatever service it talks to: the platform
-// services' clients (platform_service_client.h) and the game backend's (facade/client) are
+// services' clients (platform_service_client.h) and the game backend's (game_api/client) are
 // both made of these, so a request is shaped, sent, judged and decoded one way.
 //
 //   HttpRequest request;

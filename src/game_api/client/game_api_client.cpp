@@ -1,4 +1,4 @@
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 
 #include "platform/base/errors.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <thread>
 
-#include "facade/client/app_client.h"
+#include "game_api/client/app_client.h"
 #include "platform/base/settings.h"
 #include "platform/http/content_decoding.h"
 #include "service_core/rest/testing/api_failure.h"
