@@ -40,12 +40,18 @@ enum class EnumForm : uint8_t { Number, Name };
 // forms (names match exactly, then in any letter case; int64 and enumerations read either way).
 enum class RecordRules : uint8_t { Family, Given };
 
+// What reading makes of a null element in a list of a family's records (held by value): a
+// record at its start state, or no element at all, with a warning naming the list and index.
+// The element's own family decides, whoever holds the list.
+enum class NullElements : uint8_t { Start, Drop };
+
 struct Rules {
   NameStyle names = NameStyle::AsDeclared;
   AbsentMembers absent = AbsentMembers::WriteNull;
   Int64Form int64 = Int64Form::Number;
   EnumForm enums = EnumForm::Number;
   RecordRules records = RecordRules::Family;
+  NullElements null_elements = NullElements::Start;
 };
 
 // The writer's defaults: names as declared, absent members written as null, numbers for
