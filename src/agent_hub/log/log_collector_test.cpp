@@ -231,6 +231,40 @@ TEST_F(LogCollectorTest, OneUploadAtATime) {
   EXPECT_EQ(server.RequestCount(), 2u);
 }
 
+TEST_F(LogCollectorTest, LinesWaitingAtARestartGoOutUnderTheirOwnSession) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool release = false;
+  server.Handle("POST", kPath, [&](const RecordedRequest&) {
+    std::unique_lock lock(mu);
+    cv.wait(lock, [&] { return release; });
+    return HttpReply{.body = R"({"err":0})"};
+  });
+  LogCollector collector(pauses.Options());
+  collector.Start(Url() + "?first", "s1");
+  collector.ReceivedLog("first");
+  collector.Flush();
+  ASSERT_TRUE(server.WaitForRequests(1));
+  collector.ReceivedLog("waiting");
+  collector.Start(Url() + "?second", "s2");  // its flush finds the first upload still running
+  collector.ReceivedLog("new");
+  {
+    std::lock_guard lock(mu);
+    release = true;
+  }
+  cv.notify_all();
+  ASSERT_TRUE(engine.RunUntil([&] {
+    collector.Flush();
+    return server.RequestCount() == 3;
+  }));
+  EXPECT_EQ(UploadedLines(collector, 2), std::vector<std::string>{"new"});
+  auto requests = server.Requests();
+  std::vector<std::string> sent;
+  for (const auto& r : requests) sent.push_back(r.body + " " + r.target + " " + r.Header("SESSION-ID").value_or(""));
+  EXPECT_EQ(sent, (std::vector<std::string>{"first /collect?first s1", "waiting /collect?first s1",
+                                            "new /collect?second s2"}));
+}
+
 TEST_F(LogCollectorTest, EngineLogLinesAreFormattedWithThreadTimeAndLevel) {
   Platform::Android::InstallDefaultAndroidSide({.announce_agents = false, .logcat_readable = false});
   server.Reply("POST", kPath, HttpReply{.body = R"({"err":0})"});
