@@ -5,6 +5,7 @@
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/ui_hubs/account_ui.h"
+#include "accounts/sdk/ui_hubs/event_system.h"
 #include "accounts/sdk/state/cache.h"
 #include "accounts/sdk/testing/sdk_flow_test.h"
 #include "platform/android/fake_android.h"
@@ -16,8 +17,8 @@ using Halvern::Config::UniversalSdkType;
 using Halvern::Sdk::Agent::Param::SdkError;
 using Testing::AccountEnvironment;
 using Testing::UiRequest;
-using Utils::NewUIEventEnum;
-using Utils::UiEventSystem;
+using Sdk::UI::NewUIEventEnum;
+using Utils::EventSystem;
 using ::testing::HasSubstr;
 using Code = AccountSdk::LoginErrorCode;
 
@@ -115,7 +116,7 @@ TEST_F(LoginRoadTest, LoginWithAutoRenewOnGoesOnWithAFreshLoginAfterAFailedRenew
   env.Service().ClearRequests();
   auto phone = Start(sdk->Login(UniversalSdkType::Phone, false));
   ASSERT_TRUE(PasswordViewShown());
-  UiEventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
+  EventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
   Finish(*phone);
   EXPECT_TRUE(Sent("/UserProfile/GetUserProfile").empty());
 }
@@ -174,7 +175,7 @@ TEST_F(LoginRoadTest, ThePasswordWindowAnswersWithItsLoginOrItsClosing) {
   EXPECT_TRUE(window->calls.empty()) << "the window opens on the next main-thread turn";
   ASSERT_TRUE(PasswordViewShown());
   EXPECT_EQ(window->calls, (std::vector<std::string>{"Show", "ShowPasswordLoginUI"}));
-  UiEventSystem::Broadcast(NewUIEventEnum::CloseCloudSaveView);
+  EventSystem::Broadcast(NewUIEventEnum::CloseCloudSaveView);
   auto cancelled = Finish(*closed);
   ASSERT_FALSE(cancelled->IsOk());
   EXPECT_EQ(cancelled->Error().Error, Code::Cancelled);
@@ -186,7 +187,7 @@ TEST_F(LoginRoadTest, ThePasswordWindowAnswersWithItsLoginOrItsClosing) {
   refusal.Description = "稍后再试";
   Manager().Events().OnLoginResultAction(
       Core::Result<Sdk::AccountSuccessResult, Core::Failure<Sdk::AccountFailResult>>::Err(refusal));
-  UiEventSystem::Broadcast(NewUIEventEnum::CloseLoginView);  // after the answer: no effect
+  EventSystem::Broadcast(NewUIEventEnum::CloseLoginView);  // after the answer: no effect
   auto result = Finish(*signed_in);
   ASSERT_FALSE(result->IsOk());
   EXPECT_EQ(result->Error().Error, Code::LoginAttemptThrottled);
@@ -211,7 +212,7 @@ TEST_F(OneKeyLoginRoadTest, ACancelledOneKeyLoginIsTheAnswerAnyOtherFailureOpens
   one_key.Answer("getLoginTokenWithTimeout", "600011");
   auto fallback = Start(sdk->Login(UniversalSdkType::Phone, false));
   ASSERT_TRUE(PasswordViewShown());
-  UiEventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
+  EventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
   EXPECT_EQ(Finish(*fallback)->Error().Error, Code::Cancelled);
 
   // The one-key login alone: the token goes to the service.

@@ -12,6 +12,7 @@
 #include "accounts/sdk/ui_hubs/handler_list.h"
 
 namespace Platform::UI {
+class Button;
 class Text;
 }
 
@@ -37,6 +38,16 @@ class CloudSaveUiUtil {
   // The open view marks its two password fields as different.
   static void OnPasswordDiffAction();
   static void AddLocalize(const std::shared_ptr<Platform::UI::Text>& text, const std::string& term);
+
+  // The resend countdown of a send-code button, on the frame loop (it runs on while its view is
+  // hidden and cannot be stopped from outside; it ends quietly once the button is gone): the
+  // button waits (showIntervalText, else its first text below it, counts down the whole
+  // seconds of scaled time as "cloudsave/reget_sms") and then takes clicks again, its text
+  // "cloudsave/send_sms" unless the countdown had a text of its own, which hides. The sprites
+  // are the button image's pictures while usable and while waiting (empty: unchanged).
+  static void ShowIntervalBtnText(float seconds, const std::shared_ptr<Platform::UI::Button>& SendSMSCodeBtn,
+                                  const std::shared_ptr<Platform::UI::Text>& showIntervalText = nullptr,
+                                  const std::string& ShowSendSmsSprite = "", const std::string& HideSendSmsSprite = "");
 };
 
 }  // namespace Korvane::Services::Accounts::Utils

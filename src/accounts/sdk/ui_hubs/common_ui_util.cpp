@@ -1,6 +1,8 @@
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
 
 #include "platform/base/process_state.h"
+#include "platform/http/uri.h"
+#include "service_core/log_helper.h"
 
 namespace Korvane::Services::Accounts::Utils {
 
@@ -61,7 +63,14 @@ void CommonUiUtil::SetWaitSmsText(float waitSeconds) {
   WaitSmsTextAction.InvokeGuarded("SetWaitSmsText Get Err:{0}", waitSeconds);
 }
 
-void CommonUiUtil::OpenUlr(const std::string& url) { OpenUrlAction.InvokeGuarded("OpenUlr Get Err:{0}", url); }
+void CommonUiUtil::OpenUlr(const std::string& url) {
+  // Only web pages reach an opener; the address itself stays out of the log.
+  if (!Platform::Http::IsWebAddress(url)) {
+    Core::Libs::LogHelper::Instance().LogError("OpenUlr: the address is no http(s) web page; nothing is opened.");
+    return;
+  }
+  OpenUrlAction.InvokeGuarded("OpenUlr Get Err:{0}", url);
+}
 
 void CommonUiUtil::AddFocusCheckAction(const UiAction& action) {
   FocusCheckAction.InvokeGuarded("AddFocusCheckAction Get Err:{0}", action);

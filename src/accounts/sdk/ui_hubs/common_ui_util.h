@@ -82,7 +82,8 @@ class CommonUiUtil {
   static void ShowMsg(const UiParent& t, const std::string& msg, float seconds = 4);
   // The open code views start their resend countdown.
   static void SetWaitSmsText(float waitSeconds);
-  // Nothing in the system opens the address; the game logic may add a handler that does.
+  // Nothing in the system opens the address; the game logic may add a handler that does. Only
+  // an http(s) address reaches it; any other is logged and dropped.
   static void OpenUlr(const std::string& url);
   static void AddFocusCheckAction(const UiAction& action);
   static void OnApplicationQuit();
