@@ -121,6 +121,34 @@ TEST(RecordCodec, NullRules) {
   EXPECT_EQ(Parse<DungeonEvents>(R"({"chests":[null]})").Chests, std::vector<ChestItem>{ChestItem{}});
 }
 
+struct Notice {
+  int32_t Num = 0;
+  bool operator==(const Notice&) const = default;
+};
+constexpr Rules kDroppingRules{NameStyle::LowerFirst, AbsentMembers::Omit, Int64Form::Number, EnumForm::Number,
+                               RecordRules::Family, EnumText::Accepted, NullElements::Drop};
+JSON_RECORD_WITH(Notice, kDroppingRules, Num);
+struct NoticeBoard {
+  std::vector<Notice> Notices{};
+  std::vector<std::optional<Notice>> Maybe{};
+};
+JSON_RECORD(NoticeBoard, Notices, Maybe);
+
+TEST(RecordCodec, AFamilyThatDropsNullElementsLeavesThemOutOfItsListsWhoeverHoldsThem) {
+  for (bool from_document : {false, true}) {
+    SCOPED_TRACE(from_document ? "document" : "text");
+    auto read = [&]<typename T>(std::string_view text) {
+      return from_document ? FromDocument<T>(ParseDocument(text)) : Parse<T>(text);
+    };
+    EXPECT_EQ(read.operator()<std::vector<Notice>>(R"([null,{"num":1},null,{"num":2}])"),
+              (std::vector<Notice>{{1}, {2}}));
+    auto board = read.operator()<NoticeBoard>(R"({"Notices":[{"num":1},null],"Maybe":[null,{"num":3}]})");
+    EXPECT_EQ(board.Notices, std::vector<Notice>{{1}});
+    EXPECT_EQ(board.Maybe, (std::vector<std::optional<Notice>>{std::nullopt, Notice{3}}))
+        << "an element that may be absent keeps its place";
+  }
+}
+
 TEST(RecordCodec, WrongKindsAndRangesAreSerializationErrorsWithTheirPath) {
   struct Case {
     std::string json;
@@ -232,11 +260,14 @@ TEST(RecordCodec, EnumerationKeysAndValues) {
     EXPECT_EQ(e.Message(), "failed to parse json property Steam");
     EXPECT_NE(FindInChain<ArgumentException>(e.InnerException()), nullptr);
   }
-  // Values: any integer is kept, names read in any case, the by-name option writes names.
+  // Game records: any integer is kept, and a value is only ever its number.
   EXPECT_EQ(Parse<DungeonEvents>(R"({"type":-1})").Type, DungeonEventsType::None);
   EXPECT_EQ(Parse<DungeonEvents>(R"({"type":12})").Type, static_cast<DungeonEventsType>(12));
-  EXPECT_EQ(Parse<DungeonEvents>(R"({"type":"bossfight"})").Type, DungeonEventsType::BossFight);
-  EXPECT_THROW(Parse<DungeonEvents>(R"({"type":"Boss"})"), JsonSerializationException);
+  for (const char* text : {R"({"type":"BossFight"})", R"({"type":"bossfight"})", R"({"type":"2"})"}) {
+    EXPECT_THAT([&] { Parse<DungeonEvents>(text); },
+                ::testing::ThrowsMessage<JsonSerializationException>(HasSubstr("Expected a number"))) << text;
+  }
+  // Elsewhere names read in any case, and the by-name option writes names.
   Account a{.Home = Channel::GooglePlay, .Token = "t"};
   EXPECT_THAT(Write(a), HasSubstr(R"("Home":"GooglePlay")"));
   a.Home = static_cast<Channel>(99);
