@@ -7,6 +7,7 @@
 #include "agent_hub/config/agent_config.h"
 #include "agent_hub/log/log_utils.h"
 #include "agent_hub/util/throttle_utils.h"
+#include "payment/agents/web/global_aggregation_agent.h"
 #include "payment/service/feature/display_price.h"
 #include "payment/service/feature/payment_internal.h"
 #include "platform/base/log.h"
@@ -295,9 +296,7 @@ ListSkuAnswer Payment::OverrideLocalizedPrice(std::vector<SKU> skus) {
   auto agent = GetPayAgent();
   // The aggregated agent sells through the store when the list has store SKUs, else through
   // its web pay, whose prices are the service's own.
-  const auto* config = agent->Configuration();
-  if (agent->ClassName() == "GlobalAggregationAgent" ||
-      (config && config->universalType == Halvern::Config::UniversalSdkType::GlobalAggregation)) {
+  if (std::dynamic_pointer_cast<Halvern::Agent::GlobalAggregationAgent>(agent)) {
     std::vector<SKU> store, web;
     for (const auto& sku : skus) {
       if (sku.Pay_type == Korvane::Payment::V1::PayType::GooglePlay) store.push_back(sku);
