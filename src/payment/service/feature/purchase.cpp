@@ -1,6 +1,7 @@
 // Buying one SKU end to end, the claim and query of single orders, and the device's order store.
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,13 @@ std::map<std::string, std::string> DetailsOf(const ErrorResponse& error) {
   return details;
 }
 
+// The price as the game gave it, in its shortest form ("6", "5.99").
+std::string PriceText(double price) {
+  std::ostringstream text;
+  text << price;
+  return text.str();
+}
+
 std::string OrderText(const Order& order) {
   return Platform::Json::Write(order, {.rules = Korvane::Payment::V1::kPayRecordRules});
 }
@@ -90,7 +98,7 @@ Platform::Rx::Observable<PurchaseAnswer> Payment::Purchase(const Platform::Guid&
   return Platform::Rx::Defer([weak, skuId, quantity, price] {
     Platform::Log::Info(Platform::Text::FormatIndexed(
         "[MT] Start Purchase: skuid:{0}, quantity:{1},price: {2}",
-        {skuId.ToString(), std::to_string(quantity), Platform::Text::FormatIndexed("{0}", {std::to_string(price)})}));
+        {skuId.ToString(), std::to_string(quantity), PriceText(price)}));
     return RealNameStateManager::Instance().CanPurchase(price) | Platform::Rx::ObserveOnMainThread() |
            Platform::Rx::SelectMany([weak, skuId, quantity](const RealNameStateManager::Answer& answer) {
              const bool allowed = answer && answer->IsOk();
