@@ -283,8 +283,11 @@ bool EasyHandle::Attach(Transfer& t) {
   std::string address = t.connect_address;
   int port = t.port;
   if (address.empty()) {
-    address = HostOverrides::Find(t.host).value_or("");
-    port = HostOverrides::FindPort(t.host).value_or(t.port);
+    // A port override never stands without its address.
+    if (auto found = HostOverrides::Find(t.host)) {
+      address = std::move(*found);
+      port = HostOverrides::FindPort(t.host).value_or(t.port);
+    }
   }
   if (!address.empty()) {
     std::string target = address.find(':') != std::string::npos ? "[" + address + "]" : address;
