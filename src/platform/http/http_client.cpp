@@ -271,8 +271,13 @@ std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::Transf
       if (entry.values.empty()) continue;
       // Values of one name travel as one line. An empty value still goes out ("Name;" is
       // libcurl's form for that; "Name:" would remove the header).
-      std::string value = Text::Join(entry.values, ", ");
-      t->header_lines.push_back(value.empty() ? entry.name + ";" : entry.name + ": " + value);
+      std::string line = entry.name;
+      for (size_t i = 0; i < entry.values.size(); ++i) {
+        line += i == 0 ? ": " : ", ";
+        line += entry.values[i];
+      }
+      if (line.size() == entry.name.size() + 2) line.replace(entry.name.size(), 2, ";");
+      t->header_lines.push_back(std::move(line));
     }
   };
   add_lines(request.headers, nullptr);
@@ -296,9 +301,9 @@ std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::Transf
   }
   if (limit != kInfiniteTimeout) t->deadline = started + limit;
 
-  t->tls.host = uri->host;
-  t->tls.url = url;
-  t->tls.outcome = std::make_shared<detail::TlsOutcome>();
+  // A plain-HTTP request needs the check only if a redirect takes it to HTTPS; the TLS
+  // context callback fills in what is missing then.
+  if (uri->scheme == "https") detail::PrepareTlsCheck(*t);
   switch (options_.tls) {
     case TlsValidation::Platform:
       t->tls.source = detail::HookSource::None;
