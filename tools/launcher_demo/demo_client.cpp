@@ -1,5 +1,7 @@
 #include "demo_client.h"
 
+#include "consent_step.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -147,7 +149,15 @@ void PrepareDemo(const DemoOptions& options) {
     Platform::Application::SetInternalFilesPath(root / "files");
   }
   Halvern::Agent::AgentLinker::RegisterAgentClasses();
-  Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
+  std::string privacy = options.privacy_document;
+  const std::string sandbox = "http://127.0.0.1:" + std::to_string(options.backend_port);
+  for (size_t at = privacy.find("{sandbox}"); at != std::string::npos; at = privacy.find("{sandbox}", at))
+    privacy.replace(at, 9, sandbox);
+  Platform::Android::InstallDefaultAndroidSide({.announce_agents = false, .protocols_json = privacy});
+  if (!privacy.empty())
+    Launcher::GetAssetBundleNew::SetServicesFactory([screenshot = options.agreement_screenshot] {
+      return WithConsentWindow(Launcher::MakeFacadeServices(), screenshot);
+    });
 
   KorvaneService::DefineSettings();
   Platform::Settings::Override(KorvaneService::kGameBackendEndpointSetting, std::string("http://") + kBackendHost);

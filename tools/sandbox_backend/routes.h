@@ -46,6 +46,8 @@ inline constexpr const char* kDownloadRoot = "/cdn";
 std::vector<Route> SandboxRoutes();
 // The game backend's other operations (game_routes.cpp), part of SandboxRoutes.
 std::vector<Route> GameBackendRoutes();
+// The agreement pages the consent window links to (agreement_pages.cpp), part of SandboxRoutes.
+std::vector<Route> AgreementPageRoutes();
 
 // Mounts routes on server; a handler that throws answers 500 with the message as text.
 void Mount(httplib::Server& server, const std::vector<Route>& routes, std::shared_ptr<SandboxState> state);
