@@ -1,15 +1,14 @@
 #include "demo_client.h"
 
-#include "consent_step.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
+#include "consent_step.h"
 #include "accounts/sdk/account_sdk.h"
-#include "accounts/sdk/sdk_state.h"
+#include "accounts/sdk/state/sdk_state.h"
 #include "agent_hub/agents/agent_linker.h"
 #include "facade/korvane_service.h"
 #include "game_api/player/game_data_table_client.h"
@@ -17,8 +16,10 @@
 #include "game_api/player/mail_box_client.h"
 #include "transport/messaging/messaging_client.h"
 #include "launcher/get_asset_bundle_new.h"
+#include "payment/agents/channel_pay_agent_classes.h"
 #include "platform/android/default_android_side.h"
 #include "platform/assets/asset_settings.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
 #include "platform/engine/application.h"
@@ -142,13 +143,16 @@ std::vector<std::string> PlayerDataTour::Lines() const {
 
 void PrepareDemo(const DemoOptions& options) {
   if (options.data_folder) {
+    // The device's data is the app's alone, as the library keeps its own folders.
     const std::filesystem::path root = std::filesystem::absolute(*options.data_folder);
-    for (const char* sub : {"persistent", "streaming", "files"}) std::filesystem::create_directories(root / sub);
+    Platform::Files::EnsurePrivateFolder(root);
+    for (const char* sub : {"persistent", "streaming", "files"}) Platform::Files::EnsurePrivateFolder(root / sub);
     Platform::Application::SetPersistentDataPath(root / "persistent");
     Platform::Application::SetStreamingAssetsPath(root / "streaming");
     Platform::Application::SetInternalFilesPath(root / "files");
   }
   Halvern::Agent::AgentLinker::RegisterAgentClasses();
+  Halvern::Agent::RegisterChannelPayAgentClasses();
   std::string privacy = options.privacy_document;
   const std::string sandbox = "http://127.0.0.1:" + std::to_string(options.backend_port);
   for (size_t at = privacy.find("{sandbox}"); at != std::string::npos; at = privacy.find("{sandbox}", at))

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "mail_routes.h"
+#include "pay_routes.h"
+
 namespace Korvane::Sandbox {
 
 struct SandboxOptions {
@@ -29,6 +32,9 @@ struct SandboxState {
   explicit SandboxState(SandboxOptions o) : options(std::move(o)) {}
   const SandboxOptions options;
   std::mutex lock;
+  // The pay and mail services' stores, which tests and the demo script.
+  PayStore pay;
+  MailStore mail;
 };
 
 struct Route {
@@ -46,6 +52,10 @@ inline constexpr const char* kDownloadRoot = "/cdn";
 std::vector<Route> SandboxRoutes();
 // The game backend's other operations (game_routes.cpp), part of SandboxRoutes.
 std::vector<Route> GameBackendRoutes();
+// The pay service (pay_routes.cpp) with the demo's scripting routes, and the mail service
+// (mail_routes.cpp); part of SandboxRoutes.
+std::vector<Route> PayRoutes();
+std::vector<Route> MailRoutes();
 // The agreement pages the consent window links to (agreement_pages.cpp), part of SandboxRoutes.
 std::vector<Route> AgreementPageRoutes();
 
