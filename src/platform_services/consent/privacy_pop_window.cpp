@@ -81,14 +81,8 @@ std::shared_ptr<PrivacyPopWindow> PrivacyPopWindow::Instance() {
   (void)registered;
   if (auto live = State().instance.lock(); live && live->IsAlive()) return live;
   auto& prefab = State().prefab;
-  if (!prefab) {
-    RegisterConsentTemplates();
-    prefab = Platform::UI::Resources::Load(kTemplatePath);
-  }
-  if (!prefab) {
-    Log::Error(std::string("path:") + kTemplatePath + "没有找到隐私弹窗的预制体");
-    return nullptr;
-  }
+  if (!prefab) prefab = LoadWindowTemplate(kTemplatePath);
+  if (!prefab) return nullptr;
   auto object = Platform::UI::Instantiate(prefab);
   auto window = object->AddComponent<PrivacyPopWindow>();
   object->SetActive(false);
@@ -237,10 +231,8 @@ void PrivacyPopWindow::OnHyperlinkTextInfo(const KorvaneHyperlinkText::Hyperlink
 }
 
 void PrivacyPopWindow::Show(Platform::SceneObject* parent, int sortingOrder, std::function<void()> cb) {
-  if (parent) Platform::UI::TransformOf(*Object())->SetParent(parent);
-  if (m_Canvas) m_Canvas->SetSortingOrder(sortingOrder);
   closeCb = std::move(cb);
-  Object()->SetActive(true);
+  ShowWindow(*Object(), m_Canvas.get(), parent, sortingOrder);
 }
 
 void PrivacyPopWindow::SetHyperLinkColor(Platform::UI::Color color) {

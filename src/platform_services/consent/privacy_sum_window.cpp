@@ -59,15 +59,10 @@ std::shared_ptr<PrivacySumWindow> PrivacySumWindow::Instance() {
   if (auto live = State().instance.lock(); live && live->IsAlive()) return live;
   auto& state = State();
   if (!state.prefab) {
-    RegisterConsentTemplates();
-    state.prefab = Platform::UI::Resources::Load(kTemplatePath);
-    if (state.prefab)
-      if (const auto* node = FindNode(state.prefab->Root(), kRowPath))
-        state.row = std::make_shared<const Platform::UI::Template>(std::string(kTemplatePath) + "#item", *node);
-  }
-  if (!state.prefab) {
-    Log::Error(std::string("path:") + kTemplatePath + "没有找到隐私弹窗的预制体");
-    return nullptr;
+    state.prefab = LoadWindowTemplate(kTemplatePath);
+    if (!state.prefab) return nullptr;
+    if (const auto* node = FindNode(state.prefab->Root(), kRowPath))
+      state.row = std::make_shared<const Platform::UI::Template>(std::string(kTemplatePath) + "#item", *node);
   }
   auto object = Platform::UI::Instantiate(state.prefab);
   auto window = object->AddComponent<PrivacySumWindow>();
@@ -152,10 +147,8 @@ void PrivacySumWindow::AddRow(const Platform::Json::Document& agreement) {
 }
 
 void PrivacySumWindow::Show(Platform::SceneObject* parent, int sortingOrder, std::function<void()> cb) {
-  if (parent) Platform::UI::TransformOf(*Object())->SetParent(parent);
-  if (m_Canvas) m_Canvas->SetSortingOrder(sortingOrder);
   closeCallback = std::move(cb);
-  Object()->SetActive(true);
+  ShowWindow(*Object(), m_Canvas.get(), parent, sortingOrder);
 }
 
 }  // namespace Korvane::Privacy

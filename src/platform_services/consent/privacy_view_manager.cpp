@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "accounts/sdk/one_key/one_key_auth.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "agent_hub/ui/common_ui_utils.h"
 #include "agent_hub/ui/loading_manager.h"
@@ -61,6 +62,10 @@ std::shared_ptr<PrivacyViewManager> PrivacyViewManager::Instance() {
 void PrivacyViewManager::OnCreate() {
   State().manager = std::static_pointer_cast<PrivacyViewManager>(shared_from_this());
   Platform::Engine::MarkPersistent(Object());
+  // The one-key login hands the carrier the agreements the player accepted.
+  Services::Features::Accounts::OneKeyAuth::AuthorizedPrivacyJson = [] {
+    return PrivacyViewManager::Instance()->GetAuthorizedPrivacyJson();
+  };
 }
 
 void PrivacyViewManager::OnDestroy() {

@@ -49,6 +49,11 @@ void UiEventSystem::Broadcast(NewUIEventEnum eventType) {
   if (list) list->InvokeGuarded("EventSystem Broadcast Get Err:{0}");
 }
 
+void AccountUi::ShowCommonPhoneVerifyView(std::function<void()> callback) {
+  Platform::Log::Warning("The account window has no phone-verification view.");
+  if (callback) callback();
+}
+
 void AccountUi::Install(Factory factory) {
   State().factory = std::move(factory);
   State().window = nullptr;
