@@ -48,8 +48,11 @@ Platform::Task<void> OpenFirstAgreement(PrivacyPopWindow& window, std::string sc
   });
   if (!TapFirstLink(window) || !web_view->IsShowing()) co_return Say("the link opened no page");
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  co_await Platform::WaitUntilAsync(
+  // Waits are made outside the co_await: this compiler destroys a temporary argument inside a
+  // co_await expression twice.
+  auto loaded = Platform::WaitUntilAsync(
       [&] { return finished || !failure.empty() || std::chrono::steady_clock::now() > limit; });
+  co_await loaded;
   if (!finished) {
     Say("the agreement page did not load: " + (failure.empty() ? std::string("no answer in 20 s") : failure));
   } else if (auto page = std::dynamic_pointer_cast<Platform::WebView::BrowserWebView>(web_view->GetWebView())) {
@@ -73,7 +76,10 @@ Platform::Task<void> PlayTheConsentWindow(std::string screenshot_path) {
   Say("the consent window is on screen:");
   for (const std::string& line : Platform::Text::Split(Platform::UI::Outline(*window->Object()), "\n"))
     if (!line.empty()) Say("  " + line);
-  if (!screenshot_path.empty()) co_await OpenFirstAgreement(*window, screenshot_path);
+  if (!screenshot_path.empty()) {
+    auto opened = OpenFirstAgreement(*window, screenshot_path);
+    co_await opened;
+  }
   co_await Platform::NextFrameAsync();
   const bool agree = window->m_buttonAgree->Object()->ActiveInHierarchy();
   auto button = agree ? window->m_buttonAgree : window->m_buttonCancel;
@@ -100,7 +106,8 @@ class ConsentStepServices : public Launcher::LauncherServices {
   Platform::Task<Privacy::PrivacyResult> AgreementSetup() override {
     auto inner = inner_;
     const Privacy::PrivacyResult result = co_await inner->AgreementSetup();
-    co_await PlayTheConsentWindow(screenshot_);
+    auto played = PlayTheConsentWindow(screenshot_);
+    co_await played;
     co_return result;
   }
   void AddMailIntegration() override { inner_->AddMailIntegration(); }

@@ -241,7 +241,8 @@ void PrivacyPopWindow::SetHyperLinkColor(Platform::UI::Color color) {
 
 Platform::Task<std::optional<std::string>> PrivacyPopWindow::GetHTMLString(std::string url) {
   try {
-    auto reply = co_await Platform::Http::PlainHttpClient::Get(std::move(url));
+    auto request = Platform::Http::PlainHttpClient::Get(std::move(url));
+    auto reply = co_await request;
     if (reply.status == 200) co_return reply.body;
   } catch (...) {
   }

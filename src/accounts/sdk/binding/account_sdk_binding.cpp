@@ -111,8 +111,15 @@ Platform::Task<AccountSdk::BindResult> AccountSdk::BindRoutine(Platform::Task<Ag
   try {
     auto profile = Manager().Client().UserProfile();
     auto state = Manager().State();
-    if (credential.google) state->User.GooglePlay = co_await profile->BindingWithGooglePlayAsync(*credential.google);
-    else state->User.Apple = co_await profile->BindingWithAppleIdAsync(*credential.apple);
+    // Requests are made outside the co_await: this compiler destroys a temporary argument inside
+    // a co_await expression twice.
+    if (credential.google) {
+      auto request = profile->BindingWithGooglePlayAsync(*credential.google);
+      state->User.GooglePlay = co_await request;
+    } else {
+      auto request = profile->BindingWithAppleIdAsync(*credential.apple);
+      state->User.Apple = co_await request;
+    }
     Platform::Log::Info("bind success, type: " + TypeName(type));
     co_return BindGenericResult::Ok(Manager().State());
   } catch (...) {
@@ -149,9 +156,9 @@ Platform::Task<AccountSdk::InspectAnswer> AccountSdk::InspectRoutine(Platform::T
   std::exception_ptr error;
   try {
     auto profile = Manager().Client().UserProfile();
-    InspectResult result;
-    if (credential.google) result = co_await profile->InspectWithGooglePlayAsync(*credential.google);
-    else result = co_await profile->InspectWithAppleIdAsync(*credential.apple);
+    auto request = credential.google ? profile->InspectWithGooglePlayAsync(*credential.google)
+                                     : profile->InspectWithAppleIdAsync(*credential.apple);
+    InspectResult result = co_await request;
     co_return InspectGenericResult::Ok(std::move(result));
   } catch (...) {
     error = std::current_exception();
@@ -170,7 +177,8 @@ Platform::Task<std::shared_ptr<Sdk::SdkState>> AccountSdk::GetUserProfileRoutine
   auto self = shared_from_this();
   auto request = Manager().Client().UserProfile()->GetUserProfileAsync(
       UserAuthService::GetUserProfileWhereInput{.GrantTypes = AllGrantTypes()});
-  auto reply = co_await Within(std::move(request), kProfileTimeoutSeconds);
+  auto answered = Within(std::move(request), kProfileTimeoutSeconds);
+  auto reply = co_await answered;
   if (!reply) throw Platform::TimeoutException("The profile had no answer within 10 seconds.");
   auto state = Manager().State();
   state->User = Sdk::User::From(*reply);
@@ -197,9 +205,10 @@ Platform::Task<AccountSdk::VerifyAnswer> AccountSdk::VerifyPhoneNumberRoutine() 
     grants.push_back(UniversalSdkType::Phone);
   std::exception_ptr error;
   try {
-    auto reply = co_await Within(Manager().Client().UserProfile()->GetUserProfileAsync(
-                                     UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants}),
-                                 kProfileTimeoutSeconds);
+    auto request = Manager().Client().UserProfile()->GetUserProfileAsync(
+        UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants});
+    auto answered = Within(std::move(request), kProfileTimeoutSeconds);
+  auto reply = co_await answered;
     if (!reply) {
       Platform::Log::Error("[VerifyPhoneNumber] get user profile timeout: The profile had no answer within 10 seconds.");
     } else {
