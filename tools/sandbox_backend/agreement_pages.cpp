@@ -14,10 +14,11 @@ struct Page {
 };
 
 const std::map<std::string, Page>& Pages() {
+  // English, so the demo's screenshot reads on a machine without CJK fonts.
   static const std::map<std::string, Page> pages = {
-      {"user", {"用户协议", "欢迎使用本游戏。注册或登录即表示您同意遵守本协议，请文明游戏，保护好您的账号。"}},
-      {"privacy", {"隐私政策", "我们仅在提供游戏服务所必需的范围内收集设备与账号信息，并采取加密等措施保护您的个人信息。"}},
-      {"children", {"儿童隐私保护指引", "未满十四周岁的未成年人应在监护人的陪同下阅读本指引，并在取得监护人同意后使用本游戏。"}},
+      {"user", {"User Agreement", "Welcome to Sablewick. By signing in you agree to play fair and to keep your account safe."}},
+      {"privacy", {"Privacy Policy", "We collect only the device and account data the game service needs, and we protect it."}},
+      {"children", {"Children's Privacy", "Players under 14 read this guide with a guardian and play with the guardian's consent."}},
   };
   return pages;
 }
@@ -30,11 +31,11 @@ void Agreement(SandboxState&, const httplib::Request& request, httplib::Response
   }
   const std::string title = it->second.title;
   response.set_content(
-      "<!doctype html><html lang=zh><head><meta charset=utf-8><title>" + title +
+      "<!doctype html><html lang=en><head><meta charset=utf-8><title>" + title +
           "</title><style>body{font-family:sans-serif;margin:0;background:#f4f1ea;color:#222}"
           "header{background:#2b4c7e;color:#fff;padding:48px 40px;font-size:44px}"
           "main{padding:40px;font-size:32px;line-height:1.6}</style></head><body><header>" + title +
-          "</header><main><p>" + it->second.body + "</p><p>Sablewick · 示例服务</p></main></body></html>",
+          "</header><main><p>" + it->second.body + "</p><p>Sablewick sandbox service</p></main></body></html>",
       "text/html; charset=utf-8");
 }
 
