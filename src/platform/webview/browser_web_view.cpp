@@ -209,8 +209,8 @@ void BrowserWebView::BrowserEnded() {
   auto queued = std::move(queued_);
   queued_.clear();
   for (auto& q : queued)
-    if (q.done) q.done(nullptr, "The browser process ended.");
-  if (page_opened_) DeliverLoadingError(kBrowserEndedCode, "The browser process ended.", CurrentUrl());
+    if (q.done) q.done(nullptr, DevTools::kEndedText);
+  if (page_opened_) DeliverLoadingError(kBrowserEndedCode, DevTools::kEndedText, CurrentUrl());
 }
 
 void BrowserWebView::OnDestroy() {
@@ -256,7 +256,7 @@ void BrowserWebView::Load(const std::string& url) {
     auto self = weak.lock();
     if (!self || !self->IsAlive()) return;
     if (!result) {
-      if (error != "The browser process ended.")
+      if (error != DevTools::kEndedText)
         self->DeliverLoadingError(NetErrorCode("ERR_INVALID_URL"), error, WithoutQuery(url));
       return;
     }

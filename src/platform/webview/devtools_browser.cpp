@@ -35,7 +35,6 @@ extern char** environ;
 namespace Platform::WebView::DevTools {
 namespace {
 
-constexpr const char* kEndedText = "The browser process ended.";
 constexpr auto kCloseGrace = std::chrono::seconds(2);
 
 struct Registry {

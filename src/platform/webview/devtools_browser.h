@@ -45,6 +45,8 @@
 namespace Platform::WebView::DevTools {
 
 inline constexpr const char* kBrowserSetting = "webview.browser";
+// The error text of a command the browser can no longer answer.
+inline constexpr const char* kEndedText = "The browser process ended.";
 inline constexpr const char* kTrustedKeysSetting = "webview.trusted_spki";
 
 class Browser : public std::enable_shared_from_this<Browser> {

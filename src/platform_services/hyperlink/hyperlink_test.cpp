@@ -82,10 +82,10 @@ TEST_F(HyperlinkTest, AClickStrictlyInsideALinksCharacterRaisesThatLink) {
   const auto& terms = text->hrefInfos[0];
   ASSERT_EQ(terms.clickAreas.size(), 5u) << "one rectangle per character";
   const auto& t = terms.clickAreas[0];
-  text->OnPointerClick({.position = OnScreen(*text, {(t.xMin + t.xMax) / 2, (t.yMin + t.yMax) / 2})});
-  text->OnPointerClick({.position = OnScreen(*text, {t.xMin, (t.yMin + t.yMax) / 2})});  // on the edge
+  text->OnPointerClick(Platform::UI::PointerEventData(OnScreen(*text, {(t.xMin + t.xMax) / 2, (t.yMin + t.yMax) / 2})));
+  text->OnPointerClick(Platform::UI::PointerEventData(OnScreen(*text, {t.xMin, (t.yMin + t.yMax) / 2})));  // on the edge
   const auto& m = text->hrefInfos[1].clickAreas.back();
-  text->OnPointerClick({.position = OnScreen(*text, {(m.xMin + m.xMax) / 2, (m.yMin + m.yMax) / 2})});
+  text->OnPointerClick(Platform::UI::PointerEventData(OnScreen(*text, {(m.xMin + m.xMax) / 2, (m.yMin + m.yMax) / 2})));
   EXPECT_THAT(clicked, ::testing::ElementsAre("\"https://t.test/terms\"", "u2"));
 }
 
@@ -133,9 +133,9 @@ TEST_F(HyperlinkTest, AClickOnALinkHandsItsTargetToEachListenerOnce) {
     const auto& b = mesh.vertices[4 * quad + 2];
     return OnScreen(*text, {(a.x + b.x) / 2, (a.y + b.y) / 2});
   };
-  text->OnPointerClick({.position = centre(text->Links()[0].first_quad)});
-  text->OnPointerClick({.position = centre(text->Links()[1].first_quad + 2)});
-  text->OnPointerClick({.position = centre(0)});  // "g" is no link
+  text->OnPointerClick(Platform::UI::PointerEventData(centre(text->Links()[0].first_quad)));
+  text->OnPointerClick(Platform::UI::PointerEventData(centre(text->Links()[1].first_quad + 2)));
+  text->OnPointerClick(Platform::UI::PointerEventData(centre(0)));  // "g" is no link
   EXPECT_THAT(got, ::testing::ElementsAre(std::pair<std::string, std::string>{"here", "https://t.test/a"},
                                           std::pair<std::string, std::string>{"there", "own"}));
   EXPECT_TRUE(logs.Contains("[中台]parse hyper linkUrl :https://t.test/a linkText:here"));
