@@ -334,6 +334,20 @@ TEST_F(WebViewClientTest, ScriptsAndTheLoginTokenGoThroughThePage) {
   view->AnswerScript("0", "2");
 }
 
+TEST_F(WebViewClientTest, TheScreenIsLandscapeBySideOrByItsShapeUnderAutoRotation) {
+  using S = ScreenOrientation;
+  using G = GameOrientation;
+  EXPECT_TRUE(WebViewClient::IsLandscape(S::LandscapeRight));
+  EXPECT_FALSE(WebViewClient::IsLandscape(S::PortraitUpsideDown));
+  EXPECT_TRUE(WebViewClient::IsLandscape(S::AutoRotation)) << "1920 x 1080";
+  Screen::SetSize(1080, 1920);
+  EXPECT_FALSE(WebViewClient::IsLandscape(S::AutoRotation));
+  EXPECT_TRUE(WebViewClient::IsTheSameOrientatio(S::Portrait, G::PortraitAuto));
+  EXPECT_TRUE(WebViewClient::IsTheSameOrientatio(S::LandscapeLeft, G::LandscapeAuto));
+  EXPECT_FALSE(WebViewClient::IsTheSameOrientatio(S::LandscapeLeft, G::Portrait));
+  EXPECT_FALSE(WebViewClient::IsTheSameOrientatio(S::AutoRotation, G::LandscapeLeft));
+}
+
 TEST_F(WebViewClientTest, BrowserVersionsAreReadFromTheUserAgent) {
   const std::string ua = "Mozilla/5.0 (Linux; Android 13) AppleWebKit/537.36 Chrome/120.0.6099.43 Mobile Safari/537.36";
   EXPECT_EQ(WebViewClient::GetChromeBigVersionByUA(ua), 120);
