@@ -12,6 +12,7 @@
 #include "platform/ui/testing/ui_driver.h"
 #include "platform/ui/transform.h"
 #include "platform/webview/testing/fake_web_view.h"
+#include "platform/webview/testing/secure_pages.h"
 #include "platform/webview/web_view_client.h"
 #include "platform_services/consent/privacy_pop_window.h"
 #include "platform_services/consent/privacy_sum_window.h"
@@ -50,8 +51,9 @@ constexpr const char* kPop = "PrivacyPopWindow(Clone)";
 // open pages in.
 class ConsentWindowsTest : public ::testing::Test {
  protected:
-  void Open(std::string document = kDocument) {
-    FakeWebView::Install();
+  // Pages open in the fake web view, or with real_browser in the headless browser.
+  void Open(std::string document = kDocument, bool real_browser = false) {
+    if (!real_browser) FakeWebView::Install();
     Platform::Application::SetCultureName("zh-CN");
     Platform::Android::InstallDefaultAndroidSide({.announce_agents = false, .protocols_json = std::move(document)});
     Services::Core::Testing::CoreEnvironment::LoadConfig(engine, kConfig);
@@ -281,6 +283,35 @@ TEST_F(ConsentWindowsTest, TheLinkColourReachesAWindowMadeInactive) {
   ASSERT_TRUE(window);
   EXPECT_FALSE(window->Object()->ActiveSelf());
   EXPECT_EQ(window->m_contenText->colorStartStr, "<color=#00FF00>");
+}
+
+// The agreement page of a tapped link, served on loopback HTTPS, in the real browser: it loads
+// in portrait and its own script closes it through the message every page may send.
+TEST_F(ConsentWindowsTest, AnAgreementLinkOpensItsPageInTheBrowser) {
+  Platform::WebView::Testing::SecurePages pages;
+  pages.Page("/terms", "<html><head><title>terms</title></head><body>terms<script>"
+                       "setTimeout(function() { location.href = 'vexwv://close'; }, 50);</script></body></html>");
+  std::string document = kDocument;
+  const std::string quoted = R"("\"https://a.test/u\"")";
+  document.replace(document.find(quoted), quoted.size(), "\"\\\"" + pages.Url("/terms") + "\\\"\"");
+  Open(document, /*real_browser=*/true);
+  std::vector<std::string> finished, paths;
+  int closed = 0;
+  auto on_finish = web_view->OnPageLoadFinish.Subscribe([&](auto&, int, const std::string& url) { finished.push_back(url); });
+  auto on_message = web_view->OnJSMessageReceived.Subscribe([&](auto& client, const auto& message) {
+    paths.push_back(message.Path);
+    if (message.Path == "close") client.Close();
+  });
+  auto on_closed = web_view->OnWebviewClosed.Subscribe([&](auto&) { ++closed; });
+  auto window = ShowPop();
+  ASSERT_TRUE(window);
+
+  TapLink(*window, 0);
+  ASSERT_TRUE(web_view->IsShowing());
+  ASSERT_TRUE(engine.RunUntil([&] { return closed == 1; }));
+  EXPECT_THAT(finished, ElementsAre(pages.Url("/terms")));
+  EXPECT_THAT(paths, ElementsAre("close"));
+  EXPECT_TRUE(logs.Contains("android url" + pages.Url("/terms")));
 }
 
 TEST(ConsentPages, AnAgreementPageIsFetchedWithoutCredentials) {

@@ -178,7 +178,7 @@ Platform::Task<std::shared_ptr<Sdk::SdkState>> AccountSdk::GetUserProfileRoutine
   auto request = Manager().Client().UserProfile()->GetUserProfileAsync(
       UserAuthService::GetUserProfileWhereInput{.GrantTypes = AllGrantTypes()});
   auto answered = Within(std::move(request), kProfileTimeoutSeconds);
-  auto reply = co_await answered;
+    auto reply = co_await answered;
   if (!reply) throw Platform::TimeoutException("The profile had no answer within 10 seconds.");
   auto state = Manager().State();
   state->User = Sdk::User::From(*reply);
@@ -208,7 +208,7 @@ Platform::Task<AccountSdk::VerifyAnswer> AccountSdk::VerifyPhoneNumberRoutine() 
     auto request = Manager().Client().UserProfile()->GetUserProfileAsync(
         UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants});
     auto answered = Within(std::move(request), kProfileTimeoutSeconds);
-  auto reply = co_await answered;
+    auto reply = co_await answered;
     if (!reply) {
       Platform::Log::Error("[VerifyPhoneNumber] get user profile timeout: The profile had no answer within 10 seconds.");
     } else {
@@ -220,7 +220,7 @@ Platform::Task<AccountSdk::VerifyAnswer> AccountSdk::VerifyPhoneNumberRoutine() 
     error = std::current_exception();
   }
   if (error) {
-    const std::exception* e = Platform::detail::Unwrap(error);
+    const std::exception* e = Platform::UnwrapException(error);
     Platform::Log::Error(std::string("[VerifyPhoneNumber] get user profile error: ") + (e ? e->what() : "unknown"));
   }
 
