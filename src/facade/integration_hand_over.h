@@ -53,7 +53,8 @@ struct IntegrationHandOver {
       BootstrapAccountSdk;
   // AccountSdkConfigBuilder::Build: runs the options on a builder that edits config in place.
   std::function<void(Halvern::Config::GameConfig& config, const BuildOptions& buildOptions)> BuildAccountSdkConfig;
-  // PrivacyViewManager::Instance() takes the agreement client and the core's web view.
+  // The consent manager is this build's own too: when set, this stands in for
+  // PrivacyViewManager::Instance() taking the agreement client and the core's web view.
   std::function<void(std::shared_ptr<Korvane::Agreement::V1::AgreementClient> agreement,
                      std::shared_ptr<Platform::WebView::WebViewClient> webView)>
       SetUpPrivacyViewManager;

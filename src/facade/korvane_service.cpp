@@ -52,6 +52,7 @@
 #include "platform/http/uri.h"
 #include "platform/json/enum_names.h"
 #include "platform/localization/localization_manager.h"
+#include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/clients/agreement_client.h"
 #include "service_core/config_manager.h"
 #include "service_core/korvane_service_core.h"
@@ -276,10 +277,13 @@ KorvaneService& KorvaneService::AddAccountsIntegration(IntegrationHandOver::Buil
 
 KorvaneService& KorvaneService::AddAgreementIntegration() {
   Agreement = std::make_shared<Korvane::Agreement::V1::AgreementClient>(std::string(), HttpClient);
+  // A hand-over entry stands in for the consent manager (tests); otherwise it is this build's own.
   if (const auto& setUp = HandOver().SetUpPrivacyViewManager) {
     setUp(Agreement, Core->WebViewClient());
   } else {
-    NotInThisBuild("AddAgreementIntegration", "the privacy consent manager", "its agreement client");
+    auto manager = Korvane::Privacy::PrivacyViewManager::Instance();
+    manager->SetCommonHttpClient(Agreement);
+    manager->SetWebClient(Core->WebViewClient());
   }
   return *this;
 }

@@ -48,6 +48,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
+#include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/clients/agreement_client.h"
 #include "service_core/korvane_service_core.h"
 #include "service_core/rest/testing/api_failure.h"
@@ -275,15 +276,16 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   EXPECT_FALSE(sdk->RealName);
   EXPECT_FALSE(sdk->Mail);
   EXPECT_FALSE(sdk->Payment);
-  for (const char* missing : {"AddAgreementIntegration: the privacy consent manager is not part of this build",
-                              "AddRealNameIntegration: the real-name module is not part of this build",
+  for (const char* missing : {"AddRealNameIntegration: the real-name module is not part of this build",
                               "AddMailIntegration: the mail feature is not part of this build",
                               "AddPaymentIntegration: the payment feature needs the account SDK; Payment stays empty"})
     EXPECT_EQ(logs.Count(LogType::Warning, missing), 1u) << missing;
-  // The agreement client is this build's own.
+  // The agreement client and the consent manager are this build's own.
   ASSERT_TRUE(sdk->Agreement);
   EXPECT_EQ(sdk->Agreement->HttpClient(), sdk->HttpClient);
   EXPECT_EQ(sdk->Agreement->BaseUrl(), "");
+  EXPECT_EQ(Korvane::Privacy::PrivacyViewManager::Instance()->GetCommonHttpClient(), sdk->Agreement);
+  EXPECT_EQ(Korvane::Privacy::PrivacyViewManager::Instance()->GetWebviewClient(), sdk->Core->WebViewClient());
 
   // Handed over: each call gets what the feature is made of.
   int accounts_tag = 0, mail_tag = 0, payment_tag = 0;

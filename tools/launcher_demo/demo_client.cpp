@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "consent_step.h"
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/state/sdk_state.h"
 #include "agent_hub/agents/agent_linker.h"
@@ -159,7 +160,15 @@ void PrepareDemo(const DemoOptions& options) {
   }
   Halvern::Agent::AgentLinker::RegisterAgentClasses();
   Halvern::Agent::RegisterChannelPayAgentClasses();
-  android_side = &Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
+  std::string privacy = options.privacy_document;
+  const std::string sandbox = "http://127.0.0.1:" + std::to_string(options.backend_port);
+  for (size_t at = privacy.find("{sandbox}"); at != std::string::npos; at = privacy.find("{sandbox}", at))
+    privacy.replace(at, 9, sandbox);
+  android_side = &Platform::Android::InstallDefaultAndroidSide({.announce_agents = false, .protocols_json = privacy});
+  if (!privacy.empty())
+    Launcher::GetAssetBundleNew::SetServicesFactory([screenshot = options.agreement_screenshot] {
+      return WithConsentWindow(Launcher::MakeFacadeServices(), screenshot);
+    });
 
   KorvaneService::DefineSettings();
   Platform::Settings::Override(KorvaneService::kGameBackendEndpointSetting, std::string("http://") + kBackendHost);

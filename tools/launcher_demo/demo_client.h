@@ -37,6 +37,12 @@ struct DemoOptions {
   int broker_port = 0;
   // Hex of the manifests' public key; empty keeps the build setting.
   std::string manifest_key{};
+  // The agreements document the fake Android side hands the consent flow, "{sandbox}" standing
+  // for the sandbox's address; empty: none. With one, the boot shows the in-engine consent
+  // window and the demo accepts it as a player would (consent_step.h).
+  std::string privacy_document{};
+  // Where that step saves its screenshot of the agreement page it opens; empty: no page.
+  std::string agreement_screenshot{};
 };
 
 // The process-wide set-up before the engine boots: folders, the fake Android side and its agent

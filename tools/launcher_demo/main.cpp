@@ -1,10 +1,13 @@
 // korvane-demo: boots the client headless against the sandbox backend and prints the trace.
 //
 //   korvane-demo --data build/demo/device --backend-port 40123 [--broker-port 1883] [--manifest-key <hex>]
-//                [--seconds 120]
+//                [--privacy privacy.json [--screenshot agreement.png]] [--seconds 120]
 //
 // The device folder holds streaming/distroConfig.bytes (the distro configuration); the packages'
-// public key is the build setting unless --manifest-key gives one. Exit code 0 when the start
+// public key is the build setting unless --manifest-key gives one. With --privacy the fake
+// Android side hands the consent flow that agreements document, the boot shows the consent
+// window and the player accepts it, after opening one agreement in the headless browser (its
+// screenshot saved where --screenshot says). Exit code 0 when the start
 // scene opened, the game logic runs in it and the player's data arrived, 1 when the boot ended anywhere else or ran out of
 // time, 2 for a wrong command.
 #include <unistd.h>
@@ -18,13 +21,14 @@
 #include "purchase_tour.h"
 #include "facade/korvane_service.h"
 #include "launcher/get_asset_bundle_new.h"
+#include "platform/base/files.h"
 #include "platform/engine/engine.h"
 
 namespace {
 
 int Usage() {
   std::cerr << "usage: korvane-demo --data <folder> --backend-port <port> [--broker-port <port>] [--manifest-key <hex>]"
-               " [--seconds <n>]\n";
+               " [--privacy <file> [--screenshot <png>]] [--seconds <n>]\n";
   return 2;
 }
 
@@ -45,7 +49,9 @@ int main(int argc, char** argv) {
     Demo::PrepareDemo({.data_folder = options["data"],
                        .backend_port = std::stoi(options["backend-port"]),
                        .broker_port = options.contains("broker-port") ? std::stoi(options["broker-port"]) : 0,
-                       .manifest_key = options["manifest-key"]});
+                       .manifest_key = options["manifest-key"],
+                       .privacy_document = options.contains("privacy") ? Platform::Files::ReadAll(options["privacy"]) : "",
+                       .agreement_screenshot = options["screenshot"]});
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(options["seconds"]));
     Demo::DemoTrace trace(std::cout, isatty(STDOUT_FILENO));
     Platform::Engine::Boot(Launcher::kLauncherScene);
