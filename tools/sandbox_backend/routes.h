@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "identity_check_store.h"
+
 namespace Korvane::Sandbox {
 
 struct SandboxOptions {
@@ -22,6 +24,8 @@ struct SandboxOptions {
   std::string www{};
   // The server's app version in the version map.
   std::string app_version = "0.5.3";
+  // The identity-check service's accounts and script, shared with whoever made the options.
+  std::shared_ptr<IdentityCheckStore> identity_check = std::make_shared<IdentityCheckStore>();
 };
 
 // What the handlers share: the options, and a lock for state later routes keep.
@@ -41,11 +45,15 @@ struct Route {
 
 // The path of the asset download root; the version map names it on the host the client asked.
 inline constexpr const char* kDownloadRoot = "/cdn";
+// The content host's holiday file, under its base path "/game".
+inline constexpr const char* kHolidayFileRoute = "/game/RealNameVacation/VacationAndWorkdayConfig.data";
 
 // Every route the sandbox serves.
 std::vector<Route> SandboxRoutes();
 // The game backend's other operations (game_routes.cpp), part of SandboxRoutes.
 std::vector<Route> GameBackendRoutes();
+// The identity-check service and the holiday file (identity_routes.cpp), part of SandboxRoutes.
+std::vector<Route> IdentityCheckRoutes();
 
 // Mounts routes on server; a handler that throws answers 500 with the message as text.
 void Mount(httplib::Server& server, const std::vector<Route>& routes, std::shared_ptr<SandboxState> state);
