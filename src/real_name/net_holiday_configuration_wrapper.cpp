@@ -5,6 +5,7 @@
 
 #include "agent_hub/util/file_util.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/main_thread.h"
 #include "platform/base/log.h"
 #include "platform/rx/rx.h"
 #include "real_name/idcheck_client_extension.h"
@@ -73,6 +74,7 @@ std::string NetHolidayConfigurationWrapper::SvrUrl() { return Config::RealNameSe
 Platform::Rx::Observable<NetHolidayConfigurationWrapper::SyncResult>
 NetHolidayConfigurationWrapper::GetVacationAndWorkdayConfigAsync(std::shared_ptr<Idcheck::V1::IdcheckClient> client,
                                                                  std::shared_ptr<Platform::Http::HttpClient> http) {
+  Platform::MainThread::Require("NetHolidayConfigurationWrapper.GetVacationAndWorkdayConfigAsync");
   Rx::AsyncSubject<SyncResult> outcome;
   auto finish = [outcome](SyncResult result) {
     outcome.OnNext(result);
@@ -140,6 +142,7 @@ std::optional<std::vector<DateTime>> NetHolidayConfigurationWrapper::ConvertToWo
 
 void NetHolidayConfigurationWrapper::UpdateWorkDaysAndTiaoXiuDays(
     const std::optional<std::vector<DateTime>>& workDays, const std::optional<std::vector<DateTime>>& tiaoXiuDays) {
+  Platform::MainThread::Require("NetHolidayConfigurationWrapper.UpdateWorkDaysAndTiaoXiuDays");
   auto& config = RealNameConfigManager::Instance();
   if (workDays) AddMissing(config.WorkDays, *workDays);
   if (tiaoXiuDays) AddMissing(config.TiaoXiuDays, *tiaoXiuDays);
