@@ -38,9 +38,9 @@
 #include <string>
 #include <vector>
 
-#include "accounts/sdk/account_results.h"
+#include "accounts/sdk/state/account_results.h"
 #include "accounts/sdk/account_sdk.h"
-#include "accounts/sdk/handler_list.h"
+#include "accounts/sdk/ui_hubs/handler_list.h"
 #include "agent_hub/config/game_config.h"
 #include "facade/client/app_client.h"
 #include "facade/integration_hand_over.h"

@@ -1,7 +1,7 @@
 // The push glue of the facade: the account events drive the push session, and the player's
 // topics become the facade's main-thread events.
-#include "accounts/sdk/account_state_manager.h"
-#include "accounts/sdk/sdk_events.h"
+#include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/state/sdk_events.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "agent_hub/korvane_main_thread_dispatcher.h"
 #include "facade/korvane_service.h"

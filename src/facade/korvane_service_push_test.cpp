@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "accounts/sdk/account_state_manager.h"
+#include "accounts/sdk/state/account_state_manager.h"
 #include "facade/korvane_service.h"
 #include "facade/testing/facade_environment.h"
 #include "platform/base/clock.h"

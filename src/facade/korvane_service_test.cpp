@@ -5,7 +5,7 @@
 
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/account_sdk_config_builder.h"
-#include "accounts/sdk/account_state_manager.h"
+#include "accounts/sdk/state/account_state_manager.h"
 #include "agent_hub/config/grant_types.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"

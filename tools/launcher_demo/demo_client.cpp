@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "accounts/sdk/account_sdk.h"
-#include "accounts/sdk/sdk_state.h"
+#include "accounts/sdk/state/sdk_state.h"
 #include "agent_hub/agents/agent_linker.h"
 #include "facade/korvane_service.h"
 #include "game_api/player/game_data_table_client.h"

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "accounts/sdk/account_sdk.h"
-#include "accounts/sdk/account_state_manager.h"
-#include "accounts/sdk/user_auth_extensions.h"
+#include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/state/user_auth_extensions.h"
 #include "accounts/sdk/testing/account_environment.h"
 #include "facade/testing/facade_environment.h"
 #include "testing/test_engine.h"

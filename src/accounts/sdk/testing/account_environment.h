@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/sdk/account_state_manager.h"
+#include "accounts/sdk/state/account_state_manager.h"
 #include "platform/android/fake_android.h"
 #include "platform/rx/testing/test_recorder.h"
 #include "service_core/testing/core_environment.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "accounts/sdk/sdk_events.h"
+#include "accounts/sdk/state/sdk_events.h"
 
 namespace Korvane::Services::Accounts::Testing {
 

@@ -1,8 +1,8 @@
 #include "accounts/sdk/testing/password_flow_test.h"
 
-#include "accounts/sdk/account_sdk_controller.h"
-#include "accounts/sdk/concrete_localization.h"
-#include "accounts/sdk/localization.h"
+#include "accounts/sdk/password/account_sdk_controller.h"
+#include "accounts/sdk/text/concrete_localization.h"
+#include "accounts/sdk/text/localization.h"
 
 namespace Korvane::Services::Accounts::Testing {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/sdk/password_auth_service.h"
+#include "accounts/sdk/password/password_auth_service.h"
 #include "accounts/sdk/testing/account_environment.h"
 #include "accounts/sdk/testing/account_event_recorder.h"
 #include "accounts/sdk/testing/recording_ui.h"

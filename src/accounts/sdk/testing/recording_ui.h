@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "accounts/sdk/cloud_save_ui_util.h"
-#include "accounts/sdk/common_ui_util.h"
+#include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
+#include "accounts/sdk/ui_hubs/common_ui_util.h"
 
 namespace Korvane::Services::Accounts::Testing {
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "accounts/sdk/account_state_manager.h"
-#include "accounts/sdk/cache.h"
-#include "accounts/sdk/one_key_auth.h"
+#include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/state/cache.h"
+#include "accounts/sdk/one_key/one_key_auth.h"
 #include "platform/android/fake_android.h"
 #include "service_core/korvane_service_core.h"
 

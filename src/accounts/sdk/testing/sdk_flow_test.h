@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "accounts/sdk/account_sdk.h"
-#include "accounts/sdk/account_ui.h"
+#include "accounts/sdk/ui_hubs/account_ui.h"
 #include "accounts/sdk/testing/account_environment.h"
 #include "accounts/sdk/testing/account_event_recorder.h"
 #include "accounts/sdk/testing/recording_ui.h"
