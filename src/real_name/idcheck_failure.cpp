@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "accounts/sdk/localization.h"
+#include "accounts/sdk/text/localization.h"
 #include "agent_hub/util/json_extensions.h"
 #include "platform/base/errors.h"
 #include "platform/json/json.h"
