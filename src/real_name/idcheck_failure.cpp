@@ -15,16 +15,6 @@ std::string Text(std::string_view key, std::string_view defaultText) {
                                                                                    std::string(defaultText));
 }
 
-std::string MessageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 template <typename E>
 const E* As(const std::exception_ptr& error) {
   if (!error) return nullptr;
@@ -84,7 +74,7 @@ RealNameError IdcheckFailure::MapError(const ApiException& e, const IdcheckFailu
 
 RealNameError IdcheckFailure::OutcomeError(const std::exception_ptr& error, const IdcheckFailureTexts& texts) {
   auto other = [&](const std::exception_ptr& cause) {
-    return RealNameError{502, MessageOf(cause), Text(texts.generic_key, texts.generic_default)};
+    return RealNameError{502, Platform::ExceptionMessage(cause), Text(texts.generic_key, texts.generic_default)};
   };
   try {
     std::rethrow_exception(error);

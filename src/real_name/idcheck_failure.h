@@ -19,8 +19,8 @@
 // "NetWork TimeOut"; anything else, and a Map that failed, is 502 with the error's message and
 // the caller's generic text.
 //
-// Texts are looked up in the current language with the defaults here (Localization). Nothing
-// is logged: callers log their own line. Any thread.
+// Texts are looked up in the current language with the defaults here (Localization), so call
+// on the main thread, as Localization asks. Nothing is logged: callers log their own line.
 #pragma once
 
 #include <concepts>

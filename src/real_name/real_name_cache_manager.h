@@ -22,7 +22,8 @@
 // file; an unreadable file is replaced by one that holds the saved entry only. Write errors
 // reach the caller. No entry's contents are ever logged.
 //
-// Threads: any; saves to the caches are serialised, so two at once lose nothing.
+// Threads: any. Saves are serialised, so two at once lose nothing, and a load during a save
+// reads the whole file from before or after it.
 #pragma once
 
 #include <mutex>
