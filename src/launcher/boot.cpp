@@ -163,7 +163,7 @@ Platform::Task<void> GetAssetBundleNew::InitSDK() {
   sdk->AddMessagingIntegration();
 }
 
-Platform::Task<std::map<std::string, std::string>> GetAssetBundleNew::GetNetPathFromServer() {
+Platform::Task<std::optional<std::map<std::string, std::string>>> GetAssetBundleNew::GetNetPathFromServer() {
   auto self = Self();
   std::optional<ErrorResponse> refused;
   try {
@@ -181,22 +181,38 @@ Platform::Task<std::map<std::string, std::string>> GetAssetBundleNew::GetNetPath
     throw;
   }
   Log::Info("ServerDown: " + refused->Msg.value_or(""));
-  std::map<std::string, std::string> map;
+  std::optional<std::map<std::string, std::string>> map;
   if (refused->Error == 101006 || refused->Error == 10016) {
     self->ShowPrompt(PromptType::ServerDown);
-    if (refused->Errordetails)
-      for (const auto& [key, value] : *refused->Errordetails) map.emplace(key, value.value_or(""));
+    if (refused->Errordetails) {
+      map.emplace();
+      for (const auto& [key, value] : *refused->Errordetails) map->emplace(key, value.value_or(""));
+    }
+  } else {
+    map.emplace();
   }
   co_return map;
+}
+
+void GetAssetBundleNew::RefuseVersionReply(std::string what) {
+  // A prompt on screen (maintenance, time-out) tells the player more than this one would.
+  if (!BootStatus::Current().prompt) ShowPrompt(PromptType::UpdatePackageError);
+  throw Platform::FormatException(std::move(what));
 }
 
 Platform::Task<bool> GetAssetBundleNew::CheckGameVersion() {
   auto self = Self();
   try {
-    self->InfoFromServer = co_await self->GetNetPathFromServer();
-    self->netPath = self->InfoFromServer.at("AndroidBundlePath");
+    auto map = co_await self->GetNetPathFromServer();
+    if (!map) self->RefuseVersionReply("The version reply has no version map.");
+    self->InfoFromServer = std::move(*map);
+    auto path = self->InfoFromServer.find("AndroidBundlePath");
+    if (path == self->InfoFromServer.end()) self->RefuseVersionReply("The version map has no \"AndroidBundlePath\".");
+    self->netPath = path->second;
     Log::Info("netPath: " + self->netPath);
-    co_return self->NeedReDownloadAPK(self->InfoFromServer.at("appVersion"));
+    auto version = self->InfoFromServer.find("appVersion");
+    if (version == self->InfoFromServer.end()) self->RefuseVersionReply("The version map has no \"appVersion\".");
+    co_return self->NeedReDownloadAPK(version->second);
   } catch (...) {
     Log::Error("CheckGameVersion Failed");
     throw;
@@ -205,7 +221,8 @@ Platform::Task<bool> GetAssetBundleNew::CheckGameVersion() {
 
 bool GetAssetBundleNew::NeedReDownloadAPK(const std::string& serverVersion) {
   auto parts = Platform::Text::Split(serverVersion, ".");
-  if (parts.size() < 2) throw Platform::ArgumentOutOfRangeException("The server's app version has no second part.");
+  if (parts.size() < 2 || parts[0].empty() || parts[1].empty())
+    RefuseVersionReply("The server's app version \"" + serverVersion + "\" has no first and second part.");
   std::string prefix = parts[0] + "." + parts[1];
   if (apkVersion.starts_with(prefix)) return false;
   ShowPrompt(PromptType::NeedUpdateAPK);

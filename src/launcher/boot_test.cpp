@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "agent_hub/screen_adapt/adapt_manager.h"
 #include "launcher/distro_information.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "launcher/testing/launcher_world.h"
@@ -109,7 +110,10 @@ TEST(Boot, MaintenanceReplacesTheTimeOutAndItsButtonQuitsAtOnce) {
   ASSERT_TRUE(world.RunUntilEnded());
   EXPECT_EQ(world.services->version_times.size(), 4u);
   EXPECT_TRUE(log.Contains("ServerDown: 维护中"));
+  // Without the version keys the boot ends behind the maintenance prompt, which says why.
+  EXPECT_EQ(BootStatus::Current().state, BootState::StoppedAtPrompt);
   EXPECT_EQ(BootStatus::Current().prompt, PromptType::ServerDown);
+  EXPECT_NE(BootStatus::Current().reason.find("no \"AndroidBundlePath\""), std::string::npos);
   EXPECT_EQ(ui.TextOf(kMessage), "游戏服务器维护中");
   EXPECT_EQ(ui.TextOf(kButton), "退出");
   ui.Click(kButton);
@@ -158,7 +162,6 @@ TEST(Boot, OnlyTheFirstTwoPartsOfTheServerVersionArePrefixTested) {
       {"0.5.12", BootState::Stalled, std::nullopt},   {"0.51.0", BootState::StoppedAtPrompt, PromptType::NeedUpdateAPK},
       {"0.6.0", BootState::StoppedAtPrompt, PromptType::NeedUpdateAPK},
       {"1.0.0", BootState::StoppedAtPrompt, PromptType::NeedUpdateAPK},
-      {"5", BootState::Stalled, std::nullopt},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.server);
@@ -170,8 +173,7 @@ TEST(Boot, OnlyTheFirstTwoPartsOfTheServerVersionArePrefixTested) {
     ASSERT_TRUE(world.RunUntilEnded());
     EXPECT_EQ(BootStatus::Current().state, row.state);
     EXPECT_EQ(BootStatus::Current().prompt, row.prompt);
-    // A version without a second part fails the check; the others reach the packages.
-    EXPECT_EQ(log.Contains("CheckGameVersion Failed"), std::string(row.server) == "5");
+    EXPECT_FALSE(log.Contains("CheckGameVersion Failed"));
   }
 }
 
@@ -190,15 +192,38 @@ TEST(Boot, TheStoreUpdateButtonOpensTheDistrosStorePageThenQuits) {
   EXPECT_TRUE(Platform::Application::QuitRequested());
 }
 
-TEST(Boot, AVersionMapWithoutItsKeysEndsTheBootWithoutAPrompt) {
-  TestEngine engine;
-  LogCapture log;
-  LauncherWorld world(engine);
-  world.services->net_path = {{"appVersion", "0.5.0"}};
-  world.Load();
-  ASSERT_TRUE(world.RunUntilEnded());
-  EXPECT_TRUE(log.Contains("CheckGameVersion Failed"));
-  EXPECT_EQ(BootStatus::Current().state, BootState::Stalled);
+TEST(Boot, AVersionReplyTheBootCannotGoOnWithEndsAtAPromptThatSaysWhatWasMissing) {
+  using Map = std::map<std::string, std::string>;
+  struct Row {
+    const char* name;
+    std::optional<Map> map;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"no map", std::nullopt, "The version reply has no version map."},
+      {"no download root", Map{{"appVersion", "0.5.0"}}, "The version map has no \"AndroidBundlePath\"."},
+      {"no app version", Map{{"AndroidBundlePath", "https://cdn.test"}}, "The version map has no \"appVersion\"."},
+      {"one part", Map{{"AndroidBundlePath", "https://cdn.test"}, {"appVersion", "5"}}, "app version \"5\""},
+      {"an empty second part", Map{{"AndroidBundlePath", "https://cdn.test"}, {"appVersion", "0."}},
+       "app version \"0.\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestEngine engine;
+    LogCapture log;
+    LauncherWorld world(engine);
+    UiDriver ui;
+    world.services->version = [map = row.map](int) {
+      return Platform::FromResult(AppVersionReply{.NetPath = map, .Json = "{}"});
+    };
+    world.Load();
+    ASSERT_TRUE(world.RunUntilEnded());
+    EXPECT_TRUE(log.Contains("CheckGameVersion Failed"));
+    EXPECT_EQ(BootStatus::Current().state, BootState::StoppedAtPrompt);
+    EXPECT_EQ(BootStatus::Current().prompt, PromptType::UpdatePackageError);
+    EXPECT_NE(BootStatus::Current().reason.find(row.reason), std::string::npos) << BootStatus::Current().reason;
+    EXPECT_EQ(ui.TextOf(kMessage), "无法获取版本信息\n请尝试重新启动游戏");
+  }
 }
 
 TEST(Boot, AFailedStartLeavesTheTipAnimatingAndSaysWhyInTheStatus) {
@@ -236,6 +261,17 @@ TEST(Boot, ThePrivacyGateWaitsForTheConsentOrTheReadyFlag) {
   double opened = Platform::Time::UnscaledTime();
   ASSERT_TRUE(engine.RunUntil([&] { return !world.services->version_times.empty(); }));
   EXPECT_LE(world.services->version_times[0] - opened, 0.25);
+}
+
+TEST(Boot, TheOrientationWatcherStartsRightAfterTheLauncherScene) {
+  TestEngine engine;
+  LauncherWorld world(engine);
+  world.services->bootstrap_error = std::make_exception_ptr(Platform::InvalidOperationException("stopped"));
+  Platform::Engine::Boot(kLauncherScene);
+  auto watcher = ScreenAdapt::AdaptManager::InstanceIfAny();
+  ASSERT_NE(watcher, nullptr);
+  EXPECT_EQ(watcher->Object()->Name(), "ScreenAdaptManager");
+  EXPECT_NE(world.Launcher(), nullptr);
 }
 
 TEST(Boot, TheM4399DistroShowsItsLogoFirst) {

@@ -53,8 +53,7 @@ class FacadeServices : public LauncherServices {
     auto app = Sdk().App;
     if (!app) throw Platform::InvalidOperationException("The facade has no app-version client.");
     auto reply = co_await app->CheckAppVersionAsync();
-    co_return AppVersionReply{.NetPath = reply.NetPath.value_or(std::map<std::string, std::string>{}),
-                              .Json = Platform::Json::Write(reply)};
+    co_return AppVersionReply{.NetPath = reply.NetPath, .Json = Platform::Json::Write(reply)};
   }
 
   // The facade GetSdk gives, as the store-page button reads it.

@@ -8,10 +8,11 @@
 //   ... frames ...; BootStatus::Current().state == BootState::InGame
 //
 // Every failure it reports is one modal prompt with one button (ShowPrompt); nothing retries
-// after a prompt and the button quits, closes the prompt or opens the store page. Where the
-// boot stops without a prompt (an exception while starting the services, a version map without
-// its keys, a package that does not initialise, play mode 3, autoDownload off) the tip keeps
-// animating and BootStatus says why.
+// after a prompt and the button quits, closes the prompt or opens the store page. A version
+// reply without its map, its download root or a valid app version ends at UpdatePackageError
+// (unless another prompt already tells why). Where the boot stops without a prompt (an exception
+// while starting the services, a package that does not initialise, play mode 3, autoDownload
+// off) the tip keeps animating and BootStatus says why.
 //
 // Main thread only; the network requests run where the services run them.
 #pragma once
@@ -109,7 +110,8 @@ class GetAssetBundleNew : public Platform::Component {
   // ---- the boot (boot.cpp) ----
   Platform::Task<void> Boot();
   Platform::Task<void> InitSDK();
-  Platform::Task<std::map<std::string, std::string>> GetNetPathFromServer();
+  // The server's version map; none when the reply (or the maintenance error) carries none.
+  Platform::Task<std::optional<std::map<std::string, std::string>>> GetNetPathFromServer();
   // Retries with pauses of min(2000, delay * 2^n) ms and raises the last failure when it gives up
   // (showing TimeOut first for the network kinds of failure).
   template <typename T>
@@ -166,6 +168,9 @@ class GetAssetBundleNew : public Platform::Component {
   Platform::Routine InitializePackage(std::shared_ptr<Platform::Assets::ResourcePackage> package,
                                       Platform::Assets::InitializeParameters parameters);
   void ShowPromptAndStop(PromptType type, std::string reason);
+  // A version reply the boot cannot go on with: UpdatePackageError unless a prompt shows
+  // already, then FormatException with what.
+  [[noreturn]] void RefuseVersionReply(std::string what);
   static void Stall(std::string reason);
   static void Step(std::string step);
   static bool IsNetworkFailure(const std::exception_ptr& error);
@@ -207,8 +212,8 @@ Platform::Task<T> GetAssetBundleNew::ExecuteWithRetryAsync(std::function<Platfor
   }
 }
 
-// The launcher scene's name, its template and component types; registered once (before the
-// engine boots, or before a test loads the scene).
+// The launcher scene's name, its template and component types, and the orientation watcher's
+// start-up hook; registered once (before the engine boots, or before a test loads the scene).
 inline constexpr const char* kLauncherScene = "LauncherScene";
 void RegisterLauncherScene();
 

@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "agent_hub/screen_adapt/adapt_manager.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "launcher/hot_update_manager.h"
 #include "platform/engine/engine.h"
@@ -66,6 +67,8 @@ void RegisterLauncherScene() {
     detail::RegisterLauncherTemplates();
     RegisterComponents();
   });
+  // The orientation watcher starts right after the first scene, for the whole run.
+  ScreenAdapt::AdaptManager::RegisterStartupHook();
   Platform::Engine::RegisterScene(kLauncherScene, [] {
     auto tpl = UI::Resources::Load(kLauncherScene);
     if (!tpl) throw Platform::InvalidOperationException("The launcher scene's template is missing.");

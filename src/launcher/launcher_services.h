@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/async/task.h"
@@ -17,10 +18,10 @@
 
 namespace Korvane::Launcher {
 
-// The app-version reply as the boot uses it: the server's version map and the whole reply as
-// JSON (for the log).
+// The app-version reply as the boot uses it: the server's version map (none when the reply has
+// none) and the whole reply as JSON (for the log).
 struct AppVersionReply {
-  std::map<std::string, std::string> NetPath{};
+  std::optional<std::map<std::string, std::string>> NetPath{};
   std::string Json{};
 };
 

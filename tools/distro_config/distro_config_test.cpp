@@ -72,6 +72,28 @@ TEST(DistroConfigTool, RefusesWhatTheAppCouldNotRead) {
   Platform::Files::WriteAtomic(dir + "/not.json", "{");
   EXPECT_EQ(RunTool(dir, {"encrypt", dir + "/not.json", dir + "/out.bytes"}).exit_code, 1);
 
+  // Documents that read but are no configuration of this game.
+  struct Row {
+    const char* json;
+    const char* out;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"null", "out.bytes", "no game \"id\""},
+      {"{}", "out.bytes", "no game \"id\""},
+      {R"({"gameId":"7","tags":[]})", "out.bytes", "no game \"id\""},
+      {R"({"id":"7","distro":{"name":"Official"}})", "out.bytes", "no \"distro\" with an \"id\""},
+      {"{}", "project.bytes", "no \"gameId\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.json) + " -> " + row.out);
+    Platform::Files::WriteAtomic(dir + "/anonymous.json", row.json);
+    ToolRun refused = RunTool(dir, {"encrypt", dir + "/anonymous.json", dir + "/" + row.out});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_THAT(refused.err, HasSubstr(row.message));
+    EXPECT_FALSE(Platform::Files::Exists(dir + "/" + row.out));
+  }
+
   Platform::Files::WriteAtomic(dir + "/distro.json", kDistroJson);
   ASSERT_EQ(RunTool(dir, {"encrypt", "--key", "k3y", dir + "/distro.json", dir + "/other.bytes"}).exit_code, 0);
   ToolRun wrong_key = RunTool(dir, {"decrypt", dir + "/other.bytes"});

@@ -6,13 +6,17 @@
 //
 // The kind (which record and which key) follows the .bytes file's name: "project.bytes" is the
 // project configuration, any other name the distro configuration; --distro / --project say it
-// outright. encrypt checks the JSON against the record and writes it as the app's writer does.
+// outright. encrypt checks the JSON against the record, refuses one without the configuration's
+// identity (the game and distro ids, the project's game id) and writes it as the app's writer
+// does.
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "agent_hub/config/config_crypt_file.h"
+#include "agent_hub/config/game_config.h"
+#include "agent_hub/config/project_config.h"
 #include "platform/base/errors.h"
 #include "platform/base/files.h"
 
@@ -28,6 +32,22 @@ constexpr const char* kUsage =
 int Usage(const std::string& problem) {
   std::cerr << "distro-config: " << problem << "\n" << kUsage;
   return 2;
+}
+
+bool Blank(const std::optional<std::string>& text) { return !text || text->empty(); }
+
+// null, {} and objects of unknown members all decode to an empty record, which would make a
+// file no build can start with.
+void RequireIdentity(const std::string& json, ConfigFileKind kind) {
+  if (kind == ConfigFileKind::Project) {
+    if (Blank(Platform::Json::Parse<Halvern::Config::ProjectConfig>(json).gameId))
+      throw Platform::ArgumentException("The project configuration has no \"gameId\".");
+    return;
+  }
+  auto config = Platform::Json::Parse<Halvern::Config::GameConfig>(json);
+  if (Blank(config.Id)) throw Platform::ArgumentException("The distro configuration has no game \"id\".");
+  if (Blank(config.Distro.Id))
+    throw Platform::ArgumentException("The distro configuration has no \"distro\" with an \"id\".");
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -60,7 +80,9 @@ int Run(const std::vector<std::string>& args) {
 
   if (command == "encrypt") {
     if (paths.size() != 2) return Usage("encrypt takes <in.json> <out.bytes>");
-    ConfigCryptFile::EncryptFile(paths[0], paths[1], kind.value_or(ConfigCryptFile::KindOfPath(paths[1])), key);
+    const ConfigFileKind chosen = kind.value_or(ConfigCryptFile::KindOfPath(paths[1]));
+    RequireIdentity(Platform::Files::ReadAll(paths[0]), chosen);
+    ConfigCryptFile::EncryptFile(paths[0], paths[1], chosen, key);
     return 0;
   }
   if (paths.empty() || paths.size() > 2) return Usage("decrypt takes <in.bytes> [out.json]");

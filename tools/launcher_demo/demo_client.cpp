@@ -15,8 +15,10 @@
 #include "game_api/player/mail_box_client.h"
 #include "transport/messaging/messaging_client.h"
 #include "launcher/get_asset_bundle_new.h"
+#include "payment/agents/channel_pay_agent_classes.h"
 #include "platform/android/default_android_side.h"
 #include "platform/assets/asset_settings.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
 #include "platform/engine/application.h"
@@ -140,13 +142,16 @@ std::vector<std::string> PlayerDataTour::Lines() const {
 
 void PrepareDemo(const DemoOptions& options) {
   if (options.data_folder) {
+    // The device's data is the app's alone, as the library keeps its own folders.
     const std::filesystem::path root = std::filesystem::absolute(*options.data_folder);
-    for (const char* sub : {"persistent", "streaming", "files"}) std::filesystem::create_directories(root / sub);
+    Platform::Files::EnsurePrivateFolder(root);
+    for (const char* sub : {"persistent", "streaming", "files"}) Platform::Files::EnsurePrivateFolder(root / sub);
     Platform::Application::SetPersistentDataPath(root / "persistent");
     Platform::Application::SetStreamingAssetsPath(root / "streaming");
     Platform::Application::SetInternalFilesPath(root / "files");
   }
   Halvern::Agent::AgentLinker::RegisterAgentClasses();
+  Halvern::Agent::RegisterChannelPayAgentClasses();
   Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
 
   KorvaneService::DefineSettings();

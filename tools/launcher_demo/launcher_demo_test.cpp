@@ -2,6 +2,7 @@
 // a key made here, the sandbox backend's routes on a free loopback port, the real facade over
 // the real HTTP stack, the demo game-logic module loaded from its checked bytes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/base/files.h"
 #include "platform/crypto/digest.h"
 #include "platform/crypto/signature.h"
+#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform_services/consent/privacy_view_manager.h"
 #include "sandbox_server.h"
@@ -51,6 +53,19 @@ void BuildDemoPackages(const fs::path& work, const std::string& private_key, con
                                     .source_folder = content / package,
                                     .output_folder = www,
                                     .private_key = private_key});
+}
+
+TEST(LauncherDemo, TheDevicesFoldersAreTheAppsAlone) {
+  TestEngine engine;
+  const std::string device = engine.Dir() / "device";
+  fs::create_directories(device + "/streaming");  // as the demo script leaves it
+  PrepareDemo({.data_folder = device, .backend_port = 1});
+  for (const char* folder : {"", "/persistent", "/streaming", "/files"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat((device + folder).c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
+  EXPECT_EQ(Platform::Application::PersistentDataPath(), device + "/persistent");
 }
 
 TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesTheFacade) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "platform/assets/package_manifest.h"
 #include "platform/base/files.h"
@@ -52,6 +54,73 @@ TEST(PackageTool, MakesAKeyAndASignedPackageTheClientAccepts) {
   ASSERT_EQ(manifest.Bundles.size(), 2u);
   EXPECT_EQ(manifest.FindAsset("Assets/Scenes/Start").second->Kind, AssetKind::Scene);
   EXPECT_EQ(manifest.FindAsset("Assets/Art/logo.png").second->Size, 1000u);
+}
+
+// The regular files directly in folder, with their bytes.
+std::map<std::string, std::string> FilesOf(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = Files::ReadAll(entry.path().string());
+  return files;
+}
+
+TEST(PackageTool, ANewVersionGoesInBesideThePublishedOneAndAFailedBuildLeavesTheRootAsItWas) {
+  Testing::TempDir dir;
+  const std::string key = dir / "signing.pem";
+  ToolRun keygen = RunPackageTool(dir, {"keygen", key});
+  ASSERT_EQ(keygen.exit_code, 0) << keygen.err;
+  const std::string public_key = *Crypto::FromHex(Text::Trim(keygen.out));
+  const std::string www = dir / "www";
+  auto build = [&](const char* version) {
+    return RunPackageTool(dir, {"build", "--key", key, "--package", "Main", "--version", version, "--source",
+                                dir / "content", "--out", www});
+  };
+  auto verified = [&](const char* version) {
+    return VerifyManifest(Files::ReadAll(www + "/" + ManifestFileName("Main", version)),
+                          Text::Trim(Files::ReadAll(www + "/" + SignatureFileName("Main", version))), public_key,
+                          "Main", version);
+  };
+  Files::WriteAtomic(dir / "content/Assets/Scenes/Start.scene", "Start\n");
+  Files::WriteAtomic(dir / "content/Assets/Art/logo.png", std::string(1000, 'p'));
+  ASSERT_EQ(build("1.0.0").exit_code, 0);
+  const auto first = FilesOf(www);
+
+  // The next version, built into the live root, leaves every file of the first as it was.
+  Files::WriteAtomic(dir / "content/Assets/Art/logo.png", std::string(1200, 'q'));
+  ToolRun second = build("1.0.1");
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  for (const auto& [name, bytes] : first) {
+    if (name != VersionFileName("Main")) {
+      EXPECT_EQ(Files::ReadAll(www + "/" + name), bytes) << name;
+    }
+  }
+  std::set<std::string> old_names;
+  for (const auto& bundle : verified("1.0.0").Bundles) {
+    old_names.insert(bundle.Name);
+    EXPECT_EQ(Crypto::Hex(Crypto::Sha256(Files::ReadAll(www + "/" + bundle.Name))), bundle.Sha256) << bundle.Name;
+  }
+  for (const auto& bundle : verified("1.0.1").Bundles) {
+    EXPECT_FALSE(old_names.contains(bundle.Name)) << bundle.Name;
+    EXPECT_EQ(Crypto::Hex(Crypto::Sha256(Files::ReadAll(www + "/" + bundle.Name))), bundle.Sha256) << bundle.Name;
+  }
+  EXPECT_EQ(Files::ReadAll(www + "/" + VersionFileName("Main")), "1.0.1\n");
+
+  // Builds that fail, before or while moving in, leave the root as it was and nothing beside it:
+  // a published manifest that cannot be read, and a folder where the second new bundle goes
+  // (the first is in by then).
+  const auto published = FilesOf(www);
+  Files::WriteAtomic(www + "/Other_1.manifest", "not a manifest");
+  ToolRun unreadable = build("1.0.2");
+  EXPECT_EQ(unreadable.exit_code, 1);
+  EXPECT_THAT(unreadable.err, HasSubstr("Other_1.manifest cannot be read"));
+  std::filesystem::remove(www + "/Other_1.manifest");
+  std::filesystem::create_directory(www + "/assets_scenes_start-3.bundle");
+  ToolRun blocked = build("1.0.2");
+  EXPECT_EQ(blocked.exit_code, 1);
+  EXPECT_THAT(blocked.err, HasSubstr("could not be moved into"));
+  EXPECT_EQ(FilesOf(www), published);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".www.staging")) << entry.path();
 }
 
 TEST(PackageTool, WrongCommandsAndBadInputsFailWithoutOutput) {

@@ -43,16 +43,6 @@ void IdentityCheckStore::SetVerdict(const std::string& idcard, std::string statu
   verdicts_[idcard] = std::move(status);
 }
 
-void IdentityCheckStore::FailNext(const std::string& route, int status, std::string body) {
-  std::lock_guard lock(mu_);
-  scripted_[route].push_back({.status = status, .body = std::move(body)});
-}
-
-void IdentityCheckStore::DelayNext(const std::string& route, std::chrono::milliseconds delay) {
-  std::lock_guard lock(mu_);
-  scripted_[route].push_back({.status = 0, .delay = delay});
-}
-
 int64_t IdentityCheckStore::PurchasedAmount(const std::string& token) const {
   std::lock_guard lock(mu_);
   auto it = purchased_.find(token);
@@ -65,9 +55,9 @@ int64_t IdentityCheckStore::GameTime(const std::string& token) const {
   return it == game_time_.end() ? 0 : it->second;
 }
 
-std::vector<IdentityCheckCall> IdentityCheckStore::Calls() const {
+std::vector<std::string> IdentityCheckStore::HolidayFileDigests() const {
   std::lock_guard lock(mu_);
-  return calls_;
+  return holiday_digests_;
 }
 
 void IdentityCheckStore::SetHolidayFile(std::string text, bool conditional) {

@@ -1,10 +1,10 @@
 // The sandbox's identity-check service and the content host's holiday file: what the routes of
 // identity_routes.cpp keep, and the script a test or the demo writes.
 //
-//   auto store = std::make_shared<IdentityCheckStore>();
-//   SandboxServer sandbox({.identity_check = store});
-//   store->SetVerdict("110101201001011237", "PENDING");          // a pending check
-//   store->FailNext("/Idcheck/GetIdentity", 500, "down");        // the next lookup fails once
+//   SandboxServer sandbox({});
+//   auto& identity = sandbox.State().identity;
+//   identity.SetVerdict("110101201001011237", "PENDING");              // a pending check
+//   identity.script.FailNext("/Idcheck/GetIdentity", 500, "down");     // scripts: service_script.h
 //
 // Accounts are told apart by the request's bearer token; a request without one is refused
 // with 401, as the service does. Validate judges a China identity-card number by itself: one
@@ -13,16 +13,17 @@
 // number wins. A Vietnam submission passes when it names a person and a number. An identity
 // that passes (or is pending) becomes the account's identity for the lookups.
 //
-// Identities are never logged. Handlers run on the server's threads; one lock guards all.
+// Identities are never logged. Handlers run on the server's threads; one lock guards the store.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "service_script.h"
 
 namespace Korvane::Sandbox {
 
@@ -50,15 +51,6 @@ struct SandboxVietnamIdentity {
   std::string ip = "127.0.0.1";
 };
 
-// One request the service was asked, without its body (it may carry identities).
-struct IdentityCheckCall {
-  std::string route{};
-  std::string token{};
-  // The holiday file: whether it was asked with an Authorization header, and its If-None-Match.
-  bool authorization = false;
-  std::string if_none_match{};
-};
-
 class IdentityCheckStore {
  public:
   IdentityCheckStore();
@@ -70,15 +62,11 @@ class IdentityCheckStore {
   // The verdict Validate or ValidateVN gives this number: "PASS", "PERMISSIVE", "PENDING",
   // "REJECT" or "UNKNOWN".
   void SetVerdict(const std::string& idcard, std::string status);
-  // The next call of route (as "/Idcheck/Validate") answers status and body instead, once per
-  // call of FailNext.
-  void FailNext(const std::string& route, int status, std::string body = "");
-  // The next call of route answers only after delay.
-  void DelayNext(const std::string& route, std::chrono::milliseconds delay);
 
   int64_t PurchasedAmount(const std::string& token) const;
   int64_t GameTime(const std::string& token) const;
-  std::vector<IdentityCheckCall> Calls() const;
+  // The If-None-Match of every request of the holiday file, oldest first ("" for none).
+  std::vector<std::string> HolidayFileDigests() const;
 
   // The holiday file served at "/game/RealNameVacation/VacationAndWorkdayConfig.data", and
   // whether it answers 304 to an If-None-Match of its digest (the upper-case hex MD5 of the
@@ -87,22 +75,19 @@ class IdentityCheckStore {
   // A file of the adjusted days around the 2026 Spring Festival and National Day.
   static std::string DefaultHolidayFile();
 
+  // Every route's script and calls, the holiday file's included.
+  CallScript script;
+
  private:
   friend struct IdentityRoutes;
-  struct Scripted {
-    int status = 200;
-    std::string body{};
-    std::chrono::milliseconds delay{0};
-  };
 
   mutable std::mutex mu_;
   std::map<std::string, SandboxIdentity> identities_;
   std::map<std::string, SandboxVietnamIdentity> vietnam_identities_;
   std::map<std::string, std::string> verdicts_;
-  std::map<std::string, std::vector<Scripted>> scripted_;
   std::map<std::string, int64_t> purchased_;
   std::map<std::string, int64_t> game_time_;
-  std::vector<IdentityCheckCall> calls_;
+  std::vector<std::string> holiday_digests_;
   std::string holiday_file_;
   bool holiday_conditional_ = true;
 };

@@ -3,7 +3,6 @@
 // how a test scripts them).
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,13 +18,7 @@ struct IdentityRoutes {
   using Handler = void (*)(IdentityCheckStore& store, const std::string& token, const nlohmann::json& body,
                            httplib::Response& response);
 
-  static void Json(httplib::Response& response, const nlohmann::json& body) {
-    response.set_content(body.dump(), "application/json; charset=utf-8");
-  }
-  static void Refuse(httplib::Response& response, int status, int error, const std::string& msg) {
-    response.status = status;
-    Json(response, {{"error", error}, {"msg", msg}});
-  }
+  static void Json(httplib::Response& response, const nlohmann::json& body) { ReplyJson(response, body.dump()); }
   static std::string Text(const nlohmann::json& body, const char* member) {
     auto it = body.find(member);
     return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -79,7 +72,7 @@ struct IdentityRoutes {
   static void Validate(IdentityCheckStore& store, const std::string& token, const nlohmann::json& body,
                        httplib::Response& response) {
     const std::string idcard = Text(body, "idcard"), name = Text(body, "name");
-    if (idcard.empty() || name.empty()) return Refuse(response, 400, 1, "参数错误");
+    if (idcard.empty() || name.empty()) return ReplyError(response, 400, 1, "参数错误");
     std::lock_guard lock(store.mu_);
     auto identity = FromNumber(idcard, name);
     auto verdict = store.verdicts_.find(idcard);
@@ -98,7 +91,7 @@ struct IdentityRoutes {
                           httplib::Response& response) {
     std::lock_guard lock(store.mu_);
     auto it = store.identities_.find(token);
-    if (it == store.identities_.end()) return Refuse(response, 404, 2, "用户不存在或用户身份证号为空");
+    if (it == store.identities_.end()) return ReplyError(response, 404, 2, "用户不存在或用户身份证号为空");
     Json(response, {{"user", ToJson(it->second)}});
   }
 
@@ -156,7 +149,7 @@ struct IdentityRoutes {
                             httplib::Response& response) {
     std::lock_guard lock(store.mu_);
     auto it = store.vietnam_identities_.find(token);
-    if (it == store.vietnam_identities_.end()) return Refuse(response, 404, 2, "用户不存在或用户身份证号为空");
+    if (it == store.vietnam_identities_.end()) return ReplyError(response, 404, 2, "用户不存在或用户身份证号为空");
     Json(response, {{"user", ToJson(it->second)}});
   }
 
@@ -165,58 +158,35 @@ struct IdentityRoutes {
     const std::string route = std::string("/Idcheck/") + name;
     return {"POST", route, [route, handler](SandboxState& state, const httplib::Request& request,
                                             httplib::Response& response) {
-              IdentityCheckStore& store = *state.options.identity_check;
-              const std::string authorization = request.get_header_value("Authorization");
-              const std::string token = authorization.starts_with("Bearer ") ? authorization.substr(7) : "";
-              if (Scripted(store, route, {.route = route, .token = token}, response)) return;
-              if (token.empty()) return Refuse(response, 401, 5, "Unauthorized");
-              auto body = request.body.empty() ? nlohmann::json::object()
-                                               : nlohmann::json::parse(request.body, nullptr, false);
-              if (body.is_discarded() || !body.is_object()) return Refuse(response, 400, 1, "参数错误");
-              handler(store, token, body, response);
+              IdentityCheckStore& store = state.identity;
+              store.script.Run(route, request, response, [&](httplib::Response& answer) {
+                const std::string authorization = request.get_header_value("Authorization");
+                const std::string token = authorization.starts_with("Bearer ") ? authorization.substr(7) : "";
+                if (token.empty()) return ReplyError(answer, 401, 5, "Unauthorized");
+                auto body = request.body.empty() ? nlohmann::json::object()
+                                                 : nlohmann::json::parse(request.body, nullptr, false);
+                if (body.is_discarded() || !body.is_object()) return ReplyError(answer, 400, 1, "参数错误");
+                handler(store, token, body, answer);
+              });
             }};
   }
 
-  // Records the call; true when a scripted answer took its place.
-  static bool Scripted(IdentityCheckStore& store, const std::string& route, IdentityCheckCall call,
-                       httplib::Response& response) {
-    std::optional<IdentityCheckStore::Scripted> next;
-    {
-      std::lock_guard lock(store.mu_);
-      store.calls_.push_back(std::move(call));
-      auto& queue = store.scripted_[route];
-      if (!queue.empty()) {
-        next = queue.front();
-        queue.erase(queue.begin());
-      }
-    }
-    if (!next) return false;
-    if (next->delay.count() > 0) std::this_thread::sleep_for(next->delay);
-    if (next->status == 0) return false;
-    response.status = next->status;
-    if (!next->body.empty()) response.set_content(next->body, "application/json; charset=utf-8");
-    return true;
-  }
-
   static void HolidayFile(SandboxState& state, const httplib::Request& request, httplib::Response& response) {
-    IdentityCheckStore& store = *state.options.identity_check;
-    const std::string route = request.path;
-    IdentityCheckCall call{.route = route,
-                           .authorization = request.has_header("Authorization"),
-                           .if_none_match = request.get_header_value("If-None-Match")};
-    if (Scripted(store, route, call, response)) return;
-    std::string file;
-    bool conditional = false;
+    IdentityCheckStore& store = state.identity;
+    const std::string digest = request.get_header_value("If-None-Match");
     {
       std::lock_guard lock(store.mu_);
-      file = store.holiday_file_;
-      conditional = store.holiday_conditional_;
+      store.holiday_digests_.push_back(digest);
     }
-    if (conditional && call.if_none_match == Platform::Crypto::Hex(Platform::Crypto::Md5(file), true)) {
-      response.status = 304;
-      return;
-    }
-    response.set_content(file, "application/json");
+    store.script.Run(kHolidayFileRoute, request, response, [&](httplib::Response& answer) {
+      std::lock_guard lock(store.mu_);
+      if (store.holiday_conditional_ &&
+          digest == Platform::Crypto::Hex(Platform::Crypto::Md5(store.holiday_file_), true)) {
+        answer.status = 304;
+        return;
+      }
+      answer.set_content(store.holiday_file_, "application/json");
+    });
   }
 };
 

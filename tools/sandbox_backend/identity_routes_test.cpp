@@ -57,8 +57,8 @@ class SandboxIdentityCheckTest : public ::testing::Test {
 
   Platform::Testing::TestEngine engine;
   Platform::Testing::LogCapture log;
-  std::shared_ptr<IdentityCheckStore> store = std::make_shared<IdentityCheckStore>();
-  SandboxServer sandbox{{.identity_check = store}};
+  SandboxServer sandbox{{}};
+  IdentityCheckStore& store = sandbox.State().identity;
   std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
   std::shared_ptr<IdcheckClient> client = std::make_shared<IdcheckClient>("", http);
 };
@@ -88,7 +88,7 @@ TEST_F(SandboxIdentityCheckTest, AdultMinorPendingRejectedAndFailingIdentities) 
   EXPECT_EQ(minor.User->Gender, "女");
 
   SignIn("player-3");
-  store->SetVerdict(kAdult, "PENDING");
+  store.SetVerdict(kAdult, "PENDING");
   EXPECT_EQ(ValueOf(client->ValidateAsync(ValidateRequest{.Idcard = kAdult, .Name = "张三"})).Status,
             ValidateStatus::PENDING);
   EXPECT_EQ(ValueOf(client->GetIdentityAsync()).User->Status, ValidateStatus::PENDING);
@@ -101,7 +101,7 @@ TEST_F(SandboxIdentityCheckTest, AdultMinorPendingRejectedAndFailingIdentities) 
   EXPECT_EQ(FailureOf(client->GetIdentityAsync()).StatusCode(), 404);
 
   // The service fails once, then answers again; a missing member is its 400.
-  store->FailNext("/Idcheck/Validate", 500, "maintenance");
+  store.script.FailNext("/Idcheck/Validate", 500, "maintenance");
   auto down = FailureOf(client->ValidateAsync(ValidateRequest{.Idcard = kMinor, .Name = "李四"}));
   EXPECT_EQ(down.StatusCode(), 500);
   EXPECT_EQ(down.Response(), "maintenance");
@@ -114,7 +114,7 @@ TEST_F(SandboxIdentityCheckTest, AdultMinorPendingRejectedAndFailingIdentities) 
 
   // A reply that carries the number but cannot be read: the failure a caller logs names the
   // record, never the reply's contents.
-  store->FailNext("/Idcheck/GetIdentity", 200,
+  store.script.FailNext("/Idcheck/GetIdentity", 200,
                   std::string(R"({"user":{"name":"张三","gender":"男","province":")") + kAdult + R"(","birthday":"x"}})");
   SignIn("player-1");
   auto unreadable = FailureOf(client->GetIdentityAsync());
@@ -136,7 +136,7 @@ TEST_F(SandboxIdentityCheckTest, PurchaseTotalsPlayTimeAndTheSessionAndVietnamCa
   ValueOf(client->ChangePurchasedAmountAsync(ChangePurchasedAmountRequest{.Amount = 6480}));
   ValueOf(client->ChangePurchasedAmountAsync(ChangePurchasedAmountRequest{.Amount = 600}));
   EXPECT_FLOAT_EQ(ValueOf(client->GetPurchasedAmountAsync()).Amount, 7080);
-  EXPECT_EQ(store->PurchasedAmount("player-1"), 7080);
+  EXPECT_EQ(store.PurchasedAmount("player-1"), 7080);
 
   ValueOf(client->GameTimeReportAsync(GameTimeReportRequest{.Seconds = 300, .Country = "VN"}));
   EXPECT_EQ(ValueOf(client->GetGameTimeAsync(GetGameTimeRequest{.Country = "VN"})).Seconds, 300);
@@ -153,16 +153,15 @@ TEST_F(SandboxIdentityCheckTest, PurchaseTotalsPlayTimeAndTheSessionAndVietnamCa
   EXPECT_EQ(held.User->IdentifyNumber, "079200001234");
   EXPECT_EQ(held.User->Birthday, 946684800);
 
-  store->DelayNext("/Idcheck/GetGameTime", std::chrono::milliseconds(50));
+  store.script.DelayNext("/Idcheck/GetGameTime", std::chrono::milliseconds(50));
   EXPECT_EQ(ValueOf(client->GetGameTimeAsync(GetGameTimeRequest{.Country = "VN"})).Seconds, 300);
 
-  std::vector<std::string> routes;
-  for (const auto& call : store->Calls()) {
-    EXPECT_EQ(call.token, "player-1");
-    routes.push_back(call.route);
+  // The service knows the account by the bearer token of every call.
+  for (const char* route : {"/Idcheck/SessionHeartBeat", "/Idcheck/NotifyUserSession", "/Idcheck/LoginHistoryVN"}) {
+    auto calls = store.script.Calls(route);
+    ASSERT_EQ(calls.size(), 1u) << route;
+    EXPECT_EQ(calls[0].authorization, "Bearer player-1");
   }
-  EXPECT_THAT(routes, ::testing::Contains("/Idcheck/SessionHeartBeat"));
-  EXPECT_THAT(routes, ::testing::Contains("/Idcheck/LoginHistoryVN"));
 }
 
 TEST_F(SandboxIdentityCheckTest, TheHolidayFileComesWithoutTheTokenAndIsUnchangedTheSecondTime) {
@@ -193,15 +192,14 @@ TEST_F(SandboxIdentityCheckTest, TheHolidayFileComesWithoutTheTokenAndIsUnchange
   EXPECT_EQ(cached, IdentityCheckStore::DefaultHolidayFile());
 
   ASSERT_TRUE(sync());
-  auto calls = store->Calls();
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].if_none_match, "");
-  EXPECT_EQ(calls[1].if_none_match,
-            Halvern::FileUtil::GetMD5HashFromFile(NetHolidayConfigurationWrapper::NetHolidayConfigCachePath()));
-  for (const auto& call : calls) EXPECT_FALSE(call.authorization) << "the player's token stays off the content host";
+  EXPECT_EQ(store.HolidayFileDigests(),
+            (std::vector<std::string>{"", Halvern::FileUtil::GetMD5HashFromFile(
+                                              NetHolidayConfigurationWrapper::NetHolidayConfigCachePath())}));
+  for (const auto& call : store.script.Calls(kHolidayFileRoute))
+    EXPECT_EQ(call.authorization, "") << "the player's token stays off the content host";
 
   // A broken file is refused and the cached one stays.
-  store->SetHolidayFile("{\"VacationDays\":", false);
+  store.SetHolidayFile("{\"VacationDays\":", false);
   EXPECT_FALSE(sync());
   EXPECT_EQ(Platform::Files::ReadAll(NetHolidayConfigurationWrapper::NetHolidayConfigCachePath()), cached);
 }

@@ -55,6 +55,8 @@ std::vector<Route> SandboxRoutes() {
       {"GET", std::string(kDownloadRoot) + "/([^/]+)", DownloadFile},
   };
   for (auto& route : GameBackendRoutes()) routes.push_back(std::move(route));
+  for (auto& route : PayRoutes()) routes.push_back(std::move(route));
+  for (auto& route : MailRoutes()) routes.push_back(std::move(route));
   for (auto& route : IdentityCheckRoutes()) routes.push_back(std::move(route));
   return routes;
 }

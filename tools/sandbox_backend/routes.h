@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "identity_check_store.h"
+#include "mail_routes.h"
+#include "pay_routes.h"
 
 namespace Korvane::Sandbox {
 
@@ -24,8 +26,6 @@ struct SandboxOptions {
   std::string www{};
   // The server's app version in the version map.
   std::string app_version = "0.5.3";
-  // The identity-check service's accounts and script, shared with whoever made the options.
-  std::shared_ptr<IdentityCheckStore> identity_check = std::make_shared<IdentityCheckStore>();
 };
 
 // What the handlers share: the options, and a lock for state later routes keep.
@@ -33,6 +33,10 @@ struct SandboxState {
   explicit SandboxState(SandboxOptions o) : options(std::move(o)) {}
   const SandboxOptions options;
   std::mutex lock;
+  // The pay, mail and identity-check services' stores, which tests and the demo script.
+  PayStore pay;
+  MailStore mail;
+  IdentityCheckStore identity;
 };
 
 struct Route {
@@ -52,6 +56,10 @@ inline constexpr const char* kHolidayFileRoute = "/game/RealNameVacation/Vacatio
 std::vector<Route> SandboxRoutes();
 // The game backend's other operations (game_routes.cpp), part of SandboxRoutes.
 std::vector<Route> GameBackendRoutes();
+// The pay service (pay_routes.cpp) with the demo's scripting routes, and the mail service
+// (mail_routes.cpp); part of SandboxRoutes.
+std::vector<Route> PayRoutes();
+std::vector<Route> MailRoutes();
 // The identity-check service and the holiday file (identity_routes.cpp), part of SandboxRoutes.
 std::vector<Route> IdentityCheckRoutes();
 

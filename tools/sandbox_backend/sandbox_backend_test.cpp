@@ -85,6 +85,38 @@ TEST(SandboxBackend, AnswersEveryGameBackendOperation) {
   EXPECT_EQ(booleans, 38u);
 }
 
+// The demo, in another process, marks orders paid and scripts the service routes over HTTP.
+TEST(SandboxBackend, ThePayAndMailServicesAreScriptedOverTheirControlRoutes) {
+  SandboxServer sandbox({});
+  sandbox.Bind(0);
+  sandbox.Start();
+  httplib::Client client("127.0.0.1", sandbox.Port());
+  auto post = [&](const char* path, const nlohmann::json& body) {
+    auto reply = client.Post(path, body.dump(), "application/json");
+    EXPECT_TRUE(reply);
+    return reply ? std::make_pair(reply->status, nlohmann::json::parse(reply->body, nullptr, false))
+                 : std::make_pair(0, nlohmann::json());
+  };
+  const std::string sku = sandbox.State().pay.Skus().at(0).id;
+  auto [made, order] = post("/v1/Pay/Purchase", {{"sku_id", sku}, {"qty", 1}});
+  ASSERT_EQ(made, 200);
+  const std::string id = order["order"]["id"];
+  EXPECT_EQ(post("/Sandbox/Pay/MarkPaid", {{"order_id", id}, {"third_party_order_id", "CH-1"}}).second["paid"], true);
+
+  EXPECT_EQ(post("/Sandbox/Script", {{"route", "/v1/Pay/Claim"}, {"fail", {{"status", 503}}}}).first, 200);
+  EXPECT_EQ(post("/v1/Pay/Claim", {{"order_id", id}}).first, 503);
+  EXPECT_EQ(post("/v1/Pay/Claim", {{"order_id", id}}).second["order"]["status"], 3) << "the next claim goes through";
+  EXPECT_EQ(post("/Sandbox/Script", {{"route", "/v1/Pay/Claim"}, {"duplicate", true}}).first, 200);
+  EXPECT_EQ(post("/v1/Pay/Claim", {{"order_id", id}}).second["order"]["status"], 3) << "the last answer again";
+  EXPECT_EQ(post("/v1/Pay/Claim", {{"order_id", id}}).second["error"], 20003);
+
+  EXPECT_EQ(post("/Sandbox/Script", {{"route", "/Mail/GetMails"}, {"fail", {{"status", 500}, {"body", "down"}}}}).first,
+            200);
+  EXPECT_EQ(post("/Mail/GetMails", nlohmann::json::object()).first, 500);
+  EXPECT_EQ(post("/Mail/GetMails", nlohmann::json::object()).second["mails"].size(), 1u) << "the welcome mail";
+  EXPECT_EQ(post("/Sandbox/Script", {{"route", "/App/CheckAppVersion"}, {"duplicate", true}}).first, 400);
+}
+
 TEST(SandboxBackend, AHandlerThatThrowsAnswers500WithItsMessage) {
   httplib::Server server;
   Mount(server,

@@ -6,7 +6,8 @@
 
 namespace Korvane::Sandbox {
 
-SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const std::string&)> requestLog) {
+SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const std::string&)> requestLog)
+    : state_(std::make_shared<SandboxState>(std::move(options))) {
   server_.set_tcp_nodelay(true);
   // One request per connection: no idle keep-alive worker holds Stop up for its read time-out.
   server_.set_keep_alive_max_count(1);
@@ -14,7 +15,7 @@ SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const st
     server_.set_logger([log = std::move(requestLog)](const httplib::Request& request, const httplib::Response& response) {
       log(request.method + " " + request.path + " " + std::to_string(response.status));
     });
-  Mount(server_, SandboxRoutes(), std::make_shared<SandboxState>(std::move(options)));
+  Mount(server_, SandboxRoutes(), state_);
   AddAccountRoutes(server_);
 }
 

@@ -35,10 +35,13 @@ class SandboxServer {
   void Stop();
 
   int Port() const { return port_; }
+  // What the routes share: the pay and mail stores a test scripts.
+  SandboxState& State() const { return *state_; }
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
   httplib::Server server_;
+  std::shared_ptr<SandboxState> state_;
   std::thread thread_;
   int port_ = 0;
 };

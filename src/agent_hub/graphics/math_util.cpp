@@ -1,5 +1,6 @@
 #include "agent_hub/graphics/math_util.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/date_time.h"
@@ -60,6 +61,12 @@ bool MathUtil::IsPointInTriangle(float x, float y, float x1, float y1, float x2,
   float d1 = EvaluatePointToLine(x, y, x1, y1, x2, y2);
   float d2 = EvaluatePointToLine(x, y, x2, y2, x3, y3);
   float d3 = EvaluatePointToLine(x, y, x3, y3, x1, y1);
+  if (d1 == 0 && d2 == 0 && d3 == 0) {
+    // No area: the point lies on the one line of the corners, and the triangle is the stretch
+    // of that line they span.
+    return x >= std::min({x1, x2, x3}) && x <= std::max({x1, x2, x3}) && y >= std::min({y1, y2, y3}) &&
+           y <= std::max({y1, y2, y3});
+  }
   // Outside as soon as two sides disagree; zero (on an edge's line) agrees with either.
   bool negative = d1 < 0 || d2 < 0 || d3 < 0;
   bool positive = d1 > 0 || d2 > 0 || d3 > 0;

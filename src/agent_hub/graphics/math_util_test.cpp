@@ -69,6 +69,12 @@ TEST(MathUtil, HitTests) {
       // On the line B to C beyond the triangle: d = (1, 0, -2).
       {"outside on an edge's line", MathUtil::IsPointInTriangle(2, -1, 0, 0, 1, 0, 0, 1), false},
       {"outside", MathUtil::IsPointInTriangle(1, 1, 0, 0, 1, 0, 0, 1), false},
+      // Zero area: only the stretch its corners span.
+      {"beyond a flat triangle's corners", MathUtil::IsPointInTriangle(5, 0, 0, 0, 1, 0, 2, 0), false},
+      {"within a flat triangle", MathUtil::IsPointInTriangle(1.5f, 0, 0, 0, 1, 0, 2, 0), true},
+      {"beside a flat slanted triangle", MathUtil::IsPointInTriangle(-1, -1, 0, 0, 1, 1, 2, 2), false},
+      {"off a triangle of one point", MathUtil::IsPointInTriangle(1, 1, 0, 0, 0, 0, 0, 0), false},
+      {"on a triangle of one point", MathUtil::IsPointInTriangle(0, 0, 0, 0, 0, 0, 0, 0), true},
       {"segment crossed", MathUtil::IsCircleIntersectLineSeg(5, 1, 1, 0, 0, 10, 0), true},
       {"beyond the end, near it", MathUtil::IsCircleIntersectLineSeg(11, 0.5f, 1.2f, 0, 0, 10, 0), true},
       {"beyond the end, too far", MathUtil::IsCircleIntersectLineSeg(12, 0, 1.5f, 0, 0, 10, 0), false},

@@ -1,14 +1,20 @@
 #include "platform/android/default_android_side.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
+#include "platform/android/default_android_side_internal.h"
 #include "platform/android/java_bridge.h"
 #include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/engine/application.h"
 
 namespace Platform::Android {
+
+using detail::Arity;
+using detail::kLinkedPathField;
+using detail::Texts;
 
 namespace {
 
@@ -23,30 +29,12 @@ constexpr std::string_view kLogListener = "com.korvane.logcollector.LogListener"
 
 // Fields the fake keeps on its own objects; no Java class has them.
 constexpr const char* kPathField = "fake.path";
-constexpr const char* kLinkedPathField = "fake.linkedPath";
 constexpr const char* kLinkParamsField = "fake.linkParams";
 constexpr const char* kGameVersionField = "fake.gameVersion";
 constexpr const char* kListenerField = "fake.listener";
 constexpr const char* kShownField = "fake.shown";
 
 std::string S(std::string_view text) { return std::string(text); }
-
-// Accepts exactly count arguments, as a Java signature would.
-void Arity(const FakeCallContext& c, size_t count) {
-  if (c.ArgCount() != count)
-    c.Throw(JavaErrors::kNoSuchMethod, "no method " + c.Method() + " taking " +
-                                           std::to_string(c.ArgCount()) + " arguments in " +
-                                           c.ClassName());
-}
-
-// A method of count text parameters that answers answer (nothing when empty).
-FakeHandler Texts(size_t count, std::function<FakeValue(FakeCallContext&)> answer = nullptr) {
-  return [count, answer = std::move(answer)](FakeCallContext& c) -> FakeValue {
-    Arity(c, count);
-    for (size_t i = 0; i < count; ++i) c.OptionalText(i);
-    return answer ? answer(c) : FakeValue();
-  };
-}
 
 void RequireUiThread(const FakeCallContext& c) {
   if (!c.OnUiThread())
@@ -65,6 +53,7 @@ struct DefaultAndroidSideState {
   FakeObject last_picker;
   size_t shown_pickers = 0;
   std::string clipboard;
+  std::shared_ptr<FakePayChannelsState> pay;
 
   DefaultAndroidSideOptions Get() const {
     std::lock_guard lock(mu);
@@ -409,6 +398,7 @@ DefaultAndroidSide& InstallDefaultAndroidSide(DefaultAndroidSideOptions options)
   InstallTwinBase(fake, state);
   InstallBridgeClasses(fake, state);
   InstallPlatformClasses(fake, state);
+  state->pay = detail::InstallPayChannels(fake);
 
   auto& side = DefaultAndroidSide::Instance();
   side.state_ = state;
@@ -466,6 +456,13 @@ void DefaultAndroidSide::SendFromTwin(const std::string& twin_class, std::string
 
 void DefaultAndroidSide::AnnounceAgents() {
   FakeAndroid::Get().SendToEngine("AgentHub", "recvAndroidAgentCreated", "");
+}
+
+FakePayChannel DefaultAndroidSide::PayChannel(const std::string& type) const {
+  const auto& types = FakePayChannelTypes();
+  if (std::find(types.begin(), types.end(), type) == types.end())
+    throw ArgumentException("No fake pay channel " + type + ".", "type");
+  return FakePayChannel(State().pay, type);
 }
 
 std::string DefaultAndroidSide::GameVersion() const {

@@ -27,6 +27,7 @@
 //   com.korvane.sdk.wrapper.AndroidOAIDWrapper, TradplusAndroidWrapper, AlipdnsWrapper;
 //   com.tradplus.ads.open.TradPlusSdk; com.korvanesdk.purchaserecorder.PurchaseManager; the
 //   static presence calls of com.korvane.sdk.agent.GooglePlaySpecialAgent (or no such class);
+//   the channel pay twins of fake_pay_channels.h, each answering as its channel's SDK would;
 // - java.util.Locale (getDefault().getCountry()), android.R$style
 //   (Theme_DeviceDefault_Light_Dialog_Alert), android.os.Build$VERSION (SDK_INT),
 //   android.app.DatePickerDialog (made and shown on the UI thread only, as on a device),
@@ -47,6 +48,7 @@
 #include <vector>
 
 #include "platform/android/fake_android.h"
+#include "platform/android/fake_pay_channels.h"
 
 namespace Platform::Android {
 
@@ -131,6 +133,10 @@ class DefaultAndroidSide {
   void SendFromTwin(const std::string& twin_class, std::string method, std::string text);
   // "recvAndroidAgentCreated" to "AgentHub".
   void AnnounceAgents();
+
+  // The channel pay SDK behind the pay twin of type ("BiliBiliPay"; FakePayChannelTypes);
+  // ArgumentException for another type.
+  FakePayChannel PayChannel(const std::string& type) const;
 
   // What callSetGameVersion stored (the app's version before).
   std::string GameVersion() const;

@@ -199,7 +199,7 @@ TEST(ResourcePackage, HostModeDownloadsCheckedFilesIntoAPrivateCacheOnce) {
 TEST(ResourcePackage, AFileThatNeverChecksOutFailsTheDownloadAfterItsRetries) {
   TestEngine engine;
   HostSetup host(engine);
-  auto manifest = host.packages.Build("HotUpdate", "1.0.0");
+  auto manifest = Json::Parse<PackageManifest>(host.packages.Read(ManifestFileName("HotUpdate", "1.0.0")));
   const std::string bad_bundle = manifest.Bundles[0].Name;
   std::string bytes = host.packages.Read(bad_bundle);
   bytes.back() ^= 1;
@@ -227,6 +227,39 @@ TEST(ResourcePackage, AFileThatNeverChecksOutFailsTheDownloadAfterItsRetries) {
   // With one slot, the file after the failed one is never started.
   EXPECT_EQ(downloader->CurrentDownloadCount(), 0);
   EXPECT_FALSE(Files::Exists(host.CacheFolder() + "/" + bad_bundle));
+}
+
+TEST(ResourcePackage, ABundleOfAnotherSizeThanSignedIsRefusedBeforeItIsRead) {
+  for (bool local : {false, true}) {
+    SCOPED_TRACE(local ? "file:// root" : "http root");
+    TestEngine engine;
+    HostSetup host(engine);
+    std::string root = host.Root();
+    if (local) {
+      root = engine.Dir() / "root";
+      std::filesystem::copy(host.packages.Output(), root);
+    }
+    host.Init(local ? "file://" + root : root);
+    ASSERT_EQ(host.Manifest()->Status(), EOperationStatus::Succeed);
+    const ManifestBundle& bundle = *host.package->ActiveManifest()->FindAsset(kModule).first;
+    // Far more than signed: what a hostile or broken root might send.
+    std::string larger = host.packages.Read(bundle.Name) + std::string(4 << 20, 'x');
+    if (local)
+      Files::WriteAtomic(root + "/" + bundle.Name, larger);
+    else
+      host.server.Reply("GET", "/cdn/" + bundle.Name, {.body = larger, .content_type = "application/octet-stream"});
+
+    auto downloader = host.package->CreateResourceDownloader(10, 0, 60);
+    std::vector<DownloadErrorData> errors;
+    downloader->DownloadErrorCallback = [&](const DownloadErrorData& d) { errors.push_back(d); };
+    downloader->BeginDownload();
+    ASSERT_TRUE(Done(engine, downloader));
+    EXPECT_EQ(downloader->Status(), EOperationStatus::Failed);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string expected = std::to_string(larger.size()) + " bytes where " + std::to_string(bundle.Size) +
+                                 " were expected.";
+    EXPECT_NE(errors[0].ErrorInfo.find(expected), std::string::npos) << errors[0].ErrorInfo;
+  }
 }
 
 TEST(ResourcePackage, RemoteRootsMustBeHttpsUnlessInsecureRootsAreAllowed) {

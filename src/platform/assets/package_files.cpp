@@ -1,7 +1,5 @@
 #include "platform/assets/package_files.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -34,8 +32,9 @@ std::string FilePathOf(const std::string& url) {
   return path;
 }
 
-Task<std::string> Download(std::string url, std::chrono::milliseconds timeout) {
-  Http::HttpRequest request{.method = "GET", .url = std::move(url), .timeout = timeout};
+Task<std::string> Download(std::string url, std::chrono::milliseconds timeout, std::optional<uint64_t> expected_size) {
+  Http::HttpRequest request{
+      .method = "GET", .url = std::move(url), .timeout = timeout, .expected_body_size = expected_size};
   Http::HttpResponse response = co_await Http::PlainHttpClient::Send(std::move(request));
   if (response.status != 200)
     throw HttpRequestException("The download root answered " + std::to_string(response.status) + ".", nullptr,
@@ -53,21 +52,23 @@ void CheckRemoteUrl(const std::string& url) {
   throw InvalidOperationException(insecure ? "The download root must be https." : "The download root is no https address.");
 }
 
-Task<std::string> FetchUrl(std::string url, std::chrono::milliseconds timeout) {
+Task<std::string> FetchUrl(std::string url, std::chrono::milliseconds timeout, std::optional<uint64_t> expected_size) {
   CheckRemoteUrl(url);
-  if (Text::ToLowerAscii(url.substr(0, 7)) == "file://") return ReadLocal(FilePathOf(url));
-  return Download(std::move(url), timeout);
+  if (Text::ToLowerAscii(url.substr(0, 7)) == "file://") return ReadLocal(FilePathOf(url), expected_size);
+  return Download(std::move(url), timeout, expected_size);
 }
 
-Task<std::string> ReadLocal(std::string path) {
-  return RunOnThreadPool([path = std::move(path)] { return Files::ReadAll(path); });
-}
-
-void EnsurePrivateFolder(const std::string& path) {
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  if (error || ::chmod(path.c_str(), 0700) != 0)
-    throw IOException("The folder " + path + " could not be made private" + (error ? ": " + error.message() : "."));
+Task<std::string> ReadLocal(std::string path, std::optional<uint64_t> expected_size) {
+  return RunOnThreadPool([path = std::move(path), expected_size] {
+    if (expected_size) {
+      std::error_code error;
+      uint64_t size = std::filesystem::file_size(path, error);
+      if (!error && size != *expected_size)
+        throw IOException("The file " + path + " has " + std::to_string(size) + " bytes where " +
+                          std::to_string(*expected_size) + " were expected.");
+    }
+    return Files::ReadAll(path);
+  });
 }
 
 }  // namespace Platform::Assets::detail

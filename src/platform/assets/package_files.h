@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/async/task.h"
@@ -13,12 +15,14 @@ namespace Platform::Assets::detail {
 // settings allow insecure roots.
 void CheckRemoteUrl(const std::string& url);
 // The body of url on the thread pool. Fails with what the HTTP layer raises, HttpRequestException
-// for a status other than 200, IOException / FileNotFoundException for a file:// URL.
-Task<std::string> FetchUrl(std::string url, std::chrono::milliseconds timeout);
-// A local file's bytes on the thread pool.
-Task<std::string> ReadLocal(std::string path);
-// Makes the folder and its missing parents, and gives the folder itself mode 0700.
-// IOException when it cannot.
-void EnsurePrivateFolder(const std::string& path);
+// for a status other than 200, IOException / FileNotFoundException for a file:// URL. With
+// expected_size (a signed size) no other size is read: a reply that declares another, or whose
+// body grows past it, ends at once (HttpRequestException), and a local file of another size is
+// not read (IOException).
+Task<std::string> FetchUrl(std::string url, std::chrono::milliseconds timeout,
+                           std::optional<uint64_t> expected_size = std::nullopt);
+// A local file's bytes on the thread pool; IOException, before reading, when expected_size is
+// given and the file has another.
+Task<std::string> ReadLocal(std::string path, std::optional<uint64_t> expected_size = std::nullopt);
 
 }  // namespace Platform::Assets::detail

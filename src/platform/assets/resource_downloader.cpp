@@ -125,7 +125,9 @@ FireAndForget RunSlot(std::shared_ptr<ResourceDownloaderOperation::Job> job) {
     for (int attempt = 0; attempt <= job->retries && !kept; ++attempt) {
       const std::string& url = attempt % 2 == 0 ? item->main_url : item->fallback_url;
       try {
-        std::string body = co_await detail::FetchUrl(url, job->timeout);
+        // Bounded by the signed size, so the slots together never hold more than the manifest
+        // declares.
+        std::string body = co_await detail::FetchUrl(url, job->timeout, item->size);
         CheckDownloaded(*item, body);
         Files::WriteAtomic(item->destination, body, 0600);
         kept = true;

@@ -1,7 +1,8 @@
 // Downloads the bundle files a package's manifest needs and the cache lacks: several at once,
-// each tried again a given number of times, each checked for its size and SHA-256 before it
-// replaces its cache file (atomically, mode 0600). A file that fails every try ends the download
-// as failed: no further files are started, and those under way finish first.
+// each tried again a given number of times, none read past its size in the manifest, each
+// checked for its size and SHA-256 before it replaces its cache file (atomically, mode 0600).
+// A file that fails every try ends the download as failed: no further files are started, and
+// those under way finish first.
 //
 //   auto downloader = package->CreateResourceDownloader(10, 3, 60);
 //   if (downloader->TotalDownloadCount() == 0) ...;

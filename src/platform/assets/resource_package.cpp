@@ -88,12 +88,12 @@ std::shared_ptr<InitializationOperation> ResourcePackage::InitializeAsync(Initia
                      decryption_ = cache.decryption;
                      if (cache.root.empty()) {
                        std::string packages = Application::PersistentDataPath() + "/AssetPackages";
-                       detail::EnsurePrivateFolder(packages);
+                       Files::EnsurePrivateFolder(packages);
                        root_ = packages + "/" + name_;
                      } else {
                        root_ = cache.root;
                      }
-                     detail::EnsurePrivateFolder(root_);
+                     Files::EnsurePrivateFolder(root_);
                      buildin_root_.clear();
                      if (p.BuildinFileSystemParameters) {
                        const auto& buildin = *p.BuildinFileSystemParameters;

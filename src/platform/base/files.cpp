@@ -97,6 +97,13 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
   }
 }
 
+void EnsurePrivateFolder(const std::string& path) {
+  std::error_code error;
+  fs::create_directories(path, error);
+  if (error || ::chmod(path.c_str(), 0700) != 0)
+    throw IOException("The folder " + path + " could not be made private" + (error ? ": " + error.message() : "."));
+}
+
 bool IsWithin(const std::string& path, const std::string& root) {
   if (path.empty() || root.empty()) return false;
   std::error_code ec;

@@ -19,6 +19,10 @@ bool Exists(const std::string& path);
 // untouched and no temporary file is left behind.
 void WriteAtomic(const std::string& path, std::string_view data, mode_t mode = 0644);
 
+// Makes the folder and its missing parents, and gives the folder itself mode 0700, for folders
+// that hold what only this app may read. IOException when it cannot.
+void EnsurePrivateFolder(const std::string& path);
+
 // True when path, made absolute and normalised (".", ".." and repeated separators folded),
 // lies inside root or is root itself, compared by whole components: "/data/app2" is not
 // inside "/data/app".

@@ -68,6 +68,11 @@ struct HttpRequest {
   // Longest wait for a new connection; one not made in time fails the request as a connect
   // failure (HttpRequestException with an inner SocketException). Unset: no limit of its own.
   std::optional<std::chrono::milliseconds> connect_timeout{};
+  // The body a successful reply must have, when it is known beforehand (a file of a signed
+  // size): a reply that declares another Content-Length is refused before its body is read, and
+  // one whose body grows past it ends as soon as it does (HttpRequestException either way), so
+  // no more than this is ever held. Counted after decoding, like max_response_body.
+  std::optional<uint64_t> expected_body_size{};
 };
 
 struct HttpResponse {

@@ -209,6 +209,50 @@ TEST(HttpClientTest, ReplySizeLimitCountsDecodedBytes) {
   EXPECT_EQ(Await(raw.GetAsync(server.BaseUrl() + "/bomb")).body, packed);
 }
 
+TEST(HttpClientTest, AnExpectedBodySizeIsHeldToBeforeAndWhileTheBodyArrives) {
+  RawHttpServer server;
+  const std::string exact(3000, 'e');
+  server.Reply("GET", "/exact", HttpReply{.body = exact});
+  // Declares far more, then sends almost nothing: refused on the head alone.
+  server.Reply("GET", "/declared", HttpReply{.raw = "HTTP/1.1 200 OK\r\nContent-Length: 50000000\r\n\r\nabc"});
+  server.Reply("GET", "/shorter", HttpReply{.body = std::string(2999, 's')});
+  // No length: the first chunk already passes the size, and the rest never comes.
+  server.Reply("GET", "/chunked",
+               HttpReply{.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1000\r\n" +
+                                std::string(4096, 'c') + "\r\n"});
+  server.Reply("GET", "/gzip", HttpReply{.body = std::string(5000, 'g'), .gzip = true});
+  server.Reply("GET", "/missing", HttpReply{.status = 404, .body = std::string(5000, 'm')});
+
+  HttpClient client;
+  auto get = [&](const char* path) {
+    return client.SendAsync(HttpRequest{.url = server.BaseUrl() + path, .expected_body_size = 3000});
+  };
+  struct Case {
+    const char* path;
+    const char* refusal;  // null: the reply comes through
+  } cases[] = {
+      {"/exact", nullptr},
+      {"/declared", "The reply declares a body of 50000000 bytes where 3000 were expected."},
+      {"/shorter", "The reply declares a body of 2999 bytes where 3000 were expected."},
+      {"/chunked", "The reply's body is larger than the 3000 bytes expected."},
+      {"/gzip", "The reply's body is larger than the 3000 bytes expected."},
+      {"/missing", nullptr},  // an error reply is no file: its body is not held to the size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto reply = get(c.path);
+    if (!c.refusal) {
+      EXPECT_TRUE(reply.WaitFor(20s));
+      EXPECT_TRUE(reply.IsCompletedSuccessfully());
+      continue;
+    }
+    auto* e = FindInChain<HttpRequestException>(ErrorOf(reply));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Message(), c.refusal);
+  }
+  EXPECT_EQ(Await(get("/exact")).body, exact);
+}
+
 TEST(HttpClientTest, ReusedHandlesCarryNothingFromTheRequestBefore) {
   RawHttpServer server;
   server.Reply("*", "/r", HttpReply{.body = "ok"});

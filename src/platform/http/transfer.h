@@ -37,6 +37,8 @@ struct Transfer : TaskDriver {
   std::string body;
   bool decode = true;
   size_t max_body = 0;
+  // The request's expected_body_size.
+  std::optional<uint64_t> expected_body;
 
   // Limits: the effective one and whether it is the request's own.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
@@ -71,6 +73,8 @@ struct Transfer : TaskDriver {
   bool in_headers = false;
   bool body_started = false;
   bool body_too_large = false;
+  // Why a body that disagreed with expected_body was refused.
+  std::string body_refusal;
   std::unique_ptr<BodyDecoder> decoder;
   std::exception_ptr callback_error;
   curl_slist* connect_to = nullptr;

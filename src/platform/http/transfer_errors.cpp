@@ -51,6 +51,8 @@ std::exception_ptr MapTransferError(CURLcode code, Transfer& t, long os_errno) {
             LimitText(t.client_limit) + " elapsing.",
         std::make_exception_ptr(TimeoutException(detail))));
   }
+  if (code == CURLE_WRITE_ERROR && !t.body_refusal.empty())
+    return std::make_exception_ptr(HttpRequestException(t.body_refusal));
   if (code == CURLE_WRITE_ERROR && t.body_too_large) {
     return std::make_exception_ptr(HttpRequestException(
         "Cannot write more bytes to the buffer than the configured maximum buffer size: " +

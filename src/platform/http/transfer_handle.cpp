@@ -1,6 +1,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -28,15 +30,42 @@ bool IsFollowedRedirect(const HttpResponse& response) {
   return response.status >= 300 && response.status <= 399 && response.headers.Contains("Location");
 }
 
-// At the end of a reply head: a declared body larger than the limit is refused before any of
-// it is read. A body that is decoded here is counted as it decodes instead.
-bool DeclaredBodyFits(const Transfer& t) {
+// The body of a successful reply is held to the size the request expects.
+bool HoldsToExpectedSize(const Transfer& t) {
+  return t.expected_body && t.response.status >= 200 && t.response.status <= 299;
+}
+
+// At the end of a reply head: a declared body larger than the limit, or other than the size
+// expected, is refused before any of it is read. A body that is decoded here is counted as it
+// decodes instead.
+bool DeclaredBodyFits(Transfer& t) {
   if (t.method == "HEAD" || t.response.status < 200 || IsFollowedRedirect(t.response)) return true;
   if (t.decode && DecodedCoding(t.response.headers)) return true;
   const auto* values = t.response.headers.Find("Content-Length");
   if (!values || values->empty()) return true;
   auto length = Text::ParseInteger<uint64_t>(Text::Trim(values->back()), Text::Sign::None);
-  return !length || *length <= t.max_body;
+  if (length && HoldsToExpectedSize(t) && *length != *t.expected_body) {
+    t.body_refusal = "The reply declares a body of " + std::to_string(*length) + " bytes where " +
+                     std::to_string(*t.expected_body) + " were expected.";
+    return false;
+  }
+  if (!length || *length <= t.max_body) return true;
+  t.body_too_large = true;
+  return false;
+}
+
+// The most of the reply's body this transfer keeps.
+size_t BodyLimit(const Transfer& t) {
+  if (!HoldsToExpectedSize(t)) return t.max_body;
+  return static_cast<size_t>(std::min<uint64_t>(t.max_body, *t.expected_body));
+}
+
+// Refuses the body that passed its limit, and says which limit it was.
+void RefuseLargerBody(Transfer& t) {
+  if (HoldsToExpectedSize(t) && *t.expected_body < t.max_body)
+    t.body_refusal = "The reply's body is larger than the " + std::to_string(*t.expected_body) + " bytes expected.";
+  else
+    t.body_too_large = true;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -60,10 +89,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   }
   if (line.empty()) {
     t->in_headers = false;
-    if (!DeclaredBodyFits(*t)) {
-      t->body_too_large = true;
-      return 0;  // ends the transfer with CURLE_WRITE_ERROR
-    }
+    if (!DeclaredBodyFits(*t)) return 0;  // ends the transfer with CURLE_WRITE_ERROR
     return size * count;
   }
   if (!t->in_headers) return size * count;  // trailers
@@ -90,18 +116,19 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     if (t->decode)
       if (auto coding = DecodedCoding(t->response.headers)) t->decoder = std::make_unique<BodyDecoder>(*coding);
   }
+  const size_t limit = BodyLimit(*t);
   if (t->decoder) {
     try {
-      if (t->decoder->Feed(std::string_view(data, n), t->response.body, t->max_body)) return n;
-      t->body_too_large = true;
+      if (t->decoder->Feed(std::string_view(data, n), t->response.body, limit)) return n;
+      RefuseLargerBody(*t);
     } catch (...) {
       t->callback_error = std::make_exception_ptr(
           HttpRequestException("Error while copying content to a stream.", std::current_exception()));
     }
     return 0;
   }
-  if (t->response.body.size() + n > t->max_body) {
-    t->body_too_large = true;
+  if (t->response.body.size() + n > limit) {
+    RefuseLargerBody(*t);
     return 0;
   }
   t->response.body.append(data, n);

@@ -109,7 +109,6 @@ std::shared_ptr<const LoadedModule> ModuleRuntime::Load(std::string_view bytes,
   (void)registered;
   CheckElf(bytes);
   State& state = Get();
-  std::lock_guard lock(state.mu);
 
   Fd fd(::memfd_create("korvane-module", MFD_CLOEXEC | MFD_ALLOW_SEALING));
   if (fd.get() < 0) ThrowErrno("No memory file for the module");
@@ -122,6 +121,8 @@ std::shared_ptr<const LoadedModule> ModuleRuntime::Load(std::string_view bytes,
 
   // The descriptor stays open while the module is loaded, so its path is never reused for
   // another module and the linker never mistakes a new copy for one it already has.
+  // The module's initialisers run inside dlopen and may call back into the run time (read a
+  // metadata image, register one), so no lock of ours is held while they run.
   std::string path = "/proc/self/fd/" + std::to_string(fd.get());
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -130,6 +131,7 @@ std::shared_ptr<const LoadedModule> ModuleRuntime::Load(std::string_view bytes,
   }
   std::string name;
   if (auto* named = reinterpret_cast<const char* (*)()>(::dlsym(handle, "korvane_module_name"))) name = named();
+  std::lock_guard lock(state.mu);
   if (name.empty()) name = "module-" + std::to_string(++state.unnamed);
   int copy = ++state.copies[name];
   auto module = std::make_shared<const LoadedModule>(name, digest, copy, handle, fd.release());

@@ -25,7 +25,8 @@
 // CryptographicException for bytes that do not match their digest, IOException when the memory
 // file cannot be made, DllNotFoundException (the linker's message) when the dynamic linker
 // refuses the module (a missing symbol). Nothing is kept of a module that failed. Any thread;
-// loads are serialised.
+// no lock is held while a module's initialisers run, so they may use the run time themselves
+// (a module is listed once its initialisers have run).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
 #include "platform/base/files.h"
 #include "platform/crypto/digest.h"
 #include "testing/log_capture.h"
@@ -54,6 +59,29 @@ TEST(ModuleRuntime, RefusesWhatIsNoModuleOrDoesNotMatchItsDigest) {
   // A header that claims a shared object the linker cannot map.
   EXPECT_THROW(ModuleRuntime::Load(bytes.substr(0, 200), std::nullopt), DllNotFoundException);
   EXPECT_TRUE(ModuleRuntime::Loaded().empty());
+}
+
+TEST(ModuleRuntime, InitialisersMayReadAndRegisterMetadataWhileTheirModuleLoads) {
+  Testing::TestEngine engine;
+  ModuleRuntime::RegisterMetadata("test-module.probe", "probe bytes", MetadataMode::SuperSet);
+  // A load that waits on itself never returns: it runs on a thread of its own, within a limit.
+  auto loaded = std::make_shared<std::promise<void>>();
+  auto done = loaded->get_future();
+  std::thread([bytes = ModuleBytes(), loaded] {
+    try {
+      ModuleRuntime::Load(bytes, std::nullopt);
+      loaded->set_value();
+    } catch (...) {
+      loaded->set_exception(std::current_exception());
+    }
+  }).detach();
+  if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ADD_FAILURE() << "the module's load did not return: its initialiser waits on the run time";
+    std::_Exit(1);
+  }
+  done.get();
+  EXPECT_EQ(ModuleRuntime::Metadata("test-module.seen"), "probe bytes");
+  ASSERT_NE(ModuleRuntime::Find("MainScripts"), nullptr);
 }
 
 TEST(ModuleRuntime, MetadataImagesByName) {

@@ -124,6 +124,34 @@ TEST(ConsentFlow, SetupOutcomes) {
   }
 }
 
+TEST(ConsentFlow, TheOlderStartTellsTheSwitchAndRaisesAConfigurationFailure) {
+  struct Row {
+    const char* config;
+    PrivacyResult expected;
+    const char* log;
+  };
+  const Row rows[] = {
+      {kSwitchedOn, {true, "安卓原生"}, "隐私V2功能 在当前渠道配置已开启！如需关闭请前往中台配置面板取消勾选 ShowPrivacyPolicy 开关！"},
+      {kSwitchedOff, {true, "隐私V2 在当前渠道配置已关闭！如需开启请前往中台配置面板勾选 ShowPrivacyPolicy 开关！"},
+       "隐私V2 在当前渠道配置已关闭！如需开启请前往中台配置面板勾选 ShowPrivacyPolicy 开关！"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.config);
+    TestEngine engine;
+    LogCapture log;
+    Consent c(engine, row.config, kThreeAgreements);
+    auto task = c.Manager()->Init();
+    ASSERT_TRUE(engine.RunUntil([&] { return task.IsCompleted(); }));
+    EXPECT_EQ(task.Result().isOK, row.expected.isOK);
+    EXPECT_EQ(task.Result().extra, row.expected.extra);
+    EXPECT_TRUE(c.Manager()->HasReady());
+    EXPECT_EQ(log.Count(Platform::LogType::Log, row.log), 1u);
+  }
+  TestEngine engine;
+  Consent c(engine, kNoRules);
+  EXPECT_THROW(c.Manager()->Init(), Platform::NullReferenceException);
+}
+
 TEST(ConsentFlow, AuthorizedAgreementsKeepTheirOrderAndEveryMember) {
   TestEngine engine;
   LogCapture log_;
@@ -163,6 +191,14 @@ TEST(ConsentFlow, ReadersBeforeTheGateLogAndAnswerNothing) {
   engine.RunFrames(2);
   EXPECT_EQ(c.AndroidCalls("callShowPrivacy"), 1u);
   EXPECT_FALSE(called);
+
+  // A window the Android side could not show is the caller's to know.
+  Platform::Android::FakeAndroid::Get()
+      .Class(std::string(Platform::Android::kActivityClassName))
+      .On("callShowPrivacy", [](Platform::Android::FakeCallContext& ctx) -> Platform::Android::FakeValue {
+        ctx.Throw("java.lang.IllegalStateException", "activity finishing");
+      });
+  EXPECT_THROW(c.client->ShowPopWindow(5, nullptr), Platform::Android::JavaException);
 }
 
 TEST(ConsentFlow, TheWindowsDecisionsAreRecordedInTheGrantState) {

@@ -9,6 +9,8 @@
 
 namespace Korvane::Privacy {
 
+inline constexpr const char* kSwitchOnLog =
+    "隐私V2功能 在当前渠道配置已开启！如需关闭请前往中台配置面板取消勾选 ShowPrivacyPolicy 开关！";
 inline constexpr const char* kSwitchOffLog = "隐私V2 在当前渠道配置已关闭！如需开启请前往中台配置面板勾选 ShowPrivacyPolicy 开关！";
 
 // "True" or "False" in any letter case, white space around allowed; nullopt for anything else.

@@ -37,12 +37,6 @@ std::string PrivacyNativeBridge::GetPrivacyJson() {
   }
 }
 
-void PrivacyNativeBridge::ShowAndroidPrivacyWindow() {
-  try {
-    Activity()->Call<void>("callShowPrivacy");
-  } catch (...) {
-    Platform::Log::Exception(std::current_exception());
-  }
-}
+void PrivacyNativeBridge::ShowAndroidPrivacyWindow() { Activity()->Call<void>("callShowPrivacy"); }
 
 }  // namespace Korvane::Privacy

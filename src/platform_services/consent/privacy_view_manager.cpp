@@ -124,7 +124,7 @@ Platform::Task<PrivacyResult> PrivacyViewManager::InitWithCommonHttpClient() {
   }
   if (on) {
     if (pdns) pdnsIP = GetIpByPdns();
-    Log::Info("隐私V2功能 在当前渠道配置已开启！如需关闭请前往中台配置面板取消勾选 ShowPrivacyPolicy 开关！");
+    Log::Info(kSwitchOnLog);
     TryFetchData();
   } else {
     Log::Info(kSwitchOffLog);
@@ -142,8 +142,10 @@ Platform::Task<PrivacyResult> PrivacyViewManager::Init() {
   if (!config || !config->Distro.AdditionalRules)
     throw Platform::NullReferenceException("The distro configuration has no additional rules.");
   if (config->Distro.AdditionalRules->ShowPrivacyPolicy) {
+    Log::Info(kSwitchOnLog);
     TryFetchData();
   } else {
+    Log::Info(kSwitchOffLog);
     has_ready_ = true;
     CompleteGrantTask(true, kSwitchOffLog);
   }

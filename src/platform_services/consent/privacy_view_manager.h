@@ -80,7 +80,8 @@ class PrivacyViewManager : public Platform::Component {
   // The accepted agreements ("isAuthorized" true) as one compact JSON array in document order;
   // the empty text when none is accepted.
   std::string GetAuthorizedPrivacyJson();
-  // Asks the Android side for its consent window; both arguments are ignored.
+  // Asks the Android side for its consent window; both arguments are ignored. A failed Android
+  // call reaches the caller.
   void ShowPopWindow(int sortingOrder, std::function<void()> cb);
   void ShowPrivacyPage(int sortingOrder, std::function<void()> cb);
 
@@ -175,7 +176,7 @@ class PrivacyNativeBridge : public Platform::Component {
   // "callGetProtocolsJson" of the activity; the empty text (with an exception log) when the call
   // fails.
   std::string GetPrivacyJson();
-  // "callShowPrivacy" of the activity; a failure is logged.
+  // "callShowPrivacy" of the activity; a failure reaches the caller (the window did not show).
   void ShowAndroidPrivacyWindow();
 
  protected:

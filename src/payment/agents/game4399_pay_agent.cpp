@@ -1,0 +1,41 @@
+#include "payment/agents/game4399_pay_agent.h"
+
+#include "platform/android/java_bridge.h"
+#include "platform/android/java_class.h"
+#include "platform/base/log.h"
+
+namespace Halvern::Agent {
+
+Game4399PayAgent::Game4399PayAgent() { RegisterCallback("recvLoopOrder", &Game4399PayAgent::recvLoopOrder); }
+
+void Game4399PayAgent::recvPaySuccess(const std::string& text) {
+  std::optional<ParamPay> pay = ConvertArgToPurchaseInfo(text);
+  if (pay) recvPaySuccessTasks.push_back(std::move(*pay));
+}
+
+void Game4399PayAgent::OnFocus(bool has_focus) {
+  if (!has_focus) return;
+  // One at a time: should a handler throw, the successes behind it stay held for the next gain.
+  while (!recvPaySuccessTasks.empty()) {
+    ParamPay pay = std::move(recvPaySuccessTasks.front());
+    recvPaySuccessTasks.pop_front();
+    Hub()->Callback().OnPaySuccess(pay, Self<BasePayAgent>());
+  }
+}
+
+void Game4399PayAgent::callShowHistoryOrder(const std::vector<std::string>& records) {
+  // Scoped handles: released when the call ends, however it ends.
+  Platform::Android::JavaClass manager(kPurchaseManagerClass);
+  std::shared_ptr<Platform::Android::JavaObject> activity = Platform::Android::JavaBridge::CurrentActivity();
+  manager.CallStatic("showInfos", activity, records);
+}
+
+void Game4399PayAgent::recvProductInfoFail(const std::string& text) {
+  Platform::Log::Error("recvConfirmMissingOrderFailed: " + text);
+}
+
+void Game4399PayAgent::callConsumeAllOrders() { Call("callConsumeAllOrders"); }
+
+void Game4399PayAgent::recvLoopOrder(const std::string& thirdOrderId) { Call("callLoopOrder", thirdOrderId); }
+
+}  // namespace Halvern::Agent

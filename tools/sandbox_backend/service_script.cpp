@@ -1,0 +1,79 @@
+#include "service_script.h"
+
+#include <optional>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace Korvane::Sandbox {
+
+void CallScript::FailNext(const std::string& route, int status, std::string body, Headers headers) {
+  std::lock_guard lock(mu_);
+  steps_[route].push_back({.kind = Step::Kind::Fail, .status = status, .body = std::move(body),
+                           .headers = std::move(headers)});
+}
+
+void CallScript::DelayNext(const std::string& route, std::chrono::milliseconds delay) {
+  std::lock_guard lock(mu_);
+  steps_[route].push_back({.kind = Step::Kind::Delay, .delay = delay});
+}
+
+void CallScript::DuplicateNext(const std::string& route) {
+  std::lock_guard lock(mu_);
+  steps_[route].push_back({.kind = Step::Kind::Duplicate});
+}
+
+void CallScript::Run(const std::string& route, const httplib::Request& request, httplib::Response& response,
+                     const std::function<void(httplib::Response&)>& handle) {
+  std::optional<Step> step;
+  std::optional<Answer> previous;
+  {
+    std::lock_guard lock(mu_);
+    calls_[route].push_back({request.path, request.body, request.get_header_value("Content-Type"),
+                             request.get_header_value("Authorization")});
+    auto& queue = steps_[route];
+    if (!queue.empty()) {
+      step = std::move(queue.front());
+      queue.pop_front();
+    }
+    if (auto it = last_.find(route); it != last_.end()) previous = it->second;
+  }
+  if (step && step->kind == Step::Kind::Delay) std::this_thread::sleep_for(step->delay);
+
+  if (step && step->kind == Step::Kind::Fail) {
+    response.status = step->status;
+    const bool json = !step->body.empty() && (step->body.front() == '{' || step->body.front() == '[');
+    if (!step->body.empty()) response.set_content(step->body, json ? "application/json" : "text/plain");
+    for (const auto& [name, value] : step->headers) response.set_header(name, value);
+    return;
+  }
+  if (step && step->kind == Step::Kind::Duplicate && previous) {
+    response.status = previous->status;
+    response.set_content(previous->body, previous->content_type);
+    return;
+  }
+  handle(response);
+  if (response.status == -1) response.status = 200;  // what the server makes of an unset status
+  std::lock_guard lock(mu_);
+  last_[route] = {response.status, response.body, response.get_header_value("Content-Type")};
+}
+
+void ReplyJson(httplib::Response& response, const std::string& json) {
+  response.set_content(json, "application/json; charset=utf-8");
+}
+
+void ReplyError(httplib::Response& response, int status, int error, const std::string& msg,
+                const std::map<std::string, std::string>& details) {
+  nlohmann::ordered_json record = {{"error", error}, {"msg", msg}};
+  if (!details.empty()) record["errordetails"] = details;
+  response.status = status;
+  ReplyJson(response, record.dump());
+}
+
+std::vector<RecordedCall> CallScript::Calls(const std::string& route) const {
+  std::lock_guard lock(mu_);
+  auto it = calls_.find(route);
+  return it == calls_.end() ? std::vector<RecordedCall>{} : it->second;
+}
+
+}  // namespace Korvane::Sandbox

@@ -1,0 +1,80 @@
+// What a test or the demo scripts on the sandbox's service routes (pay, mail): the next call of
+// a route fails with a given answer, waits before it is answered, or gets the answer of the
+// call before it again (as a retried or duplicated delivery would) without touching the store.
+// Every call is recorded with its body, so a test sees what the client sent.
+//
+//   sandbox.State().pay.script.FailNext("/v1/Pay/Claim", 500, "down");
+//   sandbox.State().mail.script.DelayNext("/Mail/GetMails", std::chrono::milliseconds(300));
+//   sandbox.State().pay.script.DuplicateNext("/v1/Pay/Purchase");
+//
+// Scripts queue per route and are used up one per call. Thread-safe.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Korvane::Sandbox {
+
+// One request a route received.
+struct RecordedCall {
+  std::string path;
+  std::string body;
+  std::string content_type;
+  std::string authorization;
+};
+
+class CallScript {
+ public:
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+
+  // The next call answers status with body (JSON typed when it is one) and headers.
+  void FailNext(const std::string& route, int status, std::string body = {}, Headers headers = {});
+  // The next call is answered after delay.
+  void DelayNext(const std::string& route, std::chrono::milliseconds delay);
+  // The next call gets the previous answer of the route again and changes nothing; a route
+  // that never answered answers as usual.
+  void DuplicateNext(const std::string& route);
+
+  // Runs one call of route: what is scripted for it, else handle; the answer is kept for
+  // DuplicateNext. Called by the route handlers.
+  void Run(const std::string& route, const httplib::Request& request, httplib::Response& response,
+           const std::function<void(httplib::Response&)>& handle);
+
+  // The calls of route received so far, oldest first.
+  std::vector<RecordedCall> Calls(const std::string& route) const;
+  size_t CallCount(const std::string& route) const { return Calls(route).size(); }
+
+ private:
+  struct Step {
+    enum class Kind { Fail, Delay, Duplicate } kind = Kind::Fail;
+    int status = 0;
+    std::string body{};
+    Headers headers{};
+    std::chrono::milliseconds delay{0};
+  };
+  struct Answer {
+    int status = 200;
+    std::string body;
+    std::string content_type;
+  };
+
+  mutable std::mutex mu_;
+  std::map<std::string, std::deque<Step>> steps_;
+  std::map<std::string, Answer> last_;
+  std::map<std::string, std::vector<RecordedCall>> calls_;
+};
+
+// A JSON answer, and a service error record ({"error", "msg", "errordetails"}) with its status.
+void ReplyJson(httplib::Response& response, const std::string& json);
+void ReplyError(httplib::Response& response, int status, int error, const std::string& msg,
+                const std::map<std::string, std::string>& details = {});
+
+}  // namespace Korvane::Sandbox
