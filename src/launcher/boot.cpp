@@ -78,15 +78,7 @@ bool GetAssetBundleNew::IsNetworkFailure(const std::exception_ptr& error) {
   }
 }
 
-std::string GetAssetBundleNew::MessageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
+std::string GetAssetBundleNew::MessageOf(const std::exception_ptr& error) { return Platform::ExceptionMessage(error); }
 
 Platform::Task<void> GetAssetBundleNew::Boot() {
   auto self = Self();

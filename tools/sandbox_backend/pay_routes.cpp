@@ -122,8 +122,10 @@ void ScriptRoute(SandboxState& state, const httplib::Request& request, httplib::
   const std::string route = body.is_object() ? body.value("route", "") : "";
   CallScript* script = route.starts_with("/v1/Pay/") ? &state.pay.script
                        : route.starts_with("/Mail/") ? &state.mail.script
+                       : route.starts_with("/Idcheck/") || route == kHolidayFileRoute ? &state.identity.script
                                                      : nullptr;
-  if (!script) return ReplyError(response, 400, kInvalidInput, "Only the pay and mail routes are scripted.");
+  if (!script)
+    return ReplyError(response, 400, kInvalidInput, "Only the pay, mail and identity-check routes are scripted.");
   if (auto fail = body.find("fail"); fail != body.end() && fail->is_object())
     script->FailNext(route, fail->value("status", 500), fail->value("body", ""));
   else if (body.contains("delay_ms") && body["delay_ms"].is_number_integer())

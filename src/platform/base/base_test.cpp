@@ -94,6 +94,9 @@ TEST(Errors, InnerChainAndDescription) {
   EXPECT_EQ(FindInChain<TimeoutException>(outer), nullptr);
   EXPECT_EQ(DescribeException(outer),
             "HttpRequestException: send failed ---> SocketException: refused");
+  EXPECT_EQ(ExceptionMessage(outer), "send failed");
+  EXPECT_EQ(ExceptionMessage(std::make_exception_ptr(42)), "unknown error");
+  EXPECT_EQ(ExceptionMessage(nullptr), "");
   EXPECT_STREQ(TaskCanceledException().TypeName(), "TaskCanceledException");
   EXPECT_NE(dynamic_cast<const OperationCanceledException*>(&static_cast<const Exception&>(TaskCanceledException())), nullptr);
 }
