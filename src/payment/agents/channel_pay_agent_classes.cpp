@@ -4,6 +4,7 @@
 #include "payment/agents/game4399_pay_agent.h"
 #include "payment/agents/pre_pay_agents.h"
 #include "payment/agents/shang_you_pay_agent.h"
+#include "payment/agents/unity_iap_agent.h"
 #include "payment/agents/xiao_mi_global_pay_agent.h"
 
 namespace Halvern::Agent {
@@ -18,6 +19,7 @@ void RegisterChannelPayAgentClasses() {
   AgentLinker::RegisterAgentClass<KuaiShouPayAgent>("KuaiShouPayAgent");
   AgentLinker::RegisterAgentClass<ShangYouPayAgent>("ShangYouPayAgent");
   AgentLinker::RegisterAgentClass<UCPayAgent>("UCPayAgent");
+  AgentLinker::RegisterAgentClass<UnityIAPAgent>("UnityIAPAgent");
   AgentLinker::RegisterAgentClass<VivoPayAgent>("VivoPayAgent");
   AgentLinker::RegisterAgentClass<XiaoMiGlobalPayAgent>("XiaoMiGlobalPayAgent");
 }
