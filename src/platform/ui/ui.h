@@ -14,6 +14,7 @@
 //   graphics        Camera (camera.h), RenderTexture and Texture2D with PNG (texture.h)
 //   input           pointer and selection events, hit tests on screen points (event_system.h)
 //   templates       node trees by resource path, Instantiate (templates.h)
+//   sprite atlases  named sprites loaded together by resource path (sprite_atlas.h)
 //   for people      a text outline of what is on screen (outline.h)
 //
 // Building a view
@@ -60,6 +61,7 @@
 #include "platform/ui/outline.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/sprite_atlas.h"
 #include "platform/ui/templates.h"
 #include "platform/ui/text.h"
 #include "platform/ui/texture.h"
