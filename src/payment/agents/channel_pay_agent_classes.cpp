@@ -2,6 +2,7 @@
 
 #include "agent_hub/agents/agent_linker.h"
 #include "payment/agents/game4399_pay_agent.h"
+#include "payment/agents/pingxx_pay_agent.h"
 #include "payment/agents/pre_pay_agents.h"
 #include "payment/agents/shang_you_pay_agent.h"
 #include "payment/agents/unity_iap_agent.h"
@@ -17,6 +18,7 @@ void RegisterChannelPayAgentClasses() {
   AgentLinker::RegisterAgentClass<Game7723PayAgent>("Game7723PayAgent");
   AgentLinker::RegisterAgentClass<HuaWeiPayAgent>("HuaWeiPayAgent");
   AgentLinker::RegisterAgentClass<KuaiShouPayAgent>("KuaiShouPayAgent");
+  AgentLinker::RegisterAgentClass<PingXXPayAgent>("PingXXPayAgent");
   AgentLinker::RegisterAgentClass<ShangYouPayAgent>("ShangYouPayAgent");
   AgentLinker::RegisterAgentClass<UCPayAgent>("UCPayAgent");
   AgentLinker::RegisterAgentClass<UnityIAPAgent>("UnityIAPAgent");

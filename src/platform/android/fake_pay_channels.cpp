@@ -32,6 +32,7 @@ const std::vector<ChannelKind>& Kinds() {
       {"Game7723Pay", HistoryForm::None, {}},
       {"HuaWeiPay", HistoryForm::Full, {}},
       {"KuaiShouPay", HistoryForm::None, {"callGetChannelId"}},
+      {"PingXXPay", HistoryForm::None, {}},
       {"ShangYouPay", HistoryForm::ChannelId, {"callGetPrePayInfo"}},
       {"UCPay", HistoryForm::None, {}},
       {"VivoPay", HistoryForm::ChannelIdOnly, {}},
