@@ -53,13 +53,6 @@ class PingXXTest : public ::testing::Test {
     EXPECT_TRUE(env.engine().RunUntil([&] { return agent->Linked(); }));
     return agent;
   }
-  // The pay-way buttons shown, in order.
-  std::vector<std::string> Buttons() const {
-    std::vector<std::string> names;
-    for (const auto& child : ui.Find(kButtons).Children())
-      if (child->ActiveSelf()) names.push_back(child->Name());
-    return names;
-  }
   // Opens the pay-way view and waits for its buttons.
   Platform::Task<BasePayAgent::PrePayResult> Choose() {
     auto choice = agent->callPrePayInfo({.ProductId = "gem_60"});
@@ -113,8 +106,12 @@ TEST(PingXXPayWays, TheBuildsPayWayFlagsNarrowedByTheServersListMakeTheButtons) 
     for (const auto& child : ui.Find(kButtons).Children())
       if (child->ActiveSelf()) shown.push_back(child->Name());
     EXPECT_EQ(shown, c.buttons);
-    if (!c.payway) EXPECT_TRUE(env.env.log.Contains("PingXX未配置需要支持的Payway,请在中台配置面板选择需要的PayWay"));
-    if (c.payway && std::string(c.payway) == "0") EXPECT_TRUE(env.env.log.Contains("PingXX配置中未选择任何支付方式"));
+    if (!c.payway) {
+      EXPECT_TRUE(env.env.log.Contains("PingXX未配置需要支持的Payway,请在中台配置面板选择需要的PayWay"));
+    }
+    if (c.payway && std::string(c.payway) == "0") {
+      EXPECT_TRUE(env.env.log.Contains("PingXX配置中未选择任何支付方式"));
+    }
     EXPECT_FALSE(choice.IsCompleted());
   }
 }
