@@ -6,12 +6,9 @@
 #include "agent_hub/util/file_util.h"
 #include "agent_hub/util/json_util.h"
 #include "payment/agents/order_history_panel.h"
-#include "platform/android/java_bridge.h"
-#include "platform/android/java_object.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
-#include "platform/engine/application.h"
 
 namespace Halvern::Module {
 namespace {
@@ -40,18 +37,7 @@ LocalOrderModule& LocalOrderModule::Instance() {
 
 std::string LocalOrderModule::HistoryOrderPath() { return FileUtil::InternalPersistentPath() + "/historyOrders"; }
 
-std::string LocalOrderModule::OldDirectoryPath() {
-  try {
-    auto activity = Platform::Android::JavaBridge::CurrentActivity();
-    if (!activity) throw Platform::NullReferenceException("The player has no current activity.");
-    auto folder = activity->Call<std::shared_ptr<Platform::Android::JavaObject>>("getDataDir");
-    if (!folder) throw Platform::NullReferenceException("getDataDir gave null.");
-    return folder->Call<std::string>("toString");
-  } catch (const std::exception&) {
-    Platform::Log::Error(Platform::DescribeException(std::current_exception()));
-    return Platform::Application::PersistentDataPath();
-  }
-}
+std::string LocalOrderModule::OldDirectoryPath() { return FileUtil::ActivityFolder("getDataDir"); }
 
 std::string LocalOrderModule::OldHistoryOrderPath() { return OldDirectoryPath() + "/historyOrders"; }
 
