@@ -4,6 +4,7 @@
 
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/account_sdk_config_builder.h"
+#include "accounts/ui/account_ui_widgets.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
 #include "game_api/adventure/battle_client.h"
@@ -257,8 +258,13 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
 
 KorvaneService& KorvaneService::AddAccountsIntegration() {
   // A hand-over entry stands in for the account SDK (tests); otherwise it is this build's own.
-  if (const auto& bootstrap = HandOver().BootstrapAccountSdk) Accounts = bootstrap(Core, Config);
-  else Accounts = Korvane::Services::Accounts::AccountSdk::Bootstrap({.Core = Core, .Config = Config});
+  if (const auto& bootstrap = HandOver().BootstrapAccountSdk) {
+    Accounts = bootstrap(Core, Config);
+  } else {
+    // The account UI first: the SDK's bootstrap makes its canvas and serves its hubs with it.
+    Korvane::Services::Accounts::Sdk::UI::InstallAccountUi();
+    Accounts = Korvane::Services::Accounts::AccountSdk::Bootstrap({.Core = Core, .Config = Config});
+  }
   Platform::Log::Info("AddAccountsIntegration: the account SDK is started");
   return *this;
 }

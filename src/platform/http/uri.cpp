@@ -184,4 +184,9 @@ bool IsIpAddress(std::string_view host) {
   return inet_pton(AF_INET6, text.c_str(), &addr) == 1;
 }
 
+bool IsWebAddress(std::string_view text) {
+  auto uri = ParseAbsoluteUri(text);
+  return uri && (uri->scheme == "http" || uri->scheme == "https") && !uri->host.empty();
+}
+
 }  // namespace Platform::Http

@@ -24,6 +24,8 @@ struct Uri {
 
 // An absolute URL with a scheme and an authority, or nullopt.
 std::optional<Uri> ParseAbsoluteUri(std::string_view text);
+// True for an absolute http or https URL with a host: what may be opened as a web page.
+bool IsWebAddress(std::string_view text);
 // True when text has a scheme ("x:" before any "/", "?" or "#").
 bool HasScheme(std::string_view text);
 // reference resolved against base (an absolute URL). nullopt when base is not absolute.

@@ -9,6 +9,8 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/localize.h"
+#include "platform/ui/recycling_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/templates.h"
@@ -77,16 +79,40 @@ void LineLayoutProperties(std::map<std::string, std::function<void(T&, const V&)
   p["reverseArrangement"] = [](T& l, const V& v) { l.SetReverseArrangement(v.AsBool()); };
 }
 
+// What declared calls may do to the layer's own components.
+void RegisterBuiltInMethods() {
+  ComponentTypes::RegisterMethod<Text>("Text", "SetText", [](const V& v) {
+    return [text = v.Text()](Text& t) { t.SetText(text); };
+  });
+  ComponentTypes::RegisterMethod<InputField>("InputField", "SetText", [](const V& v) {
+    return [text = v.Text()](InputField& f) { f.SetText(text); };
+  });
+  ComponentTypes::RegisterMethod<Toggle>("Toggle", "SetIsOn", [](const V& v) {
+    return [on = v.AsBool()](Toggle& t) { t.SetIsOn(on); };
+  });
+  ComponentTypes::RegisterMethod<Button>("Button", "SetInteractable", [](const V& v) {
+    return [on = v.AsBool()](Button& b) { b.SetInteractable(on); };
+  });
+  ComponentTypes::RegisterMethod<Image>("Image", "SetSprite", [](const V& v) {
+    return [sprite = v.Text()](Image& i) { i.SetSprite(sprite); };
+  });
+  ComponentTypes::RegisterMethod<CanvasGroup>("CanvasGroup", "SetAlpha", [](const V& v) {
+    return [alpha = v.AsFloat()](CanvasGroup& g) { g.SetAlpha(alpha); };
+  });
+}
+
 }  // namespace
 
 void RegisterBuiltInComponents() {
   {
     ComponentTypes::Type rect;
     rect.add = [](SceneObject& o) -> std::shared_ptr<Component> { return RectTransformOf(o); };
+    rect.get = [](SceneObject& o) -> std::shared_ptr<Component> { return o.GetComponent<RectTransform>(); };
     PlacementProperties<RectTransform>(rect);
     ComponentTypes::Register("RectTransform", std::move(rect));
     ComponentTypes::Type plain;
     plain.add = [](SceneObject& o) -> std::shared_ptr<Component> { return TransformOf(o); };
+    plain.get = [](SceneObject& o) -> std::shared_ptr<Component> { return o.GetComponent<Transform>(); };
     PlacementProperties<Transform>(plain);
     ComponentTypes::Register("Transform", std::move(plain));
   }
@@ -167,7 +193,8 @@ void RegisterBuiltInComponents() {
   {
     std::map<std::string, std::function<void(Button&, const V&)>> p;
     SelectableProperties(p);
-    ComponentTypes::Register<Button>("Button", std::move(p));
+    ComponentTypes::Register<Button>("Button", std::move(p),
+                                     {{"onClick", [](Button& b) -> DeclaredCalls& { return b.OnClick().Declared(); }}});
   }
   {
     std::map<std::string, std::function<void(Toggle&, const V&)>> p;
@@ -175,7 +202,8 @@ void RegisterBuiltInComponents() {
     p["isOn"] = [](Toggle& t, const V& v) { t.SetIsOnWithoutNotify(v.AsBool()); };
     p["group"] = [](Toggle& t, const V& v) { t.SetGroup(v.AsComponent<ToggleGroup>()); };
     p["graphic"] = [](Toggle& t, const V& v) { t.SetCheckGraphic(v.AsComponent<Graphic>()); };
-    ComponentTypes::Register<Toggle>("Toggle", std::move(p));
+    ComponentTypes::Register<Toggle>("Toggle", std::move(p),
+                                     {{"onValueChanged", [](Toggle& t) -> DeclaredCalls& { return t.OnValueChanged().Declared(); }}});
   }
   ComponentTypes::Register<ToggleGroup>("ToggleGroup", {
       {"allowSwitchOff", [](ToggleGroup& g, const V& v) { g.SetAllowSwitchOff(v.AsBool()); }},
@@ -208,7 +236,9 @@ void RegisterBuiltInComponents() {
     p["sensitive"] = [](F& f, const V& v) { f.SetSensitive(v.AsBool()); };
     p["textComponent"] = [](F& f, const V& v) { f.SetTextComponent(v.AsComponent<Text>()); };
     p["placeholder"] = [](F& f, const V& v) { f.SetPlaceholder(v.AsComponent<Graphic>()); };
-    ComponentTypes::Register<F>("InputField", std::move(p));
+    ComponentTypes::Register<F>("InputField", std::move(p),
+                                {{"onValueChanged", [](F& f) -> DeclaredCalls& { return f.OnValueChanged().Declared(); }},
+                                 {"onEndEdit", [](F& f) -> DeclaredCalls& { return f.OnEndEdit().Declared(); }}});
   }
   {
     std::map<std::string, std::function<void(Dropdown&, const V&)>> p;
@@ -229,6 +259,15 @@ void RegisterBuiltInComponents() {
        }},
       {"content", [](ScrollRect& s, const V& v) { s.SetContent(v.AsComponent<RectTransform>()); }},
       {"viewport", [](ScrollRect& s, const V& v) { s.SetViewport(v.AsComponent<RectTransform>()); }},
+      {"inertia", [](ScrollRect& s, const V& v) { s.SetInertia(v.AsBool()); }},
+      {"decelerationRate", [](ScrollRect& s, const V& v) { s.SetDecelerationRate(v.AsFloat()); }},
+      {"elasticity", [](ScrollRect& s, const V& v) { s.SetElasticity(v.AsFloat()); }},
+      {"scrollSensitivity", [](ScrollRect& s, const V& v) { s.SetScrollSensitivity(v.AsFloat()); }},
+  });
+  ComponentTypes::Register<RecyclingListView>("RecyclingListView", {
+      {"poolSize", [](RecyclingListView& l, const V& v) { l.SetPoolSize(v.AsInt()); }},
+      {"pageSize", [](RecyclingListView& l, const V& v) { l.SetPageSize(v.AsInt()); }},
+      {"rowTemplate", [](RecyclingListView& l, const V& v) { l.SetRowTemplate(&v.AsObject()); }},
   });
 
   {
@@ -263,6 +302,21 @@ void RegisterBuiltInComponents() {
     ComponentTypes::Register<G>("GridLayoutGroup", std::move(p));
   }
 
+  {
+    using F = ContentSizeFitter;
+    auto mode = [](const V& v) {
+      return v.AsEnum<F::FitMode>({{"Unconstrained", F::FitMode::Unconstrained}, {"MinSize", F::FitMode::MinSize},
+                                   {"PreferredSize", F::FitMode::PreferredSize}});
+    };
+    ComponentTypes::Register<F>("ContentSizeFitter", {
+        {"horizontalFit", [mode](F& f, const V& v) { f.SetHorizontalFit(mode(v)); }},
+        {"verticalFit", [mode](F& f, const V& v) { f.SetVerticalFit(mode(v)); }},
+    });
+  }
+  ComponentTypes::Register<Localize>("Localize", {
+      {"term", [](Localize& l, const V& v) { l.SetTerm(v.Text()); }},
+  });
+
   ComponentTypes::Register<Animator>("Animator", {
       // "Blend:int,Open:trigger"
       {"parameters", [](Animator& a, const V& v) {
@@ -283,6 +337,8 @@ void RegisterBuiltInComponents() {
       {"state", [](Animator& a, const V& v) { a.Play(v.Text()); }},
       {"speed", [](Animator& a, const V& v) { a.SetSpeed(v.AsFloat()); }},
   });
+  RegisterBuiltInMethods();
+
   ComponentTypes::Register<Camera>("Camera", {
       {"orthographic", [](Camera& c, const V& v) { c.SetOrthographic(v.AsBool()); }},
       {"orthographicSize", [](Camera& c, const V& v) { c.SetOrthographicSize(v.AsFloat()); }},

@@ -68,6 +68,22 @@ SceneObject* EventSystem::PointerClick(SceneObject& target, const PointerEventDa
   return Deliver<PointerClickHandler>(target, "click handler", [&](auto& h) { h.OnPointerClick(data); });
 }
 
+SceneObject* EventSystem::BeginDrag(SceneObject& target, const PointerEventData& data) {
+  return Deliver<BeginDragHandler>(target, "begin-drag handler", [&](auto& h) { h.OnBeginDrag(data); });
+}
+
+SceneObject* EventSystem::Drag(SceneObject& target, const PointerEventData& data) {
+  return Deliver<DragHandler>(target, "drag handler", [&](auto& h) { h.OnDrag(data); });
+}
+
+SceneObject* EventSystem::EndDrag(SceneObject& target, const PointerEventData& data) {
+  return Deliver<EndDragHandler>(target, "end-drag handler", [&](auto& h) { h.OnEndDrag(data); });
+}
+
+SceneObject* EventSystem::Scroll(SceneObject& target, const PointerEventData& data) {
+  return Deliver<ScrollHandler>(target, "scroll handler", [&](auto& h) { h.OnScroll(data); });
+}
+
 SceneObject* EventSystem::CurrentSelected() {
   auto selected = Selected().lock();
   return selected && selected->IsAlive() ? selected.get() : nullptr;

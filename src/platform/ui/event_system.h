@@ -10,9 +10,14 @@
 namespace Platform::UI {
 
 struct PointerEventData {
+  PointerEventData(Vector2 at = {}, int clicks = 1) : position(at), click_count(clicks) {}
   // Screen position in pixels, origin at the bottom left.
   Vector2 position;
   int click_count = 1;
+  // A drag step: how far the pointer moved since the last step, in screen pixels.
+  Vector2 delta;
+  // A scroll wheel's turn (positive y: up, towards the top of a list).
+  Vector2 scroll_delta;
 };
 
 class PointerDownHandler {
@@ -29,6 +34,26 @@ class PointerClickHandler {
  public:
   virtual ~PointerClickHandler() = default;
   virtual void OnPointerClick(const PointerEventData& data) = 0;
+};
+class BeginDragHandler {
+ public:
+  virtual ~BeginDragHandler() = default;
+  virtual void OnBeginDrag(const PointerEventData& data) = 0;
+};
+class DragHandler {
+ public:
+  virtual ~DragHandler() = default;
+  virtual void OnDrag(const PointerEventData& data) = 0;
+};
+class EndDragHandler {
+ public:
+  virtual ~EndDragHandler() = default;
+  virtual void OnEndDrag(const PointerEventData& data) = 0;
+};
+class ScrollHandler {
+ public:
+  virtual ~ScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& data) = 0;
 };
 class SelectHandler {
  public:
@@ -47,6 +72,10 @@ class EventSystem {
   static SceneObject* PointerDown(SceneObject& target, const PointerEventData& data = {});
   static SceneObject* PointerUp(SceneObject& target, const PointerEventData& data = {});
   static SceneObject* PointerClick(SceneObject& target, const PointerEventData& data = {});
+  static SceneObject* BeginDrag(SceneObject& target, const PointerEventData& data = {});
+  static SceneObject* Drag(SceneObject& target, const PointerEventData& data);
+  static SceneObject* EndDrag(SceneObject& target, const PointerEventData& data = {});
+  static SceneObject* Scroll(SceneObject& target, const PointerEventData& data);
 
   // The selected control's object (null when none or destroyed). Selecting tells the old
   // selection's deselect handlers and the new one's select handlers.

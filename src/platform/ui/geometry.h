@@ -38,6 +38,20 @@ struct Vector4 {
   friend constexpr bool operator==(Vector4, Vector4) = default;
 };
 
+// A rotation as a unit quaternion.
+struct Quaternion {
+  float x = 0, y = 0, z = 0, w = 1;
+  static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
+  // The rotation by degrees about axis (normalised here).
+  static Quaternion AngleAxis(float degrees, Vector3 axis);
+  // The spherical interpolation from a (t 0) to b (t 1) along the shorter arc; t is clamped to
+  // 0..1.
+  static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  // The angle between two rotations in degrees.
+  static float Angle(Quaternion a, Quaternion b);
+  friend constexpr bool operator==(Quaternion, Quaternion) = default;
+};
+
 // 8-bit RGBA, the pixel format of textures.
 struct Color32 {
   uint8_t r = 0, g = 0, b = 0, a = 0;

@@ -14,6 +14,7 @@
 
 #include "platform/base/event.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_event.h"
 
 namespace Platform::UI {
 
@@ -66,8 +67,10 @@ class InputField : public Selectable, public PointerClickHandler {
   // The placeholder's text, when it is a text element.
   std::string PlaceholderText() const;
 
-  Event<const std::string&>& OnValueChanged() { return on_value_changed_; }
-  Event<const std::string&>& OnEndEdit() { return on_end_edit_; }
+  UIEvent<const std::string&>& OnValueChanged() { return on_value_changed_; }
+  UIEvent<const std::string&>& OnEndEdit() { return on_end_edit_; }
+  const UIEvent<const std::string&>& OnValueChanged() const { return on_value_changed_; }
+  const UIEvent<const std::string&>& OnEndEdit() const { return on_end_edit_; }
 
   // A player's typing at the end of the text. Refused when the field cannot be used or is
   // read-only; characters the field does not accept are dropped.
@@ -95,8 +98,8 @@ class InputField : public Selectable, public PointerClickHandler {
   std::string asterisk_ = "*";
   std::weak_ptr<Text> text_component_;
   std::weak_ptr<Graphic> placeholder_;
-  Event<const std::string&> on_value_changed_;
-  Event<const std::string&> on_end_edit_;
+  UIEvent<const std::string&> on_value_changed_;
+  UIEvent<const std::string&> on_end_edit_;
 };
 
 }  // namespace Platform::UI

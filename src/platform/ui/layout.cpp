@@ -11,13 +11,38 @@ namespace {
 float AlignX(TextAnchor a) { return static_cast<int>(a) % 3 * 0.5f; }
 float AlignY(TextAnchor a) { return static_cast<int>(a) / 3 * 0.5f; }
 
+template <typename T>
+std::shared_ptr<T> LiveOn(const SceneObject& object) {
+  auto c = object.GetComponent<T>();
+  return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
+bool IsLayoutElement(const SceneObject& object) {
+  return LiveOn<LayoutGroup>(object) || LiveOn<ContentSizeFitter>(object);
+}
+
+// Children first: a size depends on the sizes below it.
+void FitAndLayOut(SceneObject& object) {
+  for (const auto& child : object.Children())
+    if (child->ActiveSelf()) FitAndLayOut(*child);
+  if (auto fitter = LiveOn<ContentSizeFitter>(object)) fitter->Fit();
+  if (auto group = LiveOn<LayoutGroup>(object)) group->SetLayout();
+}
+
+// One pass per tree of layout elements, run by its outermost element.
+void LayOutFromOutermost(SceneObject& object) {
+  for (SceneObject* p = object.Parent(); p; p = p->Parent())
+    if (IsLayoutElement(*p)) return;
+  FitAndLayOut(object);
+}
+
 }  // namespace
 
 void LayoutGroup::Rebuild(SceneObject& root) {
-  auto groups = root.GetComponentsInChildren<LayoutGroup>();
-  for (auto it = groups.rbegin(); it != groups.rend(); ++it)
-    if ((*it)->IsActiveAndEnabled()) (*it)->SetLayout();
+  if (root.ActiveInHierarchy()) FitAndLayOut(root);
 }
+
+void LayoutGroup::OnLateUpdate() { LayOutFromOutermost(*Object()); }
 
 std::vector<std::shared_ptr<RectTransform>> LayoutGroup::LayoutChildren() const {
   std::vector<std::shared_ptr<RectTransform>> out;
@@ -68,10 +93,33 @@ void HorizontalOrVerticalLayoutGroup::LayOut(bool vertical) {
   }
 }
 
-void GridLayoutGroup::SetLayout() {
+Vector2 HorizontalOrVerticalLayoutGroup::Preferred(bool vertical) const {
   auto children = LayoutChildren();
-  const int n = static_cast<int>(children.size());
-  if (n == 0) return;
+  float along = 0, across = 0;
+  for (size_t i = 0; i < children.size(); ++i) {
+    Vector2 size = children[i]->GetRect().Size();
+    along += (vertical ? size.y : size.x) + (i ? spacing_ : 0);
+    across = std::max(across, vertical ? size.x : size.y);
+  }
+  const RectOffset& pad = Padding();
+  return vertical ? Vector2{across + pad.Horizontal(), along + pad.Vertical()}
+                  : Vector2{along + pad.Horizontal(), across + pad.Vertical()};
+}
+
+Vector2 LayoutGroup::MinSize() const {
+  return {static_cast<float>(padding_.Horizontal()), static_cast<float>(padding_.Vertical())};
+}
+
+Vector2 HorizontalOrVerticalLayoutGroup::MinSize() const {
+  Vector2 size = LayoutGroup::MinSize();
+  auto n = LayoutChildren().size();
+  float gaps = n > 1 ? (n - 1) * spacing_ : 0;
+  if (dynamic_cast<const VerticalLayoutGroup*>(this)) size.y += gaps;
+  else size.x += gaps;
+  return size;
+}
+
+std::pair<int, int> GridLayoutGroup::Grid(int n) const {
   Rect inner = Inner();
   auto fit = [](float room, float cell, float gap) {
     return std::max(1, static_cast<int>(std::floor((room + gap + 0.001f) / (cell + gap))));
@@ -90,6 +138,24 @@ void GridLayoutGroup::SetLayout() {
     rows = std::min(n, fit(inner.height, cell_size_.y, spacing_.y));
     cols = (n + rows - 1) / rows;
   }
+  return {cols, rows};
+}
+
+Vector2 GridLayoutGroup::PreferredSize() const {
+  const int n = static_cast<int>(LayoutChildren().size());
+  const RectOffset& pad = Padding();
+  if (n == 0) return {static_cast<float>(pad.Horizontal()), static_cast<float>(pad.Vertical())};
+  auto [cols, rows] = Grid(n);
+  return {cols * cell_size_.x + (cols - 1) * spacing_.x + pad.Horizontal(),
+          rows * cell_size_.y + (rows - 1) * spacing_.y + pad.Vertical()};
+}
+
+void GridLayoutGroup::SetLayout() {
+  auto children = LayoutChildren();
+  const int n = static_cast<int>(children.size());
+  if (n == 0) return;
+  Rect inner = Inner();
+  auto [cols, rows] = Grid(n);
   float used_w = cols * cell_size_.x + (cols - 1) * spacing_.x;
   float used_h = rows * cell_size_.y + (rows - 1) * spacing_.y;
   float start_x = inner.x + std::max(0.0f, inner.width - used_w) * AlignX(ChildAlignment());
@@ -105,6 +171,31 @@ void GridLayoutGroup::SetLayout() {
     child.SetSizeDelta(cell_size_);
     Place(child, start_x + x * (cell_size_.x + spacing_.x), start_y + y * (cell_size_.y + spacing_.y));
   }
+}
+
+// ---- ContentSizeFitter ----
+
+void ContentSizeFitter::OnLateUpdate() { LayOutFromOutermost(*Object()); }
+
+void ContentSizeFitter::Fit() {
+  SceneObject* object = Object();
+  auto rect = object ? object->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  auto group = LiveOn<LayoutGroup>(*object);
+  auto text = group ? nullptr : LiveOn<Text>(*object);
+  auto size_along = [&](bool vertical, FitMode mode) -> float {
+    if (group) {
+      Vector2 size = mode == FitMode::PreferredSize ? group->PreferredSize() : group->MinSize();
+      return vertical ? size.y : size.x;
+    }
+    if (text && mode == FitMode::PreferredSize)
+      return vertical ? text->PreferredHeight(rect->GetRect().width) : text->PreferredSize().x;
+    return 0;
+  };
+  if (horizontal_ != FitMode::Unconstrained)
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size_along(false, horizontal_));
+  if (vertical_ != FitMode::Unconstrained)
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size_along(true, vertical_));
 }
 
 }  // namespace Platform::UI

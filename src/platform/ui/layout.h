@@ -1,10 +1,14 @@
 // Layout groups: data of the engine's horizontal, vertical and grid layouts, with a simple
-// layout that places the active children by it. A group lays out its children at the end of
-// every frame and when LayoutGroup::Rebuild is asked for; a laid-out child is anchored at the
-// group's top-left corner and keeps its own size (a grid gives every cell its cell size).
+// layout that places the active children by it, and the content-size fitter, which sizes an
+// element to what it holds (a group to its active children, a text to its text). Layout runs
+// at the end of every frame and when LayoutGroup::Rebuild is asked for, inner elements first:
+// an element is fitted once everything below it is, then its group places its children. A
+// laid-out child is anchored at the group's top-left corner and keeps its own size (a grid
+// gives every cell its cell size).
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/scene_object.h"
@@ -31,11 +35,15 @@ class LayoutGroup : public Component {
 
   // Places the children now.
   virtual void SetLayout() = 0;
-  // Lays out every active group at or below root, inner groups first.
+  // The size the group needs for its active children as they are now, padding included.
+  virtual Vector2 PreferredSize() const = 0;
+  // The size without what the children need: padding (and spacing between them).
+  virtual Vector2 MinSize() const;
+  // Fits and lays out every active element at or below root, inner ones first.
   static void Rebuild(SceneObject& root);
 
  protected:
-  void OnLateUpdate() override { SetLayout(); }
+  void OnLateUpdate() override;
   // The active children with a rect placement, in order.
   std::vector<std::shared_ptr<RectTransform>> LayoutChildren() const;
   // The group's rectangle less its padding, as (left, top, width, height) from the top-left
@@ -60,9 +68,11 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildControlHeight(bool value) { control_height_ = value; }
   bool ReverseArrangement() const { return reverse_; }
   void SetReverseArrangement(bool value) { reverse_ = value; }
+  Vector2 MinSize() const override;
 
  protected:
   void LayOut(bool vertical);
+  Vector2 Preferred(bool vertical) const;
 
  private:
   float spacing_ = 0;
@@ -74,11 +84,13 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   void SetLayout() override { LayOut(true); }
+  Vector2 PreferredSize() const override { return Preferred(true); }
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   void SetLayout() override { LayOut(false); }
+  Vector2 PreferredSize() const override { return Preferred(false); }
 };
 
 class GridLayoutGroup : public LayoutGroup {
@@ -101,14 +113,41 @@ class GridLayoutGroup : public LayoutGroup {
   void SetConstraintCount(int count) { constraint_count_ = count < 1 ? 1 : count; }
 
   void SetLayout() override;
+  Vector2 PreferredSize() const override;
 
  private:
+  // Columns and rows for n cells.
+  std::pair<int, int> Grid(int n) const;
+
   Vector2 cell_size_{100, 100};
   Vector2 spacing_;
   Corner start_corner_ = Corner::UpperLeft;
   Axis start_axis_ = Axis::Horizontal;
   Constraint constraint_ = Constraint::Flexible;
   int constraint_count_ = 2;
+};
+
+// Sizes its object along each axis it fits: to the preferred size of the layout group on the
+// object (its children, spacing and padding), else of its text; MinSize takes only the
+// padding and spacing (children here have no minimum of their own).
+class ContentSizeFitter : public Component {
+ public:
+  enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+
+  FitMode HorizontalFit() const { return horizontal_; }
+  void SetHorizontalFit(FitMode mode) { horizontal_ = mode; }
+  FitMode VerticalFit() const { return vertical_; }
+  void SetVerticalFit(FitMode mode) { vertical_ = mode; }
+
+  // Sizes the object now, from what it holds as it is now.
+  void Fit();
+
+ protected:
+  void OnLateUpdate() override;
+
+ private:
+  FitMode horizontal_ = FitMode::Unconstrained;
+  FitMode vertical_ = FitMode::Unconstrained;
 };
 
 }  // namespace Platform::UI

@@ -134,5 +134,31 @@ TEST(Placement, LayoutGroupsStackAndGridTheirActiveChildren) {
   EXPECT_EQ(lists->Find("Grid/G3")->GetComponent<RectTransform>()->SizeDelta(), (Vector2{50, 50}));
 }
 
+TEST(Placement, AFittedGroupTakesTheSizeOfItsVisibleChildrenOnceTheyAreFitted) {
+  TestEngine engine;
+  Resources::Override("Test/Fitted", R"(Panel Canvas
+  Column VerticalLayoutGroup(padding=10,10,5,5 spacing=4) ContentSizeFitter(verticalFit=PreferredSize) RectTransform(sizeDelta=200,0)
+    Title Text(text="一二三四五六七八九十" fontSize=20) ContentSizeFitter(verticalFit=PreferredSize) RectTransform(sizeDelta=100,0)
+    Gap RectTransform(sizeDelta=100,30) active=false
+    Buttons RectTransform(sizeDelta=100,40)
+  Label Text(text=abcd fontSize=10) ContentSizeFitter(horizontalFit=PreferredSize) RectTransform(sizeDelta=0,10)
+)");
+  auto panel = Instantiate(Resources::Load("Test/Fitted"));
+  auto height = [&](std::string_view path) { return RequireComponent<RectTransform>(*panel, path)->GetRect().height; };
+  engine.RunFrames(1);  // fitting runs with the layout, at the end of the frame
+  // Ten characters of 20 wrap in 100 into two lines; the column holds them, the buttons, one
+  // gap between and its padding; the hidden child takes nothing.
+  EXPECT_FLOAT_EQ(height("Column/Title"), 40);
+  EXPECT_FLOAT_EQ(height("Column"), 5 + 40 + 4 + 40 + 5);
+  EXPECT_FLOAT_EQ(RequireComponent<RectTransform>(*panel, "Label")->GetRect().width, 20);
+
+  panel->Find("Column/Buttons")->SetActive(false);
+  panel->Find("Column/Gap")->SetActive(true);
+  RequireComponent<Text>(*panel, "Column/Title")->SetText("一二");
+  LayoutGroup::Rebuild(*panel);  // at once, without waiting for the frame
+  EXPECT_FLOAT_EQ(height("Column/Title"), 20);
+  EXPECT_FLOAT_EQ(height("Column"), 5 + 20 + 4 + 30 + 5);
+}
+
 }  // namespace
 }  // namespace Platform::UI

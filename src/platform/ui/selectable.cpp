@@ -57,6 +57,13 @@ std::string FirstTextBelow(const SceneObject* object) {
 
 std::string Button::Label() const { return FirstTextBelow(Object()); }
 
+std::shared_ptr<Text> Button::LabelText() const {
+  if (!Object()) return nullptr;
+  for (const auto& child : Object()->Children())
+    if (auto text = child->GetComponentInChildren<Text>(true)) return text;
+  return nullptr;
+}
+
 void Button::Click() {
   RequirePressable("click");
   auto keep = shared_from_this();

@@ -14,6 +14,7 @@
 
 #include "platform/base/event.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_event.h"
 
 namespace Platform::UI {
 
@@ -49,9 +50,12 @@ class Selectable : public Component, public SelectHandler, public DeselectHandle
 
 class Button : public Selectable, public PointerClickHandler {
  public:
-  Event<>& OnClick() { return on_click_; }
+  UIEvent<>& OnClick() { return on_click_; }
+  const UIEvent<>& OnClick() const { return on_click_; }
   // The text of the first text element at or below the button ("" when none).
   std::string Label() const;
+  // The first text element below the button, inactive ones too: what shows its label.
+  std::shared_ptr<Text> LabelText() const;
 
   // A player's press: refused when the button cannot be pressed now; what a listener throws
   // is logged.
@@ -59,7 +63,7 @@ class Button : public Selectable, public PointerClickHandler {
   void OnPointerClick(const PointerEventData& data) override;
 
  private:
-  Event<> on_click_;
+  UIEvent<> on_click_;
 };
 
 class ToggleGroup;
@@ -71,7 +75,8 @@ class Toggle : public Selectable, public PointerClickHandler {
   // others off.
   void SetIsOn(bool value);
   void SetIsOnWithoutNotify(bool value);
-  Event<bool>& OnValueChanged() { return on_value_changed_; }
+  UIEvent<bool>& OnValueChanged() { return on_value_changed_; }
+  const UIEvent<bool>& OnValueChanged() const { return on_value_changed_; }
 
   ToggleGroup* Group() const { return group_.lock().get(); }
   void SetGroup(const std::shared_ptr<ToggleGroup>& group);
@@ -92,7 +97,7 @@ class Toggle : public Selectable, public PointerClickHandler {
   void PlayerFlip();
 
   bool is_on_ = false;
-  Event<bool> on_value_changed_;
+  UIEvent<bool> on_value_changed_;
   std::weak_ptr<ToggleGroup> group_;
   std::weak_ptr<Graphic> graphic_;
 };

@@ -38,8 +38,12 @@ class LineParser {
         if (word == "active") {
           if (value != "true" && value != "false") Fail("active is true or false");
           node.active = value == "true";
+          node.active_given = true;
         } else if (word == "tag") {
           node.tag = value;
+        } else if (word == "include") {
+          if (value.empty()) Fail("include names a template");
+          node.include = value;
         } else {
           Fail("unknown object attribute '" + word + "'");
         }
@@ -149,7 +153,7 @@ std::shared_ptr<const Template> Template::Parse(std::string path, std::string_vi
         throw FormatException("Template '" + path + "', line " + std::to_string(component.line) +
                               ": unknown component '" + component.type + "'");
       for (const auto& p : component.properties)
-        if (!type->properties.count(p.key))
+        if (!type->properties.count(p.key) && !type->listeners.count(p.key))
           throw FormatException("Template '" + path + "', line " + std::to_string(p.line) + ": " +
                                 component.type + " has no property '" + p.key + "'");
     }

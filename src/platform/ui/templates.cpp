@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <mutex>
+#include <set>
 
 #include "platform/base/process_state.h"
 #include "platform/base/text.h"
@@ -21,6 +22,8 @@ struct Registry {
   std::map<std::string, std::string, std::less<>> built_in_texts;
   std::map<std::string, std::optional<std::string>, std::less<>> overrides;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> parsed;
+  std::set<std::string, std::less<>> sprites;
+  std::map<std::string, bool, std::less<>> sprite_overrides;
 };
 
 Registry& Get() {
@@ -35,6 +38,7 @@ const bool registered = ProcessState::Register("ui.templates", [] {
   std::lock_guard lock(r.mu);
   r.overrides.clear();
   r.parsed.clear();
+  r.sprite_overrides.clear();
 }, ProcessState::kPlatform);
 
 }  // namespace
@@ -174,70 +178,210 @@ void Resources::Override(std::string path, std::optional<std::string> text) {
   r.overrides[std::move(path)] = std::move(text);
 }
 
+bool Resources::HasSprite(std::string_view path) {
+  (void)registered;
+  auto& r = Get();
+  std::lock_guard lock(r.mu);
+  if (auto it = r.sprite_overrides.find(path); it != r.sprite_overrides.end()) return it->second;
+  return r.sprites.count(path) > 0;
+}
+
+void Resources::AddBuiltInSprite(std::string path) {
+  auto& r = Get();
+  std::lock_guard lock(r.mu);
+  r.sprites.insert(std::move(path));
+}
+
+void Resources::OverrideSprite(std::string path, bool present) {
+  auto& r = Get();
+  std::lock_guard lock(r.mu);
+  r.sprite_overrides[std::move(path)] = present;
+}
+
 // ---- Instantiate ----
 
 namespace {
 
+constexpr int kMaxIncludeDepth = 16;
+
 struct Deferred {
+  const Template* tpl;
   const TemplateProperty* property;
-  const ComponentTypes::Setter* setter;
+  const ComponentTypes::Setter* setter;     // a reference property, or
+  const ComponentTypes::Listeners* listeners;  // a list of calls
   std::shared_ptr<Component> component;
   SceneObject* node;
+  SceneObject* scope;  // what "@/" names
 };
 
-// Makes the node's object with its placement and components (references deferred), then its
-// children.
-// The root is handed out as soon as it exists, so a failure further down can remove it.
-void Build(const Template& tpl, const TemplateNode& spec, std::string name, SceneObject* parent,
-           std::shared_ptr<SceneObject>* root, std::vector<Deferred>& deferred) {
-  auto object = SceneObject::Create(std::move(name), parent);
-  if (root) *root = object;
-  // Nothing wakes until the whole tree and its references are in place.
-  if (root || !spec.active) object->SetActive(false);
-  if (!spec.tag.empty()) object->SetTag(spec.tag);
-  if (spec.plain_transform) object->AddComponent<Transform>();
-  else object->AddComponent<RectTransform>();
-  for (const auto& component_spec : spec.components) {
-    const ComponentTypes::Type* type = ComponentTypes::Find(component_spec.type);
-    if (!type) throw FormatException("Template '" + tpl.Path() + "': unknown component '" + component_spec.type + "'");
-    auto component = type->add(*object);
-    for (const auto& property : component_spec.properties) {
-      const auto& setter = type->properties.at(property.key);
-      if (!property.quoted && !property.value.empty() && property.value[0] == '@') {
-        deferred.push_back({&property, &setter, component, object.get()});
-        continue;
+struct Builder {
+  std::vector<Deferred> deferred;
+  std::vector<std::string> includes;  // the chain being built, for cycles
+
+  void Components(const Template& tpl, const TemplateNode& spec, SceneObject& object, SceneObject* scope, bool merge) {
+    for (const auto& component_spec : spec.components) {
+      const ComponentTypes::Type* type = ComponentTypes::Find(component_spec.type);
+      if (!type) throw FormatException("Template '" + tpl.Path() + "': unknown component '" + component_spec.type + "'");
+      std::shared_ptr<Component> component = merge && type->get ? type->get(object) : nullptr;
+      if (!component) component = type->add(object);
+      for (const auto& property : component_spec.properties) {
+        if (auto l = type->listeners.find(property.key); l != type->listeners.end()) {
+          deferred.push_back({&tpl, &property, nullptr, &l->second, component, &object, scope});
+          continue;
+        }
+        const auto& setter = type->properties.at(property.key);
+        if (!property.quoted && !property.value.empty() && property.value[0] == '@') {
+          deferred.push_back({&tpl, &property, &setter, nullptr, component, &object, scope});
+          continue;
+        }
+        setter(*component, TemplateValue(tpl, property, nullptr));
       }
-      setter(*component, TemplateValue(tpl, property, nullptr));
     }
   }
-  for (const auto& child : spec.children) Build(tpl, child, child.name, object.get(), nullptr, deferred);
+
+  // Makes the node's object with its placement and components (references deferred), then its
+  // children. The root is handed out as soon as it exists, so a failure further down can
+  // remove it.
+  void Build(const Template& tpl, const TemplateNode& spec, std::string name, SceneObject* parent, SceneObject* scope,
+             std::shared_ptr<SceneObject>* root) {
+    auto object = SceneObject::Create(std::move(name), parent);
+    if (root) *root = object;
+    if (!scope) scope = object.get();
+    const TemplateNode* included = nullptr;
+    std::shared_ptr<const Template> included_tpl;
+    if (!spec.include.empty()) {
+      included_tpl = Resources::Load(spec.include);
+      if (!included_tpl)
+        throw FormatException("Template '" + tpl.Path() + "', line " + std::to_string(spec.line) + ": includes '" +
+                              spec.include + "', which is no template");
+      if (std::find(includes.begin(), includes.end(), spec.include) != includes.end() ||
+          includes.size() >= kMaxIncludeDepth)
+        throw FormatException("Template '" + tpl.Path() + "', line " + std::to_string(spec.line) + ": includes '" +
+                              spec.include + "' within itself");
+      included = &included_tpl->Root();
+    }
+    const bool active = included && !spec.active_given ? included->active : spec.active;
+    // Nothing wakes until the whole tree and its references are in place.
+    if (root || !active) object->SetActive(false);
+    if (root) root_active = active;
+    const std::string& tag = spec.tag.empty() && included ? included->tag : spec.tag;
+    if (!tag.empty()) object->SetTag(tag);
+    const bool plain = spec.plain_transform || (included && included->plain_transform);
+    if (plain) object->AddComponent<Transform>();
+    else object->AddComponent<RectTransform>();
+    if (included) {
+      includes.push_back(spec.include);
+      Components(*included_tpl, *included, *object, object.get(), false);
+      for (const auto& child : included->children) Build(*included_tpl, child, child.name, object.get(), object.get(), nullptr);
+      includes.pop_back();
+      kept.push_back(included_tpl);
+    }
+    Components(tpl, spec, *object, scope, included != nullptr);
+    for (const auto& child : spec.children) Build(tpl, child, child.name, object.get(), scope, nullptr);
+  }
+
+  void Resolve() {
+    for (const auto& d : deferred) {
+      if (d.listeners) {
+        auto calls = TemplateValue(*d.tpl, *d.property, d.node, d.scope).AsCalls();
+        auto& list = (*d.listeners)(*d.component);
+        for (const auto& call : calls.Calls()) list.Add(call);
+        continue;
+      }
+      std::string_view path = std::string_view(d.property->value).substr(1);
+      SceneObject* base = d.node;
+      if (!path.empty() && path[0] == '/') {
+        base = d.scope;
+        path.remove_prefix(1);
+      }
+      SceneObject* target = base->Find(path);
+      if (!target) TemplateValue(*d.tpl, *d.property, nullptr).Fail("names no object of the template");
+      (*d.setter)(*d.component, TemplateValue(*d.tpl, *d.property, target));
+    }
+  }
+
+  bool root_active = true;
+  // Included templates stay loaded while their properties are still to be resolved.
+  std::vector<std::shared_ptr<const Template>> kept;
+};
+
+// Methods of every object that declared calls may name.
+std::function<void(SceneObject&)> ObjectMethod(const TemplateValue& argument, std::string_view method) {
+  if (method == "SetActive") {
+    bool active = argument.AsBool();
+    return [active](SceneObject& o) { o.SetActive(active); };
+  }
+  if (method == "Destroy") {
+    if (!argument.Text().empty()) argument.Fail("takes no argument");
+    return [](SceneObject& o) { Engine::Destroy(&o); };
+  }
+  return nullptr;
 }
 
 }  // namespace
 
+DeclaredCalls TemplateValue::AsCalls() const {
+  DeclaredCalls out;
+  if (!node_ || !root_) Fail("is a list of calls, which needs the template's tree");
+  for (const auto& raw : Platform::Text::Split(Text(), ";")) {
+    std::string_view call = Platform::Text::Trim(raw);
+    if (call.empty()) continue;
+    size_t colon = call.find(':');
+    size_t open = call.find('(', colon == std::string_view::npos ? 0 : colon);
+    if (call[0] != '@' || colon == std::string_view::npos || open == std::string_view::npos || call.back() != ')')
+      Fail("is no list of calls \"@path:Method(argument)\"");
+    std::string_view path = call.substr(1, colon - 1);
+    std::string method(call.substr(colon + 1, open - colon - 1));
+    TemplateProperty argument{method, std::string(Platform::Text::Trim(call.substr(open + 1, call.size() - open - 2))),
+                              false, property_.line};
+    TemplateValue value(template_, argument, nullptr);
+    SceneObject* base = node_;
+    if (!path.empty() && path[0] == '/') {
+      base = root_;
+      path.remove_prefix(1);
+    }
+    SceneObject* target = base->Find(path);
+    if (!target) Fail("calls '" + std::string(path) + "', which is no object of the template");
+    DeclaredCalls::Call made{target->weak_from_this(), method + "(" + argument.value + ")", nullptr};
+    if (auto object_call = ObjectMethod(value, method)) {
+      made.run = std::move(object_call);
+    } else {
+      size_t dot = method.find('.');
+      const ComponentTypes::Type* type = dot == std::string::npos ? nullptr : ComponentTypes::Find(method.substr(0, dot));
+      auto bound = type ? type->methods.find(method.substr(dot + 1)) : decltype(type->methods)::const_iterator();
+      if (!type || !type->get || bound == type->methods.end()) Fail("calls the unknown method " + method);
+      if (!type->get(*target)) Fail("calls " + method + " on '" + target->Name() + "', which has no such component");
+      made.run = [get = type->get, run = bound->second(value)](SceneObject& o) {
+        if (auto component = get(o)) run(*component);
+      };
+    }
+    out.Add(std::move(made));
+  }
+  return out;
+}
+
+void ComponentTypes::AddMethod(std::string_view type, std::string method, Method bind) {
+  Find(type);  // the built-ins first, so registering on one of them sticks
+  auto& r = Get();
+  std::lock_guard lock(r.mu);
+  auto it = r.types.find(type);
+  if (it == r.types.end()) throw ArgumentException("No component type '" + std::string(type) + "' is registered.", "type");
+  it->second.methods[std::move(method)] = std::move(bind);
+}
+
 std::shared_ptr<SceneObject> Instantiate(const std::shared_ptr<const Template>& tpl, SceneObject* parent) {
   if (!tpl) throw ArgumentException("The Object you want to instantiate is null.", "original");
   const TemplateNode& spec = tpl->Root();
-  std::vector<Deferred> deferred;
+  Builder builder;
   std::shared_ptr<SceneObject> root;
   try {
-    Build(*tpl, spec, spec.name + "(Clone)", parent, &root, deferred);
-    for (const auto& d : deferred) {
-      std::string_view path = std::string_view(d.property->value).substr(1);
-      SceneObject* base = d.node;
-      if (!path.empty() && path[0] == '/') {
-        base = root.get();
-        path.remove_prefix(1);
-      }
-      SceneObject* target = base->Find(path);
-      if (!target) TemplateValue(*tpl, *d.property, nullptr).Fail("names no object of the template");
-      (*d.setter)(*d.component, TemplateValue(*tpl, *d.property, target));
-    }
+    builder.Build(*tpl, spec, spec.name + "(Clone)", parent, nullptr, &root);
+    builder.Resolve();
   } catch (...) {
     if (root) Engine::DestroyImmediate(root.get());
     throw;
   }
-  if (spec.active) root->SetActive(true);
+  if (builder.root_active) root->SetActive(true);
   return root;
 }
 

@@ -21,6 +21,23 @@
 // template's root (the root itself: "@/"); references are resolved after the whole tree is
 // built. Every node is placed by a RectTransform unless it lists Transform.
 //
+// Including: a node with include=<path> is built from that template's root (its components,
+// properties and children; its active flag unless the line gives one), named as the line
+// names it. The line's own components then follow: one of a type the included root already
+// has sets its properties on that component, another is added; the line's children come
+// after the included ones. Inside the included part "@/" is the included root.
+//
+//   Phone RectTransform(anchoredPosition=0,-80) include=AccountSdkPrefabs/PhoneCodeSelector
+//
+// Declared listeners: an event property of a component (Button onClick, Toggle
+// onValueChanged, InputField onValueChanged and onEndEdit, and those features register)
+// takes a quoted list of calls, each "@path:Method(argument)", separated by ";". Methods
+// are SetActive(true|false) and Destroy() of the object, and "<Type>.<Method>" of one of its
+// components (Text.SetText, InputField.SetText, Toggle.SetIsOn, Button.SetInteractable,
+// Image.SetSprite, CanvasGroup.SetAlpha, and those features register). See ui_event.h.
+//
+//   Close Button(onClick="@/:SetActive(false); @/Status:Text.SetText(closed)")
+//
 // Component types and their properties come from a registry: the layer's own controls are
 // registered by name (Canvas, CanvasScaler, CanvasGroup, Image, RawImage, Mask, Text, Button,
 // Toggle, ToggleGroup, InputField, Dropdown, ScrollRect, VerticalLayoutGroup,
@@ -32,8 +49,9 @@
 // process-state reset.
 //
 // Errors: a malformed template, an unknown component or property is a FormatException when
-// the template is loaded; a bad value is one when it is instantiated (and nothing of the
-// instance remains). Resources::Load answers null for an unknown path, and Instantiate of
+// the template is loaded; a bad value, a call to an unknown method or a missing target, an
+// include of no template or one that includes itself is one when it is instantiated (and
+// nothing of the instance remains). Resources::Load answers null for an unknown path, and Instantiate of
 // null fails as the engine's does (ArgumentException). Main thread only.
 #pragma once
 
@@ -49,6 +67,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/json/type_name.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/ui_event.h"
 
 namespace Platform::UI {
 
@@ -68,6 +87,8 @@ struct TemplateComponent {
 struct TemplateNode {
   std::string name;
   bool active = true;
+  bool active_given = false;
+  std::string include;
   std::string tag;
   bool plain_transform = false;
   std::vector<TemplateComponent> components;
@@ -97,6 +118,10 @@ class TemplateValue {
  public:
   TemplateValue(const Template& tpl, const TemplateProperty& property, SceneObject* reference)
       : template_(tpl), property_(property), reference_(reference) {}
+  // A value whose text names objects itself (a list of calls): node is its component's object,
+  // root the template's (or included part's) root.
+  TemplateValue(const Template& tpl, const TemplateProperty& property, SceneObject* node, SceneObject* root)
+      : template_(tpl), property_(property), reference_(nullptr), node_(node), root_(root) {}
 
   const std::string& Text() const { return property_.value; }
   float AsFloat() const;
@@ -123,39 +148,70 @@ class TemplateValue {
     return component;
   }
 
+  // The value as a list of calls (see above), aimed at objects of the tree.
+  DeclaredCalls AsCalls() const;
+
   [[noreturn]] void Fail(std::string_view why) const;
 
  private:
   const Template& template_;
   const TemplateProperty& property_;
   SceneObject* reference_;
+  SceneObject* node_ = nullptr;
+  SceneObject* root_ = nullptr;
 };
 
 class ComponentTypes {
  public:
   using Setter = std::function<void(Component&, const TemplateValue&)>;
+  // The declared listeners of one of a component's events.
+  using Listeners = std::function<DeclaredCalls&(Component&)>;
+  // A method a declared call may name, bound to its argument; a bad argument fails through
+  // the value's Fail.
+  using Method = std::function<std::function<void(Component&)>(const TemplateValue& argument)>;
   struct Type {
     std::function<std::shared_ptr<Component>(SceneObject&)> add;
+    // The object's component of this type, null when none.
+    std::function<std::shared_ptr<Component>(SceneObject&)> get;
     std::map<std::string, Setter, std::less<>> properties;
+    std::map<std::string, Listeners, std::less<>> listeners;
+    std::map<std::string, Method, std::less<>> methods;
   };
 
   // Registers (or replaces) a component type under name. Components are added to the node's
-  // object before any reference is resolved; properties run in the order written.
+  // object before any reference is resolved; properties run in the order written, listener
+  // lists once the whole tree exists.
   template <typename T>
-  static void Register(std::string name, std::map<std::string, std::function<void(T&, const TemplateValue&)>> properties = {}) {
+  static void Register(std::string name, std::map<std::string, std::function<void(T&, const TemplateValue&)>> properties = {},
+                       std::map<std::string, std::function<DeclaredCalls&(T&)>> listeners = {}) {
     Type type;
     type.add = [](SceneObject& object) -> std::shared_ptr<Component> { return object.AddComponent<T>(); };
+    type.get = [](SceneObject& object) -> std::shared_ptr<Component> { return object.GetComponent<T>(); };
     for (auto& [key, set] : properties)
       type.properties.emplace(key, [set = std::move(set)](Component& c, const TemplateValue& v) {
         set(static_cast<T&>(c), v);
       });
+    for (auto& [key, calls] : listeners)
+      type.listeners.emplace(key, [calls = std::move(calls)](Component& c) -> DeclaredCalls& {
+        return calls(static_cast<T&>(c));
+      });
     Add(std::move(name), std::move(type));
   }
   static void Register(std::string name, Type type) { Add(std::move(name), std::move(type)); }
+  // Adds a method that declared calls may name as "<type>.<method>"; the type must be
+  // registered. bind reads the argument and answers the call.
+  template <typename T>
+  static void RegisterMethod(std::string_view type, std::string method,
+                             std::function<std::function<void(T&)>(const TemplateValue&)> bind) {
+    AddMethod(type, std::move(method), [bind = std::move(bind)](const TemplateValue& v) -> std::function<void(Component&)> {
+      return [call = bind(v)](Component& c) { call(static_cast<T&>(c)); };
+    });
+  }
   static const Type* Find(std::string_view name);
 
  private:
   static void Add(std::string name, Type type);
+  static void AddMethod(std::string_view type, std::string method, Method bind);
 };
 
 class Resources {
@@ -167,6 +223,12 @@ class Resources {
   // Replaces the template at path (nullopt: hides it, so Load answers null) until the next
   // process-state reset.
   static void Override(std::string path, std::optional<std::string> text);
+
+  // Pictures of the build by path ("Flags/cn"); an image shows one with the path as its sprite.
+  static bool HasSprite(std::string_view path);
+  static void AddBuiltInSprite(std::string path);
+  // Adds (present) or hides a picture until the next process-state reset.
+  static void OverrideSprite(std::string path, bool present);
 };
 
 // Makes the template's tree, named as the engine names a copy ("<root>(Clone)"), as the last

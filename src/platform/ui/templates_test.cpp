@@ -172,6 +172,112 @@ TEST(Templates, AnInactiveRootStaysInactiveAndWakesWhenShown) {
   EXPECT_EQ(probe->seen, "complete");
 }
 
+TEST(Templates, AnIncludedTemplateIsBuiltAsTheNodeWithTheLinesOwnPropertiesAndChildrenOnTop) {
+  TestEngine engine;
+  Resources::Override("Test/Selector", R"T(Selector RectTransform(sizeDelta=433,45) CanvasGroup(alpha=0.5) tag=Picker
+  Code Text(text=+86)
+  Clear Button(onClick="@/Code:Text.SetText(none)")
+    Text Text(text=x)
+)T");
+  Resources::Override("Test/View", R"(View
+  Code Text(text="view code")
+  Phone include=Test/Selector RectTransform(anchoredPosition=0,-80) CanvasGroup(interactable=false)
+    Extra Text(text=added)
+  Hidden include=Test/Selector active=false
+)");
+  auto view = Instantiate(Resources::Load("Test/View"));
+  SceneObject* phone = view->Find("Phone");
+  ASSERT_NE(phone, nullptr);
+  auto rect = phone->GetComponent<RectTransform>();
+  EXPECT_EQ(rect->SizeDelta(), (Vector2{433, 45}));      // from the included root
+  EXPECT_EQ(rect->AnchoredPosition(), (Vector2{0, -80}));  // from the line
+  ASSERT_EQ(phone->GetComponents<CanvasGroup>().size(), 1u);  // one group, both lines' properties
+  EXPECT_FLOAT_EQ(phone->GetComponent<CanvasGroup>()->Alpha(), 0.5f);
+  EXPECT_FALSE(phone->GetComponent<CanvasGroup>()->Interactable());
+  EXPECT_EQ(phone->Tag(), "Picker");
+  std::vector<std::string> children;
+  for (const auto& c : phone->Children()) children.push_back(c->Name());
+  EXPECT_EQ(children, (std::vector<std::string>{"Code", "Clear", "Extra"}));
+  EXPECT_FALSE(view->Find("Hidden")->ActiveSelf());
+
+  // Inside the included part "@/" is its own root, not the view's.
+  RequireComponent<Button>(*phone, "Clear")->OnClick().Raise();
+  EXPECT_EQ(RequireComponent<Text>(*phone, "Code")->GetText(), "none");
+  EXPECT_EQ(RequireComponent<Text>(*view, "Code")->GetText(), "view code");
+}
+
+TEST(Templates, DeclaredListenersRunBeforeCodesAndStayWhenCodesAreRemoved) {
+  TestEngine engine;
+  Resources::Override("Test/Listeners", R"T(Panel
+  Status Text(text=idle)
+  Box
+  Close Button(onClick="@/Box:SetActive(false); @/Status:Text.SetText(closed)")
+    Text Text(text=关闭)
+  Agree Toggle(onValueChanged="@/Status:Text.SetText(toggled)")
+)T");
+  auto panel = Instantiate(Resources::Load("Test/Listeners"));
+  auto close = RequireComponent<Button>(*panel, "Close");
+  auto status = RequireComponent<Text>(*panel, "Status");
+  EXPECT_EQ(close->OnClick().Declared().Count(), 2u);
+  std::string seen_by_code;
+  close->OnClick().Add([&] { seen_by_code = status->GetText(); });
+  close->Click();
+  EXPECT_FALSE(panel->Find("Box")->ActiveSelf());
+  EXPECT_EQ(seen_by_code, "closed");
+
+  close->OnClick().RemoveAllListeners();
+  status->SetText("idle");
+  panel->Find("Box")->SetActive(true);
+  close->Click();
+  EXPECT_EQ(status->GetText(), "closed");
+  EXPECT_FALSE(panel->Find("Box")->ActiveSelf());
+
+  RequireComponent<Toggle>(*panel, "Agree")->Tap();
+  EXPECT_EQ(status->GetText(), "toggled");
+
+  // A call whose target went is skipped.
+  Engine::DestroyImmediate(panel->Find("Box"));
+  EXPECT_NO_THROW(close->Click());
+}
+
+TEST(Templates, BadIncludesAndCallsFailAtInstantiate) {
+  TestEngine engine;
+  Resources::Override("Test/Loop", "Loop\n  Again include=Test/Loop");
+  const char* cases[] = {
+      "A\n  B include=No/Such",
+      "A\n  B include=Test/Loop",
+      "A\n  B Button(onClick=\"@/Nowhere:SetActive(false)\")",
+      "A\n  B Button(onClick=\"@/:Text.Explode(x)\")",
+      "A\n  B Button(onClick=\"@/:Text.SetText(x)\")",  // the root has no text
+      "A\n  B Button(onClick=\"@/:SetActive(maybe)\")",
+      "A\n  B Button(onClick=\"SetActive(false)\")",
+  };
+  for (const char* text : cases) {
+    Resources::Override("Test/Bad", std::string(text));
+    auto before = Engine::RootObjects().size();
+    EXPECT_THROW(Instantiate(Resources::Load("Test/Bad")), FormatException) << text;
+    EXPECT_EQ(Engine::RootObjects().size(), before) << text;
+  }
+  Resources::Override("Test/Bad", "A\n  B Button(onClik=\"@/:Destroy()\")");
+  EXPECT_THROW(Resources::Load("Test/Bad"), FormatException);
+}
+
+TEST(Templates, PicturesOfTheBuildAndTheirOverrides) {
+  {
+    TestEngine engine;
+    Resources::AddBuiltInSprite("Test/Flags/cn");
+    EXPECT_TRUE(Resources::HasSprite("Test/Flags/cn"));
+    EXPECT_FALSE(Resources::HasSprite("Test/Flags/xx"));
+    Resources::OverrideSprite("Test/Flags/cn", false);
+    Resources::OverrideSprite("Test/Flags/xx", true);
+    EXPECT_FALSE(Resources::HasSprite("Test/Flags/cn"));
+    EXPECT_TRUE(Resources::HasSprite("Test/Flags/xx"));
+  }
+  TestEngine engine;
+  EXPECT_TRUE(Resources::HasSprite("Test/Flags/cn"));
+  EXPECT_FALSE(Resources::HasSprite("Test/Flags/xx"));
+}
+
 }  // namespace
 }  // namespace Platform::UI
 

@@ -127,6 +127,11 @@ Vector2 Text::PreferredSize() const {
   return {width, static_cast<float>(lines.size()) * font_size_ * line_spacing_};
 }
 
+float Text::PreferredHeight(float width) const {
+  auto lines = Layout(PlainText(), static_cast<float>(font_size_), horizontal_ == HorizontalWrapMode::Wrap ? width : 0);
+  return static_cast<float>(lines.size()) * font_size_ * line_spacing_;
+}
+
 void Text::OnPopulateMesh(UIMesh& mesh) { PopulateTextMesh(text_, mesh); }
 
 void Text::PopulateTextMesh(std::string_view drawn, UIMesh& mesh) const {

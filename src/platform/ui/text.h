@@ -49,6 +49,8 @@ class Text : public Graphic {
   std::string PlainText() const;
   // Size of the laid-out text with unlimited width.
   Vector2 PreferredSize() const;
+  // Height of the text laid out in width (wrapping when the text wraps).
+  float PreferredHeight(float width) const;
 
   // The drawn characters of text (tags removed when rich text is on), one per code point.
   static std::string StripRichText(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/ui/animation_curve.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/easing.h"
 #include "platform/ui/transform.h"
@@ -117,6 +118,29 @@ TEST(Easing, EveryCurveRunsFromZeroToOne) {
   EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f);
   EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);
   EXPECT_NEAR(Evaluate(Ease::OutBounce, 1 / 2.75f), 1.0f, 1e-5);
+}
+
+TEST(AnimationCurve, KeysAreJoinedByHermiteSegmentsAndHeldOutsideThem) {
+  // Flat at both keys: the smooth step.
+  AnimationCurve smooth({{1, 1, 0, 0}, {0, 0, 0, 0}});  // out of order: sorted
+  EXPECT_FLOAT_EQ(smooth.Evaluate(0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(smooth.Evaluate(0.25f), 0.15625f);
+  EXPECT_FLOAT_EQ(smooth.Evaluate(-3), 0);
+  EXPECT_FLOAT_EQ(smooth.Evaluate(7), 1);
+  auto line = AnimationCurve::Linear(0, 10, 2, 20);
+  EXPECT_FLOAT_EQ(line.Evaluate(0.5f), 12.5f);
+  EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(0.5f), 0);
+}
+
+TEST(Quaternion, SlerpTakesTheShorterArcAndClampsItsFraction) {
+  auto start = Quaternion::Identity();
+  auto quarter = Quaternion::AngleAxis(90, {0, 0, 1});
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Slerp(start, quarter, 0.5f), Quaternion::AngleAxis(45, {0, 0, 1})), 0, 1e-2);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Slerp(start, quarter, 1.5f), quarter), 0, 1e-2);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Slerp(start, quarter, -1), start), 0, 1e-2);
+  // The same rotation written with the opposite sign: still 45 degrees half way.
+  Quaternion flipped{-quarter.x, -quarter.y, -quarter.z, -quarter.w};
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Slerp(start, flipped, 0.5f), Quaternion::AngleAxis(45, {0, 0, 1})), 0, 1e-2);
 }
 
 }  // namespace

@@ -8,13 +8,20 @@
 //   drawing         Graphic, Image, RawImage, Mask (graphic.h), Text (text.h)
 //   controls        Button, Toggle, ToggleGroup (selectable.h), InputField (input_field.h),
 //                   Dropdown (dropdown.h), ScrollRect (scroll_rect.h)
-//   layout          VerticalLayoutGroup, HorizontalLayoutGroup, GridLayoutGroup (layout.h)
+//                   RecyclingListView (recycling_list.h: many rows over a pool of row objects)
+//   layout          VerticalLayoutGroup, HorizontalLayoutGroup, GridLayoutGroup, ContentSizeFitter
+//                   (layout.h)
+//   localization    Localize (localize.h: a text that follows a term and the language)
+//   events          UIEvent (ui_event.h: listeners code adds, calls a template declares)
 //   animation       Animator (animator.h: parameters and states, recorded), tweens (tween.h)
-//                   with the standard easing curves (easing.h)
+//                   with the standard easing curves (easing.h), keyframe curves
+//                   (animation_curve.h), rotations (Quaternion in geometry.h)
 //   graphics        Camera (camera.h), RenderTexture and Texture2D with PNG (texture.h)
 //   input           pointer and selection events, hit tests on screen points (event_system.h)
-//   templates       node trees by resource path, Instantiate (templates.h)
+//   templates       node trees by resource path, Instantiate (templates.h), copies of live
+//                   objects (object_copy.h), pictures by path
 //   sprite atlases  named sprites loaded together by resource path (sprite_atlas.h)
+//   overlays        dialogs, toasts and loading windows say what they are (overlay.h)
 //   for people      a text outline of what is on screen (outline.h)
 //
 // Building a view
@@ -48,6 +55,7 @@
 // Threads: main thread only, like every engine object.
 #pragma once
 
+#include "platform/ui/animation_curve.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
@@ -58,7 +66,11 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/localize.h"
+#include "platform/ui/object_copy.h"
 #include "platform/ui/outline.h"
+#include "platform/ui/overlay.h"
+#include "platform/ui/recycling_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/sprite_atlas.h"
@@ -67,3 +79,4 @@
 #include "platform/ui/texture.h"
 #include "platform/ui/transform.h"
 #include "platform/ui/tween.h"
+#include "platform/ui/ui_event.h"

@@ -9,6 +9,7 @@
 #include "accounts/sdk/ui_hubs/account_ui.h"
 #include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
+#include "accounts/sdk/ui_hubs/resources_helper.h"
 #include "accounts/sdk/text/concrete_localization.h"
 #include "accounts/sdk/text/localization.h"
 #include "accounts/sdk/one_key/one_key_auth.h"
@@ -23,6 +24,7 @@
 #include "platform/localization/localization_manager.h"
 #include "platform/rx/rx.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/localize.h"
 #include "platform/ui/text.h"
 #include "service_core/korvane_service_core.h"
 
@@ -70,48 +72,37 @@ AccountUi::Parent Node(const UiParent& parent) {
   return nullptr;
 }
 
-// The account UI's widgets for the hubs; with no window installed nothing shows.
+// The account UI's widgets for the hubs; with no account UI installed nothing shows.
 void ShowLoading(const UiParent& parent, float destroyTime, const std::string& /*extra*/) {
-  if (AccountUi::IsInstalled()) AccountUi::Window()->ShowLoadingWindow(Node(parent), destroyTime);
+  if (auto ui = AccountUi::Installed()) ui->ShowLoadingWindow(Node(parent), destroyTime);
 }
 void HideLoading(const UiParent& parent) {
-  if (AccountUi::IsInstalled()) AccountUi::Window()->HideLoadingWindow(Node(parent));
+  if (auto ui = AccountUi::Installed()) ui->HideLoadingWindow(Node(parent));
 }
 void ShowDialog(const UiParent& parent, const std::string& title, const std::string& content,
                 const Utils::UiAction& onConfirm, const Utils::UiAction& onCancel, CommonUiUtil::DialogOption option) {
-  if (AccountUi::IsInstalled())
-    AccountUi::Window()->ShowDialogWindow(Node(parent), title, content, onConfirm, onCancel, option);
+  if (auto ui = AccountUi::Installed()) ui->ShowDialogWindow(Node(parent), title, content, onConfirm, onCancel, option);
 }
+// A dialog that nothing shows goes away unanswered at once: its flow is waiting for the answer.
 void ShowNewDialog(const UiParent& parent, const std::string& title, const std::string& content,
                    const Utils::LabelledButton& confirm, const Utils::LabelledButton& cancel,
                    const Utils::UiAction& closed) {
-  if (AccountUi::IsInstalled())
-    AccountUi::Window()->ShowDialogWindow(Node(parent), title, content, confirm, cancel, closed);
+  if (auto ui = AccountUi::Installed()) {
+    ui->ShowDialogWindow(Node(parent), title, content, confirm, cancel, closed);
+    return;
+  }
+  Platform::Log::Warning("The account UI is not part of this build; the dialog \"" + title +
+                         "\" counts as closed unanswered.");
+  if (closed) closed();
 }
 void ShowToast(const UiParent& parent, const std::string& msg, float seconds) {
-  if (AccountUi::IsInstalled()) AccountUi::Window()->ShowTmpMsg(Node(parent), msg, seconds);
+  if (auto ui = AccountUi::Installed()) ui->ShowTmpMsg(Node(parent), msg, seconds);
 }
 
-// Keeps a text element on its term's text in the current language while the element lives.
-class LocalizedText : public Platform::Component {
- public:
-  void Follow(const std::shared_ptr<Platform::UI::Text>& text, const std::string& term) {
-    std::weak_ptr<Platform::UI::Text> weak = text;
-    follow_ = LocalizationManager::Follow(term, [weak](const std::string& value) {
-      if (auto t = weak.lock()) t->SetText(value);
-    });
-  }
-
- protected:
-  void OnDestroy() override { follow_.Reset(); }
-
- private:
-  Platform::Subscription follow_;
-};
-
+// The text shows the term in the current language and follows language switches.
 void LocalizeText(const std::shared_ptr<Platform::UI::Text>& text, const std::string& term) {
   if (!text || !text->Object()) return;
-  text->Object()->GetOrAddComponent<LocalizedText>()->Follow(text, term);
+  text->Object()->GetOrAddComponent<Platform::UI::Localize>()->SetTerm(term);
 }
 
 void OnDisAgreePrivacy(const std::string& extra) {
@@ -169,6 +160,8 @@ std::shared_ptr<AccountSdk> AccountSdk::Bootstrap(AccountSdkConfig config) {
   if (!config.Core) throw Platform::ArgumentNullException("The account SDK needs the service core.", "config.Core");
   if (!config.Config) throw Platform::ArgumentNullException("The account SDK needs the distro configuration.", "config.Config");
   Localize::Localization::Instance().Inject(std::make_shared<ConcreteLocalization>());
+  // The account UI loads its templates through this from here on.
+  Utils::ResourcesHelper::Instance().Inject(std::make_shared<Utils::ConcreteResources>());
 
   std::shared_ptr<AccountSdk> sdk(new AccountSdk(config.Core));
   Wired().current = sdk;

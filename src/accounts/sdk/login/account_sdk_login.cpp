@@ -8,6 +8,7 @@
 #include "accounts/sdk/ui_hubs/account_ui.h"
 #include "accounts/sdk/state/cache.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
+#include "accounts/sdk/ui_hubs/event_system.h"
 #include "accounts/sdk/password/generic_login_result_extensions.h"
 #include "accounts/sdk/one_key/one_key_auth.h"
 #include "accounts/sdk/password/password_support.h"
@@ -249,17 +250,17 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::PasswordWindowRoad() {
 
   struct Wait {
     Platform::TaskCompletionSource<LoginResult> answer;
-    Utils::UiEventSystem::Listener close;
+    Utils::EventSystem::Callback<> close;
     Sdk::SdkEvent<void(const Sdk::AccountEventResult&)>::HandlerType login;
     void Stop() {
-      Utils::UiEventSystem::RemoveListener(Utils::NewUIEventEnum::CloseCloudSaveView, close);
-      Utils::UiEventSystem::RemoveListener(Utils::NewUIEventEnum::CloseLoginView, close);
+      Utils::EventSystem::RemoveListener(Sdk::UI::NewUIEventEnum::CloseCloudSaveView, close);
+      Utils::EventSystem::RemoveListener(Sdk::UI::NewUIEventEnum::CloseLoginView, close);
       Sdk::SdkEvents::LoginResultAction.Remove(login);
     }
   };
   auto wait = std::make_shared<Wait>();
   std::weak_ptr<Wait> weak = wait;
-  wait->close = Utils::UiEventSystem::Listener([weak] {
+  wait->close = Utils::EventSystem::Callback<>([weak] {
     auto w = weak.lock();
     if (!w) return;
     w->Stop();
@@ -267,7 +268,8 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::PasswordWindowRoad() {
   });
   wait->login = decltype(wait->login)([weak](const Sdk::AccountEventResult& event) {
     auto w = weak.lock();
-    if (!w) return;
+    // A refused input or click is shown in the window, where the player goes on: not the end.
+    if (!w || Sdk::detail::IsWindowRefusal(event)) return;
     w->Stop();
     if (event->IsOk()) {
       w->answer.TrySetResult(LoginResultType::Ok(Manager().State()));
@@ -277,8 +279,8 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::PasswordWindowRoad() {
     w->answer.TrySetResult(
         Fail(static_cast<Code>(failure.Error.ErrCode), failure.Description, nullptr, failure.Details));
   });
-  Utils::UiEventSystem::AddListener(Utils::NewUIEventEnum::CloseCloudSaveView, wait->close);
-  Utils::UiEventSystem::AddListener(Utils::NewUIEventEnum::CloseLoginView, wait->close);
+  Utils::EventSystem::AddListener(Sdk::UI::NewUIEventEnum::CloseCloudSaveView, wait->close);
+  Utils::EventSystem::AddListener(Sdk::UI::NewUIEventEnum::CloseLoginView, wait->close);
   Sdk::SdkEvents::LoginResultAction.Add(wait->login);
   window->Show();
   window->ShowPasswordLoginUI();

@@ -1,16 +1,19 @@
-// Where the account SDK meets the account window: the window itself (shown, hidden, its views
-// brought to the front, its password login view), the widgets the SDK's UI hubs are served by
-// (loading windows, dialogs, toasts, all under a parent node), the window's UI events and the
-// persistent canvas under which everything of the account UI opens.
+// Where the account SDK meets the account UI: the widgets the SDK's UI hubs are served by
+// (loading windows, dialogs, toasts, all under a parent node), the window itself (shown,
+// hidden, its views brought to the front, its password login view) and the persistent canvas
+// under which everything of the account UI opens. The window's events go over EventSystem
+// (event_system.h).
 //
 //   AccountUi::Install([](const std::shared_ptr<Platform::SceneObject>& canvas) {
-//     return std::make_shared<LoginWindow>(canvas);     // the account UI's window
+//     return std::make_shared<MyAccountUi>(canvas);     // the account UI of the build
 //   });
 //   AccountUi::Window()->ShowPasswordLoginUI();          // made on first use, under the canvas
-//   UiEventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
+//   EventSystem::Broadcast(Sdk::UI::NewUIEventEnum::CloseLoginView);
 //
-// Without an installed window the SDK still runs: every window operation logs one warning and
-// does nothing, and a sign-in that needs the password window ends as cancelled.
+// Without an installed account UI the SDK still runs and shows nothing (a labelled dialog counts
+// as closed unanswered, so the flow waiting on it answers); an account UI without its window
+// (HasWindow false) serves the widgets, and every window operation logs one warning and does
+// nothing, so a sign-in that needs the password window ends as cancelled.
 //
 // Main thread only.
 #pragma once
@@ -21,28 +24,12 @@
 #include <string>
 
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
-#include "accounts/sdk/ui_hubs/handler_list.h"
 
 namespace Platform {
 class SceneObject;
 }
 
 namespace Korvane::Services::Accounts::Utils {
-
-// The account window's UI events that the SDK listens to.
-enum class NewUIEventEnum : int32_t {
-  CloseCloudSaveView = 2,  // the e-mail login view's exit button
-  CloseLoginView = 4,      // the phone-or-e-mail login view's exit button
-};
-
-class UiEventSystem {
- public:
-  using Listener = Handler<void()>;
-  static void AddListener(NewUIEventEnum eventType, const Listener& handler);
-  static void RemoveListener(NewUIEventEnum eventType, const Listener& handler);
-  // Runs the event's listeners in order; a failing one is logged and stops that broadcast.
-  static void Broadcast(NewUIEventEnum eventType);
-};
 
 class AccountUi {
  public:
@@ -75,13 +62,19 @@ class AccountUi {
   virtual void SetAccountInformationBtnActive(bool active) = 0;
   // The distro's login plane with its login view.
   virtual void ShowPasswordLoginUI() = 0;
+  // Whether this account UI has its window (the window operations above do something).
+  virtual bool HasWindow() const { return true; }
 
-  // The account UI's window maker; replaces the window made before.
+  // The account UI's maker; replaces the one made before.
   static void Install(Factory factory);
   static bool IsInstalled();
-  // The window, made under the canvas on first use; null when none is installed.
+  // The installed account UI, made under the canvas on first use; null when none is installed.
+  static std::shared_ptr<AccountUi> Installed();
+  // The installed account UI when it has its window; otherwise null, with one warning.
   static std::shared_ptr<AccountUi> Window();
-  // The scene object "AccountsCanvas" with its canvas, made (persistent) when missing.
+  // The active scene object "AccountsCanvas"; when there is none, made from the template
+  // "AccountSdkPrefabs/AccountsCanvas" (a plain canvas when the build has no such template),
+  // named so and kept across scene loads.
   static Parent GetCloudSaveCanvas();
 };
 

@@ -12,6 +12,7 @@
 #include "accounts/sdk/ui_hubs/handler_list.h"
 
 namespace Platform::UI {
+class Button;
 class Text;
 }
 
@@ -20,7 +21,8 @@ namespace Korvane::Services::Accounts::Utils {
 class CloudSaveUiUtil {
  public:
   static inline HandlerList<void(const std::string&)> AddAccountViewAction;
-  // The callback runs once the phone-verification view has been hidden.
+  // The callback runs once the phone-verification view has been hidden; at once, with a
+  // warning, when no handler took the request, so a flow waiting on it goes on.
   static inline HandlerList<void(const UiAction&)> OpenBindPhoneViewAction;
   static inline HandlerList<void()> HideBindPhoneViewAction;  // no raiser
   static inline HandlerList<void(const std::string&)> SetRegisteViewAccountAction;
@@ -37,6 +39,16 @@ class CloudSaveUiUtil {
   // The open view marks its two password fields as different.
   static void OnPasswordDiffAction();
   static void AddLocalize(const std::shared_ptr<Platform::UI::Text>& text, const std::string& term);
+
+  // The resend countdown of a send-code button, on the frame loop (it runs on while its view is
+  // hidden and cannot be stopped from outside; it ends quietly once the button is gone): the
+  // button waits (showIntervalText, else its first text below it, counts down the whole
+  // seconds of scaled time as "cloudsave/reget_sms") and then takes clicks again, its text
+  // "cloudsave/send_sms" unless the countdown had a text of its own, which hides. The sprites
+  // are the button image's pictures while usable and while waiting (empty: unchanged).
+  static void ShowIntervalBtnText(float seconds, const std::shared_ptr<Platform::UI::Button>& SendSMSCodeBtn,
+                                  const std::shared_ptr<Platform::UI::Text>& showIntervalText = nullptr,
+                                  const std::string& ShowSendSmsSprite = "", const std::string& HideSendSmsSprite = "");
 };
 
 }  // namespace Korvane::Services::Accounts::Utils

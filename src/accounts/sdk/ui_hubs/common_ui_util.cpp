@@ -1,6 +1,9 @@
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
 
+#include "platform/base/log.h"
 #include "platform/base/process_state.h"
+#include "platform/http/uri.h"
+#include "service_core/log_helper.h"
 
 namespace Korvane::Services::Accounts::Utils {
 
@@ -49,8 +52,11 @@ void CommonUiUtil::ShowDialogWindow(const UiParent& t, const std::string& title,
 void CommonUiUtil::ShowDialogWindow(const UiParent& t, const std::string& title, const std::string& content,
                                     const LabelledButton& btnStr2OnConfirm, const LabelledButton& btnStr2OnCancel,
                                     const UiAction& onClosed) {
-  ShowNewDialogAction.InvokeGuarded("ShowNewDialogWindow Get Err:{0}", t, title, content, btnStr2OnConfirm,
-                                    btnStr2OnCancel, onClosed);
+  if (ShowNewDialogAction.InvokeGuarded("ShowNewDialogWindow Get Err:{0}", t, title, content, btnStr2OnConfirm,
+                                        btnStr2OnCancel, onClosed))
+    return;
+  Platform::Log::Warning("No account window shows the dialog \"" + title + "\"; it counts as closed unanswered.");
+  if (onClosed) onClosed();
 }
 
 void CommonUiUtil::ShowMsg(const UiParent& t, const std::string& msg, float seconds) {
@@ -61,7 +67,14 @@ void CommonUiUtil::SetWaitSmsText(float waitSeconds) {
   WaitSmsTextAction.InvokeGuarded("SetWaitSmsText Get Err:{0}", waitSeconds);
 }
 
-void CommonUiUtil::OpenUlr(const std::string& url) { OpenUrlAction.InvokeGuarded("OpenUlr Get Err:{0}", url); }
+void CommonUiUtil::OpenUlr(const std::string& url) {
+  // Only web pages reach an opener; the address itself stays out of the log.
+  if (!Platform::Http::IsWebAddress(url)) {
+    Core::Libs::LogHelper::Instance().LogError("OpenUlr: the address is no http(s) web page; nothing is opened.");
+    return;
+  }
+  OpenUrlAction.InvokeGuarded("OpenUlr Get Err:{0}", url);
+}
 
 void CommonUiUtil::AddFocusCheckAction(const UiAction& action) {
   FocusCheckAction.InvokeGuarded("AddFocusCheckAction Get Err:{0}", action);

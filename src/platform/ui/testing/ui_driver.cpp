@@ -9,9 +9,11 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/outline.h"
+#include "platform/ui/overlay.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/transform.h"
+#include "testing/test_engine.h"
 
 namespace Platform::UI::Testing {
 
@@ -123,6 +125,104 @@ void UiDriver::PressDown(std::string_view path) const {
 void UiDriver::Release(std::string_view path) const {
   SceneObject& target = Find(path);
   EventSystem::PointerUp(target, {ScreenCenter(path)});
+}
+
+void UiDriver::Hold(std::string_view path, double seconds) const {
+  if (!engine_) Fail("Holding a press needs the driver made with the test's engine.");
+  PressDown(path);
+  engine_->RunFor(seconds);
+  Release(path);
+}
+
+void UiDriver::Drag(std::string_view path, Vector2 delta, int steps) const {
+  SceneObject& target = Find(path);
+  if (!target.ActiveInHierarchy()) Fail("'" + std::string(path) + "' is inactive.");
+  if (steps < 1) steps = 1;
+  auto keep = target.shared_from_this();
+  Vector2 at = ScreenCenter(path);
+  PointerEventData data{at};
+  EventSystem::PointerDown(target, data);
+  if (!EventSystem::BeginDrag(target, data)) Fail("Nothing at '" + std::string(path) + "' can be dragged.");
+  for (int i = 0; i < steps && target.IsAlive(); ++i) {
+    data.delta = delta * (1.0f / steps);
+    data.position = data.position + data.delta;
+    EventSystem::Drag(target, data);
+    if (engine_) engine_->RunFrames(1);
+  }
+  if (!target.IsAlive()) return;
+  data.delta = {};
+  EventSystem::EndDrag(target, data);
+  EventSystem::PointerUp(target, data);
+}
+
+void UiDriver::Scroll(std::string_view path, Vector2 delta) const {
+  SceneObject& target = Find(path);
+  if (!target.ActiveInHierarchy()) Fail("'" + std::string(path) + "' is inactive.");
+  PointerEventData data{ScreenCenter(path)};
+  data.scroll_delta = delta;
+  if (!EventSystem::Scroll(target, data)) Fail("Nothing at '" + std::string(path) + "' scrolls.");
+}
+
+std::vector<SceneObject*> UiDriver::ShownInDrawOrder() const {
+  std::vector<SceneObject*> out;
+  auto shown = [](const SceneObject& o) { return o.IsAlive() && o.ActiveInHierarchy() && GroupStateOf(o).alpha > 0; };
+  std::function<void(SceneObject&, bool)> walk = [&](SceneObject& o, bool layer_root) {
+    if (!shown(o)) return;
+    if (!layer_root)
+      if (auto canvas = o.GetComponent<Canvas>(); canvas && canvas->OverrideSorting()) return;  // its own layer
+    out.push_back(&o);
+    for (const auto& child : o.Children()) walk(*child, false);
+  };
+  // Objects outside every canvas are drawn nowhere, yet a test still sees them opened.
+  for (const auto& root : Engine::RootObjects())
+    if (!root->GetComponentInChildren<Canvas>(true)) walk(*root, true);
+  for (const auto& layer : Canvas::InDrawOrder()) walk(*layer->Object(), true);
+  return out;
+}
+
+namespace {
+template <typename Visit>
+void ForOverlays(const std::vector<SceneObject*>& objects, Overlay::Kind kind, Visit visit) {
+  for (SceneObject* o : objects)
+    for (const auto& component : o->Components())
+      if (auto* overlay = dynamic_cast<Overlay*>(component.get());
+          overlay && component->IsActiveAndEnabled() && overlay->OverlayKind() == kind)
+        visit(*o, *overlay);
+}
+}  // namespace
+
+std::vector<UiDriver::ShownDialog> UiDriver::Dialogs() const {
+  std::vector<ShownDialog> out;
+  ForOverlays(ShownInDrawOrder(), Overlay::Kind::Dialog, [&](SceneObject& o, const Overlay& overlay) {
+    ShownDialog dialog{overlay.OverlayTitle(), overlay.OverlayText(), {}, &o};
+    for (const auto& button : o.GetComponentsInChildren<Button>())
+      if (button->Object()->ActiveInHierarchy() && GroupStateOf(*button->Object()).alpha > 0)
+        dialog.buttons.push_back(button->Label());
+    out.push_back(std::move(dialog));
+  });
+  return out;
+}
+
+std::vector<std::string> UiDriver::Toasts() const {
+  std::vector<std::string> out;
+  ForOverlays(ShownInDrawOrder(), Overlay::Kind::Toast,
+              [&](SceneObject&, const Overlay& overlay) { out.push_back(overlay.OverlayText()); });
+  return out;
+}
+
+std::vector<std::string> UiDriver::LoadingWindows() const {
+  std::vector<std::string> out;
+  ForOverlays(ShownInDrawOrder(), Overlay::Kind::Loading,
+              [&](SceneObject& o, const Overlay&) { out.push_back(o.Path()); });
+  return out;
+}
+
+void UiDriver::Press(std::string_view label) const {
+  std::shared_ptr<Button> top;
+  for (SceneObject* o : ShownInDrawOrder())
+    if (auto button = o->GetComponent<Button>(); button && button->Label() == label) top = button;
+  if (!top) Fail("No shown button reads \"" + std::string(label) + "\".");
+  AsPlayer([&] { top->Click(); });
 }
 
 bool UiDriver::Shown(std::string_view path) const {
