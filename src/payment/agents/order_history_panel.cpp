@@ -4,6 +4,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/object_copy.h"
 
 namespace Halvern::Module {
 
@@ -26,11 +27,8 @@ std::shared_ptr<OrderHistoryPanel> OrderHistoryPanel::Show(Platform::SceneObject
     Platform::Log::Error("Root Transform Not Exist!");
     return nullptr;
   }
-  auto tpl = Agent::detail::LoadPayTemplate(kPrefabPath);
-  auto object = UI::Instantiate(tpl, root);
-  auto panel = object->AddComponent<OrderHistoryPanel>();
-  panel->row_template_ = tpl->Part(kRowPath);
-  return panel;
+  auto object = UI::Instantiate(Agent::detail::LoadPayTemplate(kPrefabPath), root);
+  return object->AddComponent<OrderHistoryPanel>();
 }
 
 void OrderHistoryPanel::OnCreate() {
@@ -60,8 +58,8 @@ void OrderHistoryPanel::Refresh() {
       if (candidate && candidate->orderInfo.orderId == order.orderId) item = candidate;
     }
     if (!item) {
-      if (!row_template_) return;
-      auto row = UI::Instantiate(row_template_, _itemContainer);
+      if (!_orderItemProto) return;
+      auto row = UI::Instantiate(*_orderItemProto, _itemContainer);
       row->SetActive(true);
       item = row->AddComponent<OrderItem>();
     }

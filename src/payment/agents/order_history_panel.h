@@ -1,8 +1,8 @@
 // The local order history panel ("OrderHistoryPanel"): one row per order of
 // LocalOrderModule::Instance(), in list order, each with its id, local date and time, product
 // and state ("支付成功" with a done mark when paid, "支付失败" with a check button otherwise).
-// The back button closes it. Rows are copies of the template's row; a row shown once is kept
-// and filled again on each refresh.
+// The back button closes it. Rows are copies of the hidden row the panel holds; a row shown
+// once is kept and filled again on each refresh.
 //
 //   OrderHistoryPanel::Show(nullptr);   // under the first canvas of the scene
 //
@@ -24,7 +24,6 @@ namespace Halvern::Module {
 class OrderHistoryPanel : public Platform::Component {
  public:
   static constexpr const char* kPrefabPath = "OrderHistoryPanel";
-  static constexpr const char* kRowPath = "Table/Viewport/Content/OrderItem";
 
   // The panel under root (null: the first canvas of the scene); null, after the error log
   // "Root Transform Not Exist!", when there is no canvas.
@@ -39,9 +38,6 @@ class OrderHistoryPanel : public Platform::Component {
  protected:
   void OnCreate() override;
   void OnStart() override;
-
- private:
-  std::shared_ptr<const Platform::UI::Template> row_template_;
 };
 
 class OrderItem : public Platform::Component {

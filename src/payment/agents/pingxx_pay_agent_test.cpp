@@ -120,7 +120,7 @@ TEST_F(PingXXTest, AButtonAnswersItsPayWayAndBackAnswersCancelOnTheNextFrame) {
   Start();
   auto choice = Choose();
   EXPECT_EQ(ui.Find(std::string(kButtons) + "/微信App支付/Icon").GetComponent<Platform::UI::Image>()->Sprite(),
-            "ArtAsset/Atlas/PayWayAtlas:icon_wx");
+            "ArtAsset/Atlas/PayWayAtlas/icon_wx");
   ui.Click(std::string(kButtons) + "/微信App支付");
   EXPECT_FALSE(choice.IsCompleted()) << "the panel closes first";
   const auto selected = Await(choice);

@@ -16,6 +16,7 @@
 #include "platform/base/text.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/ui/object_copy.h"
 #include "platform/json/json.h"
 #include "platform/ui/transform.h"
 
@@ -87,11 +88,8 @@ std::string PingXXPayWayPanel::HandlePriceText(int32_t price) { return "¥" + Co
 
 std::shared_ptr<PingXXPayWayPanel> PingXXPayWayPanel::Make(Platform::SceneObject* parentTransform) {
   (void)registered;
-  auto tpl = Agent::detail::LoadPayTemplate(PREFAB_PATH);
-  auto object = UI::Instantiate(tpl, parentTransform);
-  auto panel = object->AddComponent<PingXXPayWayPanel>();
-  panel->template_ = std::move(tpl);
-  return panel;
+  auto object = UI::Instantiate(Agent::detail::LoadPayTemplate(PREFAB_PATH), parentTransform);
+  return object->AddComponent<PingXXPayWayPanel>();
 }
 
 Platform::Task<PingXXPayWayPanel::PrePayResult> PingXXPayWayPanel::LaunchPanel(Platform::SceneObject* parentTransform,
@@ -211,9 +209,8 @@ int32_t PingXXPayWayPanel::AllowedPayWays() const {
 void PingXXPayWayPanel::MakeButton(const PayWayConfigInfo& info) {
   atlas = UI::SpriteAtlases::Load(kAtlasPath);
   if (!atlas) Platform::Log::Warning("路径ArtAsset/Atlas/PayWayAtlas下的图集资源不存在，请检查!!!!");
-  auto part = template_ ? template_->Part(kUnitPath) : nullptr;
-  if (!part || !m_CenterNode) return;
-  auto copy = UI::Instantiate(part, m_CenterNode);
+  if (!unit || !m_CenterNode) return;
+  auto copy = UI::Instantiate(*unit, m_CenterNode);
   copy->SetActive(true);
   if (auto transform = copy->GetComponent<UI::Transform>()) transform->SetLocalScale(UI::Vector3::One());
   if (auto text = copy->GetComponentInChildren<UI::Text>(true)) text->SetText(info.Name);

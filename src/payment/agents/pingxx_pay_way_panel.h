@@ -63,7 +63,6 @@ class PingXXPayWayPanel : public Platform::Component {
 
   static constexpr const char* PREFAB_PATH = "Prefabs/PingXXPayWayPanel";
   static constexpr const char* kAtlasPath = "ArtAsset/Atlas/PayWayAtlas";
-  static constexpr const char* kUnitPath = "ContentNode/Scroll View/Viewport/Content/Center/UnitBtn";
 
   // The pay-way view under parentTransform; its answer.
   static Platform::Task<PrePayResult> LaunchPanel(Platform::SceneObject* parentTransform,
@@ -121,7 +120,6 @@ class PingXXPayWayPanel : public Platform::Component {
   void Poll();
   void Report(bool paid);
 
-  std::shared_ptr<const Platform::UI::Template> template_;
   // The answer task of this pay-way view; null for a QR view.
   std::shared_ptr<Platform::TaskCompletionSource<PrePayResult>> answer_;
   PrePayResult answer_value_{};

@@ -34,7 +34,7 @@ const bool registered = ProcessState::Register("ui.sprite_atlases", [] {
 
 std::optional<std::string> SpriteAtlas::GetSprite(std::string_view name) const {
   if (std::find(sprites_.begin(), sprites_.end(), name) == sprites_.end()) return std::nullopt;
-  return path_ + ":" + std::string(name);
+  return path_ + "/" + std::string(name);
 }
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlases::Load(std::string_view path) {

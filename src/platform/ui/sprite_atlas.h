@@ -1,5 +1,5 @@
 // Sprite atlases by resource path: named sprites loaded together as one resource. An image
-// names its sprite by id; an atlas gives the id of each sprite it holds ("<atlas path>:<name>").
+// names its sprite by id; an atlas gives the id of each sprite it holds ("<atlas path>/<name>").
 //
 //   auto atlas = SpriteAtlases::Load("ArtAsset/Atlas/PayWayAtlas");   // null when there is none
 //   if (atlas) if (auto id = atlas->GetSprite("icon_wx")) image->SetSprite(*id);

@@ -131,17 +131,6 @@ const ComponentTypes::Type* ComponentTypes::Find(std::string_view name) {
 
 // ---- Resources ----
 
-std::shared_ptr<const Template> Template::Part(std::string_view path) const {
-  const TemplateNode* node = &root_;
-  for (const auto& name : Platform::Text::Split(path, "/")) {
-    auto child = std::find_if(node->children.begin(), node->children.end(),
-                              [&](const TemplateNode& c) { return c.name == name; });
-    if (child == node->children.end()) return nullptr;
-    node = &*child;
-  }
-  return std::make_shared<Template>(path_ + "#" + std::string(path), *node);
-}
-
 std::shared_ptr<const Template> Resources::Load(std::string_view path) {
   (void)registered;
   auto& r = Get();

@@ -103,10 +103,6 @@ class Template {
   const TemplateNode& Root() const { return root_; }
   // Parses text; FormatException naming path and line when it is malformed.
   static std::shared_ptr<const Template> Parse(std::string path, std::string_view text);
-  // The node at path below the root ("a/b", the first child of each name) as a template of its
-  // own, for making more of one part of a view (a row, a button); null when there is none.
-  // References inside the part resolve within it ("@/" is the part's root).
-  std::shared_ptr<const Template> Part(std::string_view path) const;
 
  private:
   std::string path_;

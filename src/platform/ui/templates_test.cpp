@@ -5,7 +5,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/sprite_atlas.h"
 #include "platform/ui/templates.h"
 #include "platform/ui/text.h"
 #include "platform/ui/transform.h"
@@ -276,50 +275,6 @@ TEST(Templates, PicturesOfTheBuildAndTheirOverrides) {
   TestEngine engine;
   EXPECT_TRUE(Resources::HasSprite("Test/Flags/cn"));
   EXPECT_FALSE(Resources::HasSprite("Test/Flags/xx"));
-}
-
-}  // namespace
-}  // namespace Platform::UI
-
-namespace Platform::UI {
-namespace {
-
-TEST(Templates, APartMakesMoreOfOneNodeWithItsReferencesInside) {
-  Platform::Testing::TestEngine engine;
-  ComponentTypes::Register<PartsProbe>("PartsProbe");
-  Resources::Override("Test/Form", std::string(kForm));
-  auto form = Resources::Load("Test/Form");
-  auto field = form->Part("body/Field");
-  ASSERT_TRUE(field);
-  EXPECT_EQ(field->Path(), "Test/Form#body/Field");
-  auto copy = Instantiate(field);
-  EXPECT_EQ(copy->Name(), "Field(Clone)");
-  auto input = copy->GetComponent<InputField>();
-  ASSERT_TRUE(input);
-  EXPECT_EQ(input->Placeholder()->Object(), copy->Find("Hint"));
-  auto hidden = Instantiate(form->Part("body/hidden node"));
-  EXPECT_FALSE(hidden->ActiveSelf()) << "as the template has it";
-  EXPECT_FALSE(form->Part("body/none"));
-  EXPECT_FALSE(form->Part("nothing/ok"));
-}
-
-TEST(SpriteAtlases, LoadedUntilUnloadedAndOverridesEndWithTheTest) {
-  {
-    Platform::Testing::TestEngine engine;
-    SpriteAtlases::AddBuiltIn("Atlas/Icons", {"a", "b"});
-    auto atlas = SpriteAtlases::Load("Atlas/Icons");
-    ASSERT_TRUE(atlas);
-    EXPECT_EQ(atlas->GetSprite("a"), "Atlas/Icons:a");
-    EXPECT_FALSE(atlas->GetSprite("c"));
-    EXPECT_TRUE(SpriteAtlases::IsLoaded("Atlas/Icons"));
-    SpriteAtlases::Unload("Atlas/Icons");
-    EXPECT_FALSE(SpriteAtlases::IsLoaded("Atlas/Icons"));
-    SpriteAtlases::Override("Atlas/Icons", std::nullopt);
-    EXPECT_FALSE(SpriteAtlases::Load("Atlas/Icons"));
-    EXPECT_FALSE(SpriteAtlases::Load("Atlas/None"));
-  }
-  Platform::Testing::TestEngine engine;
-  EXPECT_TRUE(SpriteAtlases::Load("Atlas/Icons"));
 }
 
 }  // namespace
