@@ -67,15 +67,13 @@ std::optional<DateTime> ParseServerOrderTime(std::string_view text) {
   }
 }
 
-// The same clock reading taken as UTC (18:00 at +08:00 becomes 18:00 at +00:00): order times
-// and order records are compared in this form.
-DateTime AsUtcReading(const DateTime& time) { return DateTime::FromTicks(time.Ticks(), 0); }
+}  // namespace
 
-std::string OriginalTransactionExtra(const std::string& transactionId) {
+DateTime UnityIAPAgent::AsUtcReading(const DateTime& time) { return DateTime::FromTicks(time.Ticks(), 0); }
+
+std::string UnityIAPAgent::OriginalTransactionExtra(const std::string& transactionId) {
   return Platform::Json::Dump(Platform::Json::Document{{"OriginalTransactionId", transactionId}});
 }
-
-}  // namespace
 
 UnityIAPAgent::UnityIAPAgent() { (void)registered; }
 

@@ -219,6 +219,11 @@ class UnityIAPAgent : public BasePayAgent, public ISdkRestore, public Platform::
                           const std::string& reason);
   // Writes pendingProductList to the file; failures are logged.
   void WriteProductState();
+  // The same clock reading taken as UTC (18:00 at +08:00 becomes 18:00 at +00:00): order times
+  // and order records are compared in this form.
+  static Platform::DateTime AsUtcReading(const Platform::DateTime& time);
+  // {"OriginalTransactionId": transactionId}, the extra of the agent's pay records.
+  static std::string OriginalTransactionExtra(const std::string& transactionId);
   // The transaction id and the time by which a receipt entry is matched to its order.
   static std::pair<std::string, Platform::DateTime> TransactionOf(const AppleInAppPurchaseReceipt& entry);
   static Platform::Task<MetaProducts> StoreProducts(std::optional<Platform::Task<bool>> started);

@@ -137,6 +137,7 @@ TEST_F(StoreAgentTest, AHandedOverPurchaseNamesItsOrderAndStaysOpenUntilConfirme
   ASSERT_FALSE(report.pay.channelOrderId.empty());
   EXPECT_EQ(report.pay.extra, R"({"OriginalTransactionId":")" + report.pay.channelOrderId + R"("})");
   EXPECT_TRUE(report.pay.purchaseToken.empty());
+  EXPECT_FALSE(env.env.log.Contains(store->Apple()->appReceipt())) << "receipts never reach a log";
 
   const auto started = store->Calls("InitiatePurchase");
   ASSERT_EQ(started.size(), 1u);

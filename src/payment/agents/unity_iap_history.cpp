@@ -28,8 +28,6 @@ namespace {
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-DateTime AsUtcReading(const DateTime& time) { return DateTime::FromTicks(time.Ticks(), 0); }
-
 // A member of a kept order as text: a JSON string as it is, null or absent as empty text.
 std::string MemberText(const Json::Document& order, const char* name) {
   auto it = order.find(name);
@@ -106,7 +104,7 @@ void UnityIAPAgent::AlreadyHasAppReceipt(const std::string& appReceipt) {
           pay.channelOrderId = entry->transactionID;
           break;
       }
-      pay.extra = Json::Dump(Json::Document{{"OriginalTransactionId", pay.channelOrderId}});
+      pay.extra = OriginalTransactionExtra(pay.channelOrderId);
       pay.purchaseToken = pay.extra;
       toLog("[中台] 打印原生商品的Extra：" + pay.extra);
       if (records) {

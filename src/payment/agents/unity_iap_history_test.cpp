@@ -185,6 +185,7 @@ TEST_F(StoreRecordsTest, HistoryJoinsTheReceiptsOrdersAndOursAndDropsConsumables
   EXPECT_EQ(orders[1].orderId, "");
   EXPECT_EQ(orders[2].orderId, "9") << "our kept orders come last";
   EXPECT_TRUE(env.env.log.Contains("[中台] 发现没有Korvane订单关联信息的新订单 类型消耗品 TransactionIdT-300"));
+  EXPECT_FALSE(env.env.log.Contains(store->Apple()->appReceipt())) << "receipts never reach a log";
 
   // A confirm of a history order clears its product's pending state.
   agent->pendingProductList.insert_or_assign("vip", day);
