@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "account_window_tour.h"
 #include "agent_hub/config/config_crypt_file.h"
 #include "demo_client.h"
 #include "facade/korvane_service.h"
@@ -53,6 +54,20 @@ void BuildDemoPackages(const fs::path& work, const std::string& private_key, con
                                     .source_folder = content / package,
                                     .output_folder = www,
                                     .private_key = private_key});
+}
+
+// The demo's last part: a phone account registered and signed in through the account window,
+// its outline printed at each step with the password masked.
+void ExpectAccountWindowTour(TestEngine& engine, int port) {
+  AccountWindowTour window({.backend_port = port, .password = "demo-pass1"});
+  ASSERT_TRUE(engine.RunUntil([&] { return window.Done(); }, {.real_seconds = 60}));
+  std::string text;
+  for (const auto& line : window.Lines()) text += line + "\n";
+  EXPECT_TRUE(window.Succeeded()) << text;
+  for (const char* expected : {"[window] the login view", "[window] the sandbox's mailbox: the code for +86 13800138000 is ",
+                               "[Input \"13800138000\"", "[Input \"••••\" password]", "[window] signed in as +86 13800138000"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(text.find("demo-pass1"), std::string::npos) << "the outline masks the password";
 }
 
 TEST(LauncherDemo, TheDevicesFoldersAreTheAppsAlone) {
@@ -153,6 +168,8 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
                                                     "[data] mailbox: 3 mails, 1 claimed",
                                                     "[data] configuration tables: 2 tables, 3 rows"}));
+
+  ExpectAccountWindowTour(engine, port);
 
   auto done = Generated::KorvaneSdkClient::KorvaneService::Shutdown();
   EXPECT_TRUE(engine.RunUntil([&] { return done.IsCompleted(); }));

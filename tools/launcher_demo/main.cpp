@@ -5,8 +5,9 @@
 //
 // The device folder holds streaming/distroConfig.bytes (the distro configuration); the packages'
 // public key is the build setting unless --manifest-key gives one. Exit code 0 when the start
-// scene opened, the game logic runs in it and the player's data arrived, 1 when the boot ended anywhere else or ran out of
-// time, 2 for a wrong command.
+// scene opened, the game logic runs in it, the player's data arrived and a phone account was
+// registered and signed in through the account window; 1 when the boot ended anywhere else or
+// ran out of time, 2 for a wrong command.
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "account_window_tour.h"
 #include "demo_client.h"
 #include "facade/korvane_service.h"
 #include "launcher/get_asset_bundle_new.h"
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
       Platform::Engine::Run(60, [&] { return !tour.Done() && std::chrono::steady_clock::now() < limit; });
       for (const auto& line : tour.Lines()) std::cout << line << std::endl;
       reached = tour.Succeeded();
+    }
+    if (reached) {
+      Demo::AccountWindowTour window({.backend_port = std::stoi(options["backend-port"])});
+      Platform::Engine::Run(60, [&] { return !window.Done() && std::chrono::steady_clock::now() < limit; });
+      for (const auto& line : window.Lines()) std::cout << line << std::endl;
+      reached = window.Succeeded();
     }
 
     // The push session and the facade's background work end before the process does.

@@ -37,6 +37,7 @@ struct Account {
   std::string phone;
   std::string email;
   std::string password;
+  // Never set here: the account window offers to change an address that is not validated.
   bool email_validated = false;
   // An e-mail registration whose link was not opened yet.
   bool pending = false;
@@ -311,7 +312,6 @@ void RegisterByEmail(Store& s, const httplib::Request& request, httplib::Respons
     auto it = s.accounts.find(id);
     if (it == s.accounts.end()) return;
     it->second.pending = false;
-    it->second.email_validated = true;
   });
   Ok(response);
 }
@@ -386,10 +386,7 @@ void UpdatePasswordAuthInfo(Store& s, const httplib::Request& request, httplib::
     return;
   }
   if (!phone.empty()) account->phone = phone;
-  if (!email.empty()) {
-    account->email = email;
-    account->email_validated = true;
-  }
+  if (!email.empty()) account->email = email;
   Ok(response, s.Reply(*account, Bearer(request), false));
 }
 
