@@ -154,7 +154,8 @@ Platform::Task<void> Tour(std::shared_ptr<State> state) {
 }  // namespace
 
 AccountWindowTour::AccountWindowTour(AccountWindowTourOptions options)
-    : state_(std::make_shared<State>(State{.options = std::move(options)})), tour_(Tour(state_)) {}
+    : state_(std::make_shared<State>(State{.options = std::move(options), .lines = {}, .ok = false})),
+      tour_(Tour(state_)) {}
 
 bool AccountWindowTour::Done() const { return tour_.IsCompleted(); }
 

@@ -1,5 +1,10 @@
 #include "sandbox_accounts/account_routes.h"
 
+// The Debian build of the HTTP library is compiled with OpenSSL, zlib and Brotli support; its
+// classes change layout with these switches, so they must match it.
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 

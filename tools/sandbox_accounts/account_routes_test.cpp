@@ -1,7 +1,6 @@
 #include "sandbox_accounts/account_routes.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <iostream>
 

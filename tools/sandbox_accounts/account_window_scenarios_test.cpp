@@ -85,9 +85,11 @@ class WindowScenario : public ::testing::Test {
     }
     EXPECT_EQ(shown, golden) << "the screen differs from " << path << " (KORVANE_UPDATE_GOLDEN=1 writes it)";
   }
-  // Confirms the number of a code request and waits for the code the sandbox sent there.
-  std::string AwaitCode(const std::string& to, bool confirmNumber) {
+  // Taps a send-code button, confirms the number when asked, and waits for the code the
+  // sandbox sent to `to`.
+  std::string SendCode(const std::string& button, const std::string& to, bool confirmNumber) {
     const size_t before = service.Store().Mailbox(to).size();
+    ui.Click(button);
     if (confirmNumber) {
       EXPECT_TRUE(engine.RunUntil([&] { return !ui.Dialogs().empty(); }));
       ui.Press("确定");
@@ -144,10 +146,10 @@ TEST_F(WindowScenario, RegisterByPhoneThenSignInWithThePassword) {
   StartSignIn();
   ExpectGolden("login_view");
   ui.Click(At("AccountLoginView/SundryContent/GotoPhoneRegisteViewBtn"));
+  engine.RunFrames(2);
   const std::string step1 = At("PhoneRegisteView/TwoStepRegiste/Step1/");
   ui.Type(step1 + "PhoneNumberInputField", "13800138000");
-  ui.Click(step1 + "SendSmsBtn");
-  const std::string code = AwaitCode(kPhone, true);
+  const std::string code = SendCode(step1 + "SendSmsBtn", kPhone, true);
   ASSERT_EQ(code.size(), 6u);
   EXPECT_NE(std::find(service.Lines().begin(), service.Lines().end(), std::string("SMS to +86 13800138000: 验证码 ") + code),
             service.Lines().end())
@@ -184,7 +186,8 @@ TEST_F(WindowScenario, RegisterByEmailOpenTheMailedLinkThenSignIn) {
   ui.Type(pane + "RegisteConfirmPasswordInputField", kPassword);
   ui.Click(pane + "RegisteBtn");
   ConfirmNotice("ann@mail.test");
-  EXPECT_TRUE(ui.Shown(At("AccountLoginView"))) << "both kinds sign in: the login view of the plane";
+  EXPECT_TRUE(engine.RunUntil([&] { return ui.Shown(At("AccountLoginView")); }))
+      << "both kinds sign in: the login view of the plane";
 
   // The mail program opens the link, as the player would.
   const auto mail = service.Store().Mailbox("ann@mail.test");
@@ -209,15 +212,14 @@ TEST_F(WindowScenario, ResetAPasswordByPhoneAndSignInWithTheNewOne) {
   const std::string view = At("AccountChangePasswordView/Content/");
   ASSERT_TRUE(ui.Shown(view + "SendSmsContent"));
   EXPECT_EQ(ui.TextOf(view + "AccountInputField"), "13800138000");
-  ui.Click(view + "SendSmsContent/SendSmsBtn");
-  const std::string code = AwaitCode(kPhone, true);
+  const std::string code = SendCode(view + "SendSmsContent/SendSmsBtn", kPhone, true);
   ui.Type(view + "SendSmsContent/SmsInputField", code);
   ui.Type(view + "PasswordContent/PasswordInputField", "second-pass2");
   ui.Type(view + "ConfirmPasswordInputField", "second-pass2");
   ui.Click(view + "ConfirmChangePasswordBtn");
   ConfirmNotice("密码修改成功");
 
-  ASSERT_TRUE(ui.Shown(At("AccountLoginView")));
+  ASSERT_TRUE(engine.RunUntil([&] { return ui.Shown(At("AccountLoginView")); }));
   EXPECT_EQ(ui.TextOf(kLogin + "AccountContent/AccountInputField"), "13800138000") << "the login view opens pre-filled";
   ui.Type(kLogin + "PasswordContent/PasswordInputField", "second-pass2");
   ui.Click(kLogin + "LoginBtn");
@@ -236,11 +238,12 @@ TEST_F(WindowScenario, ChangeTheEmailAndSignInWithTheNewAddress) {
   ASSERT_TRUE(ui.Shown(view));
   EXPECT_EQ(ui.TextOf(view + "EmailInputField"), "old@mail.test");
   ui.Type(view + "NewEmailInputField", "new@mail.test");
-  ui.Click(view + "VerificationCodeContent/SendVerificationCodeBtn");
-  const std::string code = AwaitCode("new@mail.test", false);
+  const std::string code = SendCode(view + "VerificationCodeContent/SendVerificationCodeBtn", "new@mail.test", false);
+  ASSERT_TRUE(engine.RunUntil([&] { return !ui.Interactable(view + "VerificationCodeContent/SendVerificationCodeBtn"); }))
+      << "the resend countdown starts once the code is sent";
+  ExpectGolden("change_email");
   ui.Type(view + "VerificationCodeContent/VerificationCodeInputField", code);
   ui.Type(view + "PasswordInputField", kPassword);
-  ExpectGolden("change_email");
   ui.Click(view + "ChangeEmailBtn");
   ConfirmNotice("账户修改成功");
   EXPECT_FALSE(sdk->StateManager->HasLoggedIn()) << "the notice signs out";
@@ -256,17 +259,17 @@ TEST_F(WindowScenario, BindAPhoneToAnEmailAccountAndSignInWithIt) {
   sdk->ShowUiView().ShowAccountData();
   engine.RunFrames(2);
   ui.Click(At("AccountInformationView/BtnContent/BindPhoneBtn"));
+  engine.RunFrames(2);
   const std::string view = At("CommonPhoneVerifyView/Content/");
   ASSERT_TRUE(ui.Shown(view));
   EXPECT_NE(ui.TextOf(view + "GuideText").find("bob@mail.test"), std::string::npos);
   ui.Type(view + "PhoneNumberInputField", "13900139000");
-  ui.Click(view + "SmsContent/SendSmsBtn");
-  const std::string code = AwaitCode("+86 13900139000", true);
+  const std::string code = SendCode(view + "SmsContent/SendSmsBtn", "+86 13900139000", true);
   ui.Type(view + "SmsContent/SmsInputField", code);
   ui.Type(view + "PasswordInputField", kPassword);
   ui.Click(view + "VerifySmsCodeBtn");
   ConfirmNotice("手机号绑定成功");
-  EXPECT_FALSE(ui.Shown(At("CommonPhoneVerifyView")));
+  EXPECT_TRUE(engine.RunUntil([&] { return !ui.Shown(At("CommonPhoneVerifyView")); }));
 
   EXPECT_TRUE(SignedInWith("+86 13900139000", kPassword));
   EXPECT_EQ(sdk->StateManager->State()->User.Email.value_or(""), "bob@mail.test");

@@ -7,6 +7,17 @@
 //   std::string code = service.Store().LastCode("+86 13800138000");
 #pragma once
 
+// The Debian build of the HTTP library is compiled with OpenSSL, zlib and Brotli support; its
+// client classes change layout with these switches, so they must match it.
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#ifndef CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT
+#endif
+#ifndef CPPHTTPLIB_BROTLI_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT
+#endif
 #include <httplib.h>
 
 #include <mutex>

@@ -119,7 +119,7 @@ void AccountChangePasswordView::ShowView(const Utils::UI::ViewArgs& objects) {
       phoneCodeSelector->Object()->SetActive(true);
       phoneCodeSelector->SelectCountryByPhoneCode(options->PhoneCode);
       Place({53, -2}, {-146, -10});
-      BindPlaceholder(*AccountInputField, "cloudsave/cell_number");
+      BindPlaceholder(*AccountInputField, "cloudsave/cell_number", "手机号");
       AccountInputField->SetContentType(InputField::ContentType::IntegerNumber);
       OnlyPhone->SetActive(true);
     } else {
@@ -127,7 +127,7 @@ void AccountChangePasswordView::ShowView(const Utils::UI::ViewArgs& objects) {
       phoneCodeSelector->Object()->SetActive(false);
       AccountInputField->SetContentType(InputField::ContentType::EmailAddress);
       Place({0, -2}, {-40, -10});
-      BindPlaceholder(*AccountInputField, "cloudsave/email");
+      BindPlaceholder(*AccountInputField, "cloudsave/email", "邮箱");
       OnlyEmail->SetActive(true);
     }
   }

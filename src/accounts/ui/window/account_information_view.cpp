@@ -326,8 +326,9 @@ void AccountInformationView::OpenVerify(bool change) {
 Platform::FireAndForget AccountInformationView::Verified(bool change, std::string phone, std::string password,
                                                          std::string code) {
   std::weak_ptr<Platform::Component> alive = weak_from_this();
-  auto answer = co_await (change ? AccountSdkController::PhoneChangeAccount(phone, password, code)
-                                 : AccountSdkController::EmailAccountBindPhone(phone, password, code));
+  std::pair<bool, std::string> answer;
+  if (change) answer = co_await AccountSdkController::PhoneChangeAccount(phone, password, code);
+  else answer = co_await AccountSdkController::EmailAccountBindPhone(phone, password, code);
   if (!Alive(alive)) co_return;
   LogInfo(std::string(change ? "ChangePhone" : "BindPhone") + " result " + Describe(answer));
   if (!answer.first) co_return;

@@ -74,6 +74,9 @@ void AccountLoginView::InitView() {
   emailAccountDropdown->OnValueChange = [this](const std::string& t) { FillEmail(t); };
   emailAccountDropdown->TargetInputField = EmailInputField;
   emailAccountDropdown->FilterRules = [](const std::string& a) { return RegexUtil::IsEmail(a); };
+  // Set up before their filters were: listed again with them.
+  phoneAccountDropdown->ViewLoadAccounts();
+  emailAccountDropdown->ViewLoadAccounts();
 
   phoneCodeSelector =
       Utils::UI::UiUtil::GetOrAddComponent<PhoneCodeSelectorComponent>(RequireChild(*AccountContent, "PhoneCodeSelector"));

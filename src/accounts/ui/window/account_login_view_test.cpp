@@ -32,10 +32,10 @@ class LoginViewTest : public WindowTest {
  public:
   explicit LoginViewTest(std::string config = WindowConfig()) : WindowTest(std::move(config)) {}
   AccountLoginView& Show() {
-    auto& window = Open();
-    window.ShowPasswordLoginUI();
+    auto& view = *Open()._accountLoginView;
+    view.ShowView({});
     Settle();
-    return *window._accountLoginView;
+    return view;
   }
   std::string Path(const char* part) { return At(kView, part); }
 };

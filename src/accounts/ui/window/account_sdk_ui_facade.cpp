@@ -61,6 +61,12 @@ using LoginHandler = SdkEvent<void(const AccountEventResult&)>::HandlerType;
 
 void HideCloudSaveHandler() { AccountSdkUIFacade::HideCloudSave(); }
 
+// A listener taken off; the event may have gone with the process state already.
+template <typename... T>
+void Drop(E event, const Callback<T...>& callback) {
+  if (EventSystem::HasListeners(event)) EventSystem::RemoveListener(event, callback);
+}
+
 template <typename V>
 std::shared_ptr<V> Attach(Platform::SceneObject& window, const char* name) {
   return Utils::UI::UiUtil::GetOrAddComponent<V>(RequireChild(window, name));
@@ -365,15 +371,15 @@ void AccountSdkUIFacade::OnFocus(bool hasFocus) {
 
 void AccountSdkUIFacade::OnDestroy() {
   if (listening_) {
-    EventSystem::RemoveListener(E::CloseCloudSaveView, Callback<>::Of<&HideCloudSaveHandler>());
-    EventSystem::RemoveListener(E::OpenPhoneRegisteView, Callback<>::Of<&W::OpenPhoneRegisteView>(this));
-    EventSystem::RemoveListener(E::OpenEmailRegisteView, Callback<>::Of<&W::OpenEmailRegisteView>(this));
-    EventSystem::RemoveListener(E::OpenChangeAccountPasswordView,
+    Drop(E::CloseCloudSaveView, Callback<>::Of<&HideCloudSaveHandler>());
+    Drop(E::OpenPhoneRegisteView, Callback<>::Of<&W::OpenPhoneRegisteView>(this));
+    Drop(E::OpenEmailRegisteView, Callback<>::Of<&W::OpenEmailRegisteView>(this));
+    Drop(E::OpenChangeAccountPasswordView,
                                 Callback<UI::AccountChangePasswordOptions>::Of<&W::OpenChangePasswordView>(this));
-    EventSystem::RemoveListener(E::OpenLoginView, Callback<std::string>::Of<&W::OpenLoginView>(this));
-    EventSystem::RemoveListener(E::CloseLoginView, Callback<>::Of<&W::CloseAccountLoginView>(this));
-    EventSystem::RemoveListener(E::OpenChangeEmailView, Callback<>::Of<&W::OpenChangeEmailView>(this));
-    EventSystem::RemoveListener(E::AddUseAccount, Callback<std::string>::Of<&W::AddUsedAccount>(this));
+    Drop(E::OpenLoginView, Callback<std::string>::Of<&W::OpenLoginView>(this));
+    Drop(E::CloseLoginView, Callback<>::Of<&W::CloseAccountLoginView>(this));
+    Drop(E::OpenChangeEmailView, Callback<>::Of<&W::OpenChangeEmailView>(this));
+    Drop(E::AddUseAccount, Callback<std::string>::Of<&W::AddUsedAccount>(this));
     SdkEvents::LogoutAction.Remove(LogoutHandler::Of<&W::LogOut>(this));
     CommonUiUtil::FocusCheckAction.Remove(ActionHandler::Of<&W::FoucusAction>(this));
     CloudSaveUiUtil::AddAccountViewAction.Remove(AccountHandler::Of<&W::AddUsedAccount>(this));

@@ -199,8 +199,8 @@ TEST_F(WindowTest, BindPhoneModeOfAPhoneSessionAsksNoPasswordAndAUserWithoutEmai
   EXPECT_EQ(called, 1);
   EXPECT_FALSE(driver.Shown(At(view, "Mask")));
   EXPECT_TRUE(driver.Interactable(At("AccountInformationBtn")));
-  EXPECT_TRUE(driver.Shown(At(view, "Title/ExitBtn"))) << "back to the exit mode";
-  EXPECT_EQ(env.Core().Cache().UsedAccounts().size(), 1u) << "only the sign-in's account";
+  EXPECT_TRUE(driver.Find(At(view, "Title/ExitBtn")).ActiveSelf()) << "back to the exit mode";
+  EXPECT_TRUE(env.Core().Cache().UsedAccounts().empty()) << "a direct close adds no account";
 }
 
 TEST_F(WindowTest, AFailingFocusActionIsLoggedAndNoActionRunsTwice) {

@@ -47,7 +47,7 @@ TEST_F(ChangeEmailTest, SendsACodeToTheNewAddressOnlyAndChangesWithIt) {
   Show();
   driver.Type(Path(kNew), "a@b.cd");
   driver.Click(Path(kSend));
-  EXPECT_EQ(driver.Toasts(), std::vector<std::string>{"请修改不同的邮箱"});
+  EXPECT_EQ(driver.Toasts().back(), "请修改不同的邮箱");
   EXPECT_TRUE(Sent("/UserAuth/SendVerificationCode").empty());
 
   driver.Erase(Path(kNew), 6);

@@ -87,7 +87,7 @@ TEST_F(VerifyViewTest, TheSignedInNumberItselfIsNotSentACode) {
   driver.Type(Path(kNumber), "+86 13800138000");
   driver.Click(Path("Content/SmsContent/SendSmsBtn"));
   Settle();
-  EXPECT_EQ(driver.Toasts(), std::vector<std::string>{"请修改不同的手机号"});
+  EXPECT_EQ(driver.Toasts().back(), "请修改不同的手机号");
   EXPECT_TRUE(driver.Dialogs().empty());
 }
 

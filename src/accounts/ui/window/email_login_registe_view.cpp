@@ -84,6 +84,8 @@ void EmailLoginRegisteView::InitView() {
     if (Utils::RegexUtil::IsEmail(t)) LoginEmailInputField->SetText(t);
   };
   accountDropdown->FilterRules = [](const std::string& a) { return Utils::RegexUtil::IsEmail(a); };
+  // Set up before its filter was: listed again with it.
+  accountDropdown->ViewLoadAccounts();
 
   const bool consent = ShowPrivacyPolicy();
   LoginPrivacyPolicyToggle->Object()->SetActive(consent);

@@ -100,6 +100,10 @@ TEST_F(EmailViewTest, ExitOnTheLoginPaneClosesTheWindowsSignInAndAShowPrefersThe
   env.Core().Cache().SetUsedAccounts({"+86 13800138000", "last@b.cd", "old@b.cd"});
   auto& view = Show();
   EXPECT_EQ(driver.TextOf(Path(kLoginEmail)), "last@b.cd");
+  driver.Type(Path(kLoginEmail), "-typed");
+  view.HideView({});
+  view.ShowView({});
+  EXPECT_EQ(driver.TextOf(Path(kLoginEmail)), "last@b.cd") << "the most recent address replaces the typed one";
   int closed = 0;
   auto count = Utils::EventSystem::Callback<>([&] { ++closed; });
   Utils::EventSystem::AddListener(NewUIEventEnum::CloseCloudSaveView, count);
@@ -107,9 +111,6 @@ TEST_F(EmailViewTest, ExitOnTheLoginPaneClosesTheWindowsSignInAndAShowPrefersThe
   Utils::EventSystem::RemoveListener(NewUIEventEnum::CloseCloudSaveView, count);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(driver.Shown(Path("")));
-  driver.Type(Path(kLoginEmail), "typed@b.cd");
-  view.ShowView({});
-  EXPECT_EQ(driver.TextOf(Path(kLoginEmail)), "last@b.cd") << "the most recent address replaces the typed one";
 }
 
 TEST(EmailViewPanes, WithPhoneAndEmailSignInTheRegisterPaneLeadsBackToTheLoginViewOfThePlane) {

@@ -16,6 +16,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/localize.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/transform.h"
@@ -39,11 +40,16 @@ void BindTerm(Platform::SceneObject& root, std::string_view path, const std::str
   Utils::CloudSaveUiUtil::AddLocalize(RequireComponent<Platform::UI::Text>(root, path), term);
 }
 
-void BindPlaceholder(Platform::UI::InputField& field, const std::string& term) {
+void BindPlaceholder(Platform::UI::InputField& field, const std::string& term, const std::string& fallback) {
   auto* placeholder = dynamic_cast<Platform::UI::Text*>(field.Placeholder());
   if (!placeholder) throw Platform::NullReferenceException("'" + field.Object()->Path() + "' has no placeholder text.");
   Utils::CloudSaveUiUtil::AddLocalize(
       std::static_pointer_cast<Platform::UI::Text>(placeholder->shared_from_this()), term);
+  if (fallback.empty()) return;
+  if (auto localize = placeholder->Object()->GetComponent<Platform::UI::Localize>()) {
+    localize->SetFallbackText(fallback);
+    localize->OnLocalize();
+  }
 }
 
 AccountStateManager& Manager() {
@@ -87,7 +93,11 @@ bool RegistrationRefused(std::string_view who) {
 }
 
 std::string FullNumber(const PhoneCodeSelectorComponent& selector, const std::string& number) {
-  return "+" + selector.GetSelectedPhoneCode() + " " + number;
+  std::string full = "+";
+  full += selector.GetSelectedPhoneCode();
+  full += " ";
+  full += number;
+  return full;
 }
 
 std::string TrimField(Platform::UI::InputField& field) {

@@ -54,8 +54,9 @@ using Platform::UI::RequireChild;
 using Platform::UI::RequireComponent;
 // Binds the text element at path below root to term (it then follows language switches).
 void BindTerm(Platform::SceneObject& root, std::string_view path, const std::string& term);
-// Binds a field's placeholder text to term.
-void BindPlaceholder(Platform::UI::InputField& field, const std::string& term);
+// Binds a field's placeholder text to term; with a fallback, that shows where the term has no
+// text (for a placeholder whose term changes).
+void BindPlaceholder(Platform::UI::InputField& field, const std::string& term, const std::string& fallback = "");
 
 // The account state; InvalidOperationException before the account SDK's bootstrap made one.
 AccountStateManager& Manager();

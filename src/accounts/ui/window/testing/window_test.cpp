@@ -41,8 +41,13 @@ AccountSdkUIFacade& WindowTest::Open() {
 }
 
 std::string WindowTest::At(std::string_view view, std::string_view part) {
-  std::string path = std::string(kWindow) + "/" + std::string(view);
-  if (!part.empty()) path += "/" + std::string(part);
+  std::string path = kWindow;
+  path += "/";
+  path += view;
+  if (!part.empty()) {
+    path += "/";
+    path += part;
+  }
   return path;
 }
 
