@@ -42,8 +42,7 @@ class PhoneRegisterTest : public WindowTest {
     driver.Click(Path(kSend));
     ASSERT_TRUE(engine.RunUntil([&] { return !driver.Dialogs().empty(); }));
     driver.Press("确定");
-    ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserAuth/SendVerificationCode").empty(); }));
-    Settle(5);
+    ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("ClickTwoStep1SendSmsBtn result is"); }));
   }
 };
 

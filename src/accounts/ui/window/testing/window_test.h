@@ -48,7 +48,7 @@ class WindowTest : public Accounts::Testing::SdkFlowTest {
               Halvern::Config::UniversalSdkType loginBy = Halvern::Config::UniversalSdkType::Email);
   // A login reply of account id with the user's members extra (",\"phone\":\"...\"").
   static std::string Reply(int64_t id, const std::string& userExtra);
-  // Runs frames until no request of the account core is pending and the screen has settled.
+  // Runs a few frames for the screen to settle; it waits on no request: wait on the result's log line.
   void Settle(int frames = 3);
 
   Platform::UI::Testing::UiDriver driver{engine};
