@@ -159,5 +159,42 @@ TEST_F(PhoneRegisterTest, AViewSetUpWhileTheSendThrottleIsFrozenResumesTheCountd
   EXPECT_EQ(driver.TextOf(Path(kSend)), "获取验证码");
 }
 
+TEST(PhoneRegisterClosed, AClosedRegistrationRefusesTheSendButNotTheVerification) {
+  Testing::Held<PhoneRegisterTest> t(WindowConfig(PasswordGrant(2, 1, R"(,"disabled":true)")));
+  t.env.Service().Reply("POST", "/UserAuth/ValidateVerificationCode", {.body = "{}"});
+  t.Show();
+  t.driver.Type(t.Path(kNumber), "13800138000");
+  t.driver.Click(t.Path(kSend));
+  t.Settle();
+  EXPECT_EQ(t.driver.Toasts(), std::vector<std::string>{"注册功能暂时关闭"});
+  EXPECT_TRUE(t.driver.Dialogs().empty()) << "no confirmation of the number";
+  t.driver.Type(t.Path(kSms), "123456");
+  t.driver.Click(t.Path(kVerify));
+  ASSERT_TRUE(t.engine.RunUntil([&] { return t.driver.Shown(t.Path("TwoStepRegiste/Step2")); }));
+  EXPECT_TRUE(t.Sent("/UserAuth/SendVerificationCode").empty());
+}
+
+TEST_F(PhoneRegisterTest, ARefusedCodeKeepsStepOneAndItsFields) {
+  env.Service().Reply("POST", "/UserAuth/ValidateVerificationCode", Refusal(10004));
+  auto& view = Show();
+  driver.Type(Path(kNumber), "13800138000");
+  driver.Type(Path(kSms), "000000");
+  driver.Click(Path(kVerify));
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("ClickThreeStep2ConfirmSmsBtn result is (False"); }));
+  EXPECT_TRUE(driver.Shown(Path("TwoStepRegiste/Step1")));
+  EXPECT_FALSE(driver.Shown(Path("TwoStepRegiste/Step2")));
+  EXPECT_EQ(driver.TextOf(Path(kSms)), "000000");
+  EXPECT_EQ(driver.TextOf(Path(kNumber)), "13800138000");
+  EXPECT_TRUE(view.lastVerifySuccessPhoneNumber.empty());
+}
+
+TEST_F(PhoneRegisterTest, AThrottleThawedBeforeTheViewWasMadeStartsNoCountdown) {
+  ASSERT_FALSE(Utils::FrequentCheckUtil::CheckFrequent(std::string(AccountSdkController::SendSmsCodeTag)).first);
+  engine.RunFor(61);
+  auto& view = Show();
+  EXPECT_TRUE(view.SendSmsBtn->Interactable());
+  EXPECT_EQ(driver.TextOf(Path(kSend)), "获取验证码");
+}
+
 }  // namespace
 }  // namespace Korvane::Services::Accounts::Sdk::UI
