@@ -1,16 +1,18 @@
-# korvane_module(<target> [DEPS <libs>...] [TEST_DEPS <libs>...] [TESTING_DEPS <libs>...])
+# korvane_module(<target> [DEPS <libs>...] [TEST_DEPS <libs>...] [TESTING_DEPS <libs>...]
+#                [STANDALONE_TESTING])
 #
 # One static library per source folder: every .cpp in the calling folder except *_test.cpp.
 #
 # Test support of the folder lives in its testing/ subfolder (fixtures, environments,
 # recorders): it builds <target>_testing, linked to <target>, the shared `testing` library and
-# TESTING_DEPS. Only test binaries and src/testing/ may link a *_testing target;
-# korvane_check_test_only_links() refuses any other target that does.
+# TESTING_DEPS; with STANDALONE_TESTING not to `testing`, for a folder on a floor below it (see
+# korvane_floors.cmake). Only test binaries and other test support may link a *_testing target:
+# korvane_check_floors() refuses production code that does.
 #
 # When the folder has *_test.cpp files they form one GoogleTest binary <target>_test, each
 # test registered with CTest on its own so the suite runs in parallel, one process per test.
 function(korvane_module target)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;TESTING_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STANDALONE_TESTING" "" "DEPS;TEST_DEPS;TESTING_DEPS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB testing_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
@@ -31,19 +33,28 @@ function(korvane_module target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
   if(NOT target STREQUAL "testing")
-    set_property(GLOBAL APPEND PROPERTY KORVANE_PRODUCTION_TARGETS ${target})
+    korvane_floor_register(${target} library)
+  else()
+    korvane_floor_register(${target} support)
   endif()
 
   set(testing_target "")
+  set(shared_testing testing)
+  if(ARG_STANDALONE_TESTING)
+    set(shared_testing "")
+  endif()
   if(testing_sources)
     set(testing_target ${target}_testing)
     add_library(${testing_target} STATIC ${testing_sources})
-    target_link_libraries(${testing_target} PUBLIC ${target} testing ${ARG_TESTING_DEPS})
+    target_link_libraries(${testing_target} PUBLIC ${target} ${shared_testing} ${ARG_TESTING_DEPS})
     target_compile_options(${testing_target} PRIVATE -Wall -Wextra)
   elseif(testing_headers)
     set(testing_target ${target}_testing)
     add_library(${testing_target} INTERFACE)
-    target_link_libraries(${testing_target} INTERFACE ${target} testing ${ARG_TESTING_DEPS})
+    target_link_libraries(${testing_target} INTERFACE ${target} ${shared_testing} ${ARG_TESTING_DEPS})
+  endif()
+  if(testing_target)
+    korvane_floor_register(${testing_target} support)
   endif()
 
   if(test_sources)
@@ -57,31 +68,10 @@ function(korvane_module target)
   endif()
 endfunction()
 
-# Called once after every folder is added: a production library or program that links test
-# support (the shared `testing` library or a *_testing target), directly or through another
-# production target, fails the configure step.
-function(korvane_check_test_only_links)
-  get_property(production GLOBAL PROPERTY KORVANE_PRODUCTION_TARGETS)
-  get_property(programs GLOBAL PROPERTY KORVANE_PROGRAMS)
-  foreach(target IN LISTS production programs)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
-    else()
-      get_target_property(links ${target} LINK_LIBRARIES)
-    endif()
-    foreach(link IN LISTS links)
-      if(link MATCHES "_testing$" OR link STREQUAL "testing")
-        message(FATAL_ERROR "${target} is production code and must not link the test-only target ${link}")
-      endif()
-    endforeach()
-  endforeach()
-endfunction()
-
 # A developer program under tools/ that ships with the project (not a test or benchmark): it is
 # held to the same rule as the libraries.
 function(korvane_program target)
-  set_property(GLOBAL APPEND PROPERTY KORVANE_PROGRAMS ${target})
+  korvane_floor_register(${target} program)
 endfunction()
 
 # korvane_tool_test(<target> <source> [LIBS <libs>...] [TOOL <program> <DEFINE>])

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "facade/client/app_client.h"
+#include "game_api/client/app_client.h"
 #include "game_api/adventure/battle_client.h"
 #include "game_api/adventure/challenge_client.h"
 #include "game_api/adventure/dungeon_client.h"

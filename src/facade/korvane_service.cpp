@@ -50,7 +50,7 @@
 #include "platform/http/uri.h"
 #include "platform/json/enum_names.h"
 #include "platform/localization/localization_manager.h"
-#include "platform_services/clients/agreement_client.h"
+#include "service_core/clients/agreement_client.h"
 #include "service_core/config_manager.h"
 #include "service_core/korvane_service_core.h"
 #include "transport/rpc_client.h"

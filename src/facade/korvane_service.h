@@ -42,7 +42,7 @@
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/ui_hubs/handler_list.h"
 #include "agent_hub/config/game_config.h"
-#include "facade/client/app_client.h"
+#include "game_api/client/app_client.h"
 #include "facade/integration_hand_over.h"
 #include "platform/async/task.h"
 #include "platform/async/timer_queue.h"

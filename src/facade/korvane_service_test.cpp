@@ -48,7 +48,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
-#include "platform_services/clients/agreement_client.h"
+#include "service_core/clients/agreement_client.h"
 #include "service_core/korvane_service_core.h"
 #include "service_core/rest/testing/api_failure.h"
 #include "testing/http_server.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "facade/client/app_client.h"
+#include "game_api/client/app_client.h"
 #include "game_api/testing/operation_table.h"
 
 namespace Korvane::Services::Emberwake::Testing {

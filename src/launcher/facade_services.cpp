@@ -3,7 +3,7 @@
 #include "launcher/launcher_services.h"
 #include "platform/base/errors.h"
 #include "platform/json/json.h"
-#include "platform_services/clients/agreement_client.h"
+#include "service_core/clients/agreement_client.h"
 #include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/korvane_service_core.h"
 

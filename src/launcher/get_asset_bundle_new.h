@@ -41,7 +41,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
-#include "platform_services/consent/privacy_result.h"
+#include "service_core/clients/privacy_result.h"
 
 namespace Korvane::Launcher {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/async/task.h"
-#include "platform_services/consent/privacy_result.h"
+#include "service_core/clients/privacy_result.h"
 
 namespace Korvane::Launcher {
 

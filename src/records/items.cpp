@@ -16,16 +16,16 @@ GAME_RECORD_DEFINE(Bonus);
 
 }  // namespace Korvane::Services::Emberwake
 
-KORVANE_MAKE_MEMBER_TYPE(int32_t);
-KORVANE_MAKE_MEMBER_TYPE(bool);
-KORVANE_MAKE_MEMBER_TYPE(float);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::Text);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<std::string>);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<int32_t>);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<bool>);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::Map<int32_t>);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::Ingredient>);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::Equip>);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::Rune>);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::ChestItem>);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::SpecialItem>);
+JSON_MEMBER_TYPE_DEFINE(int32_t);
+JSON_MEMBER_TYPE_DEFINE(bool);
+JSON_MEMBER_TYPE_DEFINE(float);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::Text);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<std::string>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<int32_t>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<bool>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::Map<int32_t>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<KorvaneRecords::Ingredient>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<KorvaneRecords::Equip>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<KorvaneRecords::Rune>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<KorvaneRecords::ChestItem>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<KorvaneRecords::SpecialItem>);

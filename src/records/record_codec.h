@@ -21,9 +21,8 @@ namespace KorvaneRecords = Korvane::Services::Emberwake;
   /* reward_bundle.cpp */                                                                      \
   X(std::optional<KorvaneRecords::RewardBundle>)
 
-#define KORVANE_DECLARE_MEMBER_TYPE(type) extern template struct ::Platform::Json::detail::MemberOps<type, void>;
+#define KORVANE_DECLARE_MEMBER_TYPE(type) JSON_MEMBER_TYPE_DECLARE(type);
 KORVANE_SHARED_MEMBER_TYPES(KORVANE_DECLARE_MEMBER_TYPE)
 #undef KORVANE_DECLARE_MEMBER_TYPE
 
-// What the files named above write for each of their types.
-#define KORVANE_MAKE_MEMBER_TYPE(type) template struct ::Platform::Json::detail::MemberOps<type, void>
+// The files named above make each of their types with JSON_MEMBER_TYPE_DEFINE.

@@ -11,4 +11,4 @@ GAME_RECORD_DEFINE(RewardBundle, IngreList, ExtraIngreList, EquipList, ExtraEqui
 
 }  // namespace Korvane::Services::Emberwake
 
-KORVANE_MAKE_MEMBER_TYPE(std::optional<KorvaneRecords::RewardBundle>);
+JSON_MEMBER_TYPE_DEFINE(std::optional<KorvaneRecords::RewardBundle>);

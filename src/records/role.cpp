@@ -15,5 +15,5 @@ GAME_RECORD_DEFINE(StringStringKeyValuePair, Key, Value);
 
 }  // namespace Korvane::Services::Emberwake
 
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<Platform::Guid>);
-KORVANE_MAKE_MEMBER_TYPE(KorvaneRecords::List<KorvaneRecords::Role>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<Platform::Guid>);
+JSON_MEMBER_TYPE_DEFINE(KorvaneRecords::List<KorvaneRecords::Role>);

@@ -7,11 +7,11 @@
 #include <mutex>
 #include <string>
 
-#include "platform_services/clients/announcement_client.h"
-#include "platform_services/clients/configurator_client.h"
-#include "platform_services/clients/gift_code_client.h"
-#include "platform_services/clients/questionnaire_client.h"
-#include "platform_services/clients/time_client.h"
+#include "service_core/clients/announcement_client.h"
+#include "service_core/clients/configurator_client.h"
+#include "service_core/clients/gift_code_client.h"
+#include "service_core/clients/questionnaire_client.h"
+#include "service_core/clients/time_client.h"
 #include "transport/rpc_client.h"
 
 namespace Korvane::Services::Core {

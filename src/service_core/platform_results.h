@@ -9,7 +9,7 @@
 #include "platform/base/date_time.h"
 #include "platform/base/guid.h"
 #include "platform/json/enum_names.h"
-#include "platform_services/clients/announcement_client.h"
+#include "service_core/clients/announcement_client.h"
 #include "service_core/errors/result.h"
 
 namespace Korvane::Services::Core {

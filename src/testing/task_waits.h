@@ -50,7 +50,7 @@ std::exception_ptr ErrorOf(const Task<T>& task) {
 // The exception behind error as E, or null when it is something else.
 template <typename E>
 const E* ErrorAs(const std::exception_ptr& error) {
-  return dynamic_cast<const E*>(detail::Unwrap(error));
+  return dynamic_cast<const E*>(UnwrapException(error));
 }
 
 }  // namespace Platform::Testing

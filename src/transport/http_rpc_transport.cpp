@@ -243,7 +243,7 @@ Platform::Task<ConnectTarget> HttpRPCTransport::SocketConnectCallback(ConnectCon
       std::rethrow_exception(CancellationHelper::CreateOperationCanceledException(failure, cancellationToken));
     // A cancellation goes on as one; the HTTP layer ends the request as cancelled.
     if (Platform::IsCancellation(failure)) std::rethrow_exception(failure);
-    const std::exception* e = Platform::detail::Unwrap(failure);
+    const std::exception* e = Platform::UnwrapException(failure);
     throw Platform::HttpRequestException(e ? e->what() : "The connection could not be made.", failure);
   }
   co_return target;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "platform/base/log.h"
 #include "platform/json/record.h"
 #include "testing/http_server.h"

@@ -14,7 +14,10 @@
 // call time ("invalid grantType config", "invalid agent config") and, on the road after a
 // failed renewal, end the stream instead. The roads: renewal of a stored session, the carrier
 // one-key login, the account window's password login, the device guest and a channel SDK's
-// own login. Logs never carry credentials, tokens or channel answers.
+// own login. A carrier one-key layer that does not answer its preparation in time counts as
+// not ready; the password window answers with its login (success or the service's refusal) or
+// its closing, never with a refused input or click the player can still correct there. Logs
+// never carry credentials, tokens or channel answers.
 //
 // Thread: the main thread, as everything of the account SDK.
 #pragma once

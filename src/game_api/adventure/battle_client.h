@@ -4,7 +4,7 @@
 //   auto panel = co_await battle.FreshWinPanelAsync({.FightType = 1, .EventIdx = 4});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/adventure/battle_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -5,7 +5,7 @@
 //   bool set = co_await challenge.SetChallengeTeamAsync({.ChallengTeamIDsList = ids});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/adventure/challenge_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -7,7 +7,7 @@
 //   auto end = co_await dungeon.EndDungeonAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/adventure/dungeon_records.h"
 
 namespace Korvane::Services::Emberwake {

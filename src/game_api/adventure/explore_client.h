@@ -6,7 +6,7 @@
 //   bool resolved = co_await explore.ResolveMapSkipInfoAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/adventure/explore_records.h"
 
 namespace Korvane::Services::Emberwake {

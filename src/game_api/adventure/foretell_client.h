@@ -5,7 +5,7 @@
 //   auto info = co_await foretell.InitForetellAsync({.BlockIdx = 7, .IsExploreBlock = true});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/adventure/foretell_records.h"
 
 namespace Korvane::Services::Emberwake {

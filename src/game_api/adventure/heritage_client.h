@@ -4,7 +4,7 @@
 //   auto paid = co_await heritage.PruchaseHeritageAsync({.SelectedEquipIDs = "e2", .BlockIdx = 9});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/adventure/heritage_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -6,7 +6,7 @@
 //   auto paid = co_await relics.PruchaseRelicAsync({.RelicDataIDs = offer.GeneratedRelics->at(0), .BlockIdx = 5});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/adventure/relics_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -6,7 +6,7 @@
 //   if (outcome.SagaStatusInt == static_cast<int32_t>(SagaStatus::HugeSuccess)) ...
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/adventure/saga_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -6,7 +6,7 @@
 //   GoldPurchaseReply reply = co_await currency.GoldPurchaseAsync({.CurrentTime = 2});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/economy/currency_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -5,7 +5,7 @@
 //   PurchaseEnergyReply reply = co_await energy.PurchaseEnergyAsync({.CurrentTime = 3});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/economy/energy_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -6,7 +6,7 @@
 //   FreshProductReply offer = co_await exotic.FreshProductAsync({.ExoticMapName = "Dunes"});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/economy/exotic_records.h"
 
 namespace Korvane::Services::Emberwake {

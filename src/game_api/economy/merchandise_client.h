@@ -5,7 +5,7 @@
 //   auto stock = co_await shops.InitMerchandiseAsync({.BlockIdx = 4, .IsExploreBlock = true});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/economy/merchandise_records.h"
 
 namespace Korvane::Services::Emberwake {

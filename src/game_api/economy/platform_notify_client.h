@@ -9,7 +9,7 @@
 // have happened, and asking again is the caller's choice.
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/economy/platform_notify_records.h"
 
 namespace Korvane::Services::Emberwake {

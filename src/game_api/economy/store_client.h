@@ -6,7 +6,7 @@
 //   auto reply = co_await store.PurchaseDiscountProductAsync({.ProductId = "pkg_7", .Num = 1});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/economy/store_records.h"
 
 namespace Korvane::Services::Emberwake {

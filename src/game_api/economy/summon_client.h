@@ -6,7 +6,7 @@
 //   SummonReply reply = co_await summon.SummonRoleAsync({.SummonCount = 10});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/economy/summon_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -11,7 +11,7 @@
 // Failures, threads and hooks are GameApiClient's.
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/growth/role_records.h"
 
 namespace Korvane::Services::Emberwake {

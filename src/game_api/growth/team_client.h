@@ -7,7 +7,7 @@
 // Failures, threads and hooks are GameApiClient's.
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/growth/team_records.h"
 
 namespace Korvane::Services::Emberwake {

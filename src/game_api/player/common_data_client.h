@@ -8,7 +8,7 @@
 //   bool unlocked = co_await commonData.UnlockMapAsync({.BlockName = "block_3"});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/player/common_data_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -6,7 +6,7 @@
 //   GameConfig config = co_await gameDataTable.FetchDataTableAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 
 namespace Korvane::Services::Emberwake {
 

@@ -6,7 +6,7 @@
 //   bool reset = co_await gameSave.ResetPlayerSaveAsync({.PlayerId = id});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/player/game_save_records.h"
 #include "records/game_save.h"
 

@@ -6,7 +6,7 @@
 //   if (claimed.RewardBundle) Grant(*claimed.RewardBundle);
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/player/gift_code_records.h"
 
 namespace Korvane::Services::Emberwake {

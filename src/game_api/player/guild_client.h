@@ -4,7 +4,7 @@
 //   bool applied = co_await guild.ApplyGuildCustomizeAsync({.IDs = "skin_a"});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/player/guild_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -7,7 +7,7 @@
 //   for (const auto& id : claimed.ClaimedMailIdsList.value_or({})) MarkClaimed(id);
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/player/mail_box_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -7,7 +7,7 @@
 //   co_await test.FillCurrencyAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/player/test_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -6,7 +6,7 @@
 //   auto claimed = co_await achievement.ClaimAlchemyRewardAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/progression/achievement_records.h"
 
 namespace Korvane::Services::Emberwake {

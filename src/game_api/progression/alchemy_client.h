@@ -7,7 +7,7 @@
 //   auto reward = co_await alchemy.ClaimAlchemyRewardAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/progression/alchemy_records.h"
 
 namespace Korvane::Services::Emberwake {

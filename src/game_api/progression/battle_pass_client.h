@@ -6,7 +6,7 @@
 //   auto all = co_await battlePass.TakeAllRewardAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/progression/battle_pass_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -6,7 +6,7 @@
 //   bool merged = co_await chest.MergeChestAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/progression/chest_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -4,7 +4,7 @@
 //   auto claimed = co_await dex.DexClaimRewardAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/progression/dex_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -5,7 +5,7 @@
 //   bool stored = co_await introProgress.UpdateFirstTimeIntroAsync({.FirstTimeIntro = 2});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/progression/intro_progress_records.h"
 
 namespace Korvane::Services::Emberwake {

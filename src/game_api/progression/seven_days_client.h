@@ -6,7 +6,7 @@
 //   auto all = co_await sevenDays.ClaimAllSevenDaysItemAsync();
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/progression/seven_days_records.h"
 
 namespace Korvane::Services::Emberwake {

@@ -7,7 +7,7 @@
 //   bool done = co_await specialItem.EnhanceClickedAsync({.SpecialItemIDs = "stone", .SelectedEquipIDs = "e4"});
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/progression/special_item_records.h"
 
 namespace Korvane::Services::Emberwake {

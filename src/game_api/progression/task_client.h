@@ -9,7 +9,7 @@
 // Inside the namespace, Task is the dispatch-task record: the awaitable is Platform::Task.
 #pragma once
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "game_api/progression/task_records.h"
 
 namespace Korvane::Services::Emberwake {

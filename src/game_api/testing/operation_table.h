@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json.h"
 #include "service_core/rest/testing/api_failure.h"

@@ -2,7 +2,7 @@
 
 #include "platform/engine/time.h"
 #include "platform/json/json.h"
-#include "platform_services/clients/agreement_client.h"
+#include "service_core/clients/agreement_client.h"
 #include "platform_services/consent/privacy_view_manager.h"
 
 namespace Korvane::Launcher::Testing {

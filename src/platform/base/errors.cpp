@@ -39,8 +39,7 @@ const char* ToString(WebExceptionStatus status) noexcept {
   return "UnknownError";
 }
 
-namespace detail {
-const std::exception* Unwrap(const std::exception_ptr& error) noexcept {
+const std::exception* UnwrapException(const std::exception_ptr& error) noexcept {
   if (!error) return nullptr;
   try {
     std::rethrow_exception(error);
@@ -50,10 +49,9 @@ const std::exception* Unwrap(const std::exception_ptr& error) noexcept {
     return nullptr;
   }
 }
-}  // namespace detail
 
 std::string DescribeException(const std::exception_ptr& error) {
-  const std::exception* e = detail::Unwrap(error);
+  const std::exception* e = UnwrapException(error);
   if (!error) return {};
   if (!e) return "unknown exception";
   if (auto* ours = dynamic_cast<const Exception*>(e)) return ours->ToString();
@@ -61,7 +59,7 @@ std::string DescribeException(const std::exception_ptr& error) {
 }
 
 bool IsCancellation(const std::exception_ptr& error) {
-  return dynamic_cast<const OperationCanceledException*>(detail::Unwrap(error)) != nullptr;
+  return dynamic_cast<const OperationCanceledException*>(UnwrapException(error)) != nullptr;
 }
 
 }  // namespace Platform

@@ -151,11 +151,9 @@ bool IsCancellation(const std::exception_ptr& error);
 template <typename E>
 const E* FindInChain(const std::exception_ptr& error);
 
-namespace detail {
 // The exception object behind error (alive as long as error is), or null when it is not a
 // std::exception.
-const std::exception* Unwrap(const std::exception_ptr& error) noexcept;
-}  // namespace detail
+const std::exception* UnwrapException(const std::exception_ptr& error) noexcept;
 
 template <typename E>
 const E* FindInChain(const std::exception_ptr& error) {
@@ -163,7 +161,7 @@ const E* FindInChain(const std::exception_ptr& error) {
   // lives as long as `error` does.
   const std::exception_ptr* current = &error;
   while (*current) {
-    const std::exception* e = detail::Unwrap(*current);
+    const std::exception* e = UnwrapException(*current);
     if (!e) return nullptr;
     if (auto* hit = dynamic_cast<const E*>(e)) return hit;
     auto* ours = dynamic_cast<const Exception*>(e);

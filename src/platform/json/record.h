@@ -95,6 +95,13 @@
 #define GAME_CONFIG_RECORD_DEFINE(T, ...) \
   JSON_RECORD_DEFINE_WITH(T, ::Platform::Json::kGameConfigRules, __VA_ARGS__)
 
+// The codec's functions for members of one C++ type that the records of many files hold, made
+// in one .cpp file and only declared to the others, so each file need not compile its own:
+//   shared header:  JSON_MEMBER_TYPE_DECLARE(std::vector<Item>);
+//   one .cpp file:  JSON_MEMBER_TYPE_DEFINE(std::vector<Item>);
+#define JSON_MEMBER_TYPE_DECLARE(...) extern template struct ::Platform::Json::detail::MemberOps<__VA_ARGS__, void>
+#define JSON_MEMBER_TYPE_DEFINE(...) template struct ::Platform::Json::detail::MemberOps<__VA_ARGS__, void>
+
 // (X) -> X; X -> X.
 #define KJ_TYPE(x) KJ_CAT(KJ_TYPE_, KJ_IS_PAREN(x))(x)
 #define KJ_TYPE_0(x) x

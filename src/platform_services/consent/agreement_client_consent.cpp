@@ -1,7 +1,7 @@
 // The hand-written half of AgreementClient: the consent flow's entry points, each forwarded to
 // the privacy manager.
 #include "platform/base/log.h"
-#include "platform_services/clients/agreement_client.h"
+#include "service_core/clients/agreement_client.h"
 #include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/korvane_service_core.h"
 

@@ -12,7 +12,7 @@
 #include "platform/json/json.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "platform_services/clients/agreement_client.h"
+#include "service_core/clients/agreement_client.h"
 #include "platform_services/consent/game_config_parse.h"
 #include "platform_services/consent/localize_manager.h"
 #include "platform_services/consent/privacy_view_manager.h"

@@ -13,7 +13,7 @@
 #include "platform/http/plain_http_client.h"
 #include "platform/http/uri.h"
 #include "platform/json/json.h"
-#include "platform_services/clients/agreement_client.h"
+#include "service_core/clients/agreement_client.h"
 #include "platform_services/consent/localize_manager.h"
 #include "platform_services/consent/privacy_json.h"
 #include "platform_services/consent/privacy_view_manager.h"

@@ -35,7 +35,7 @@
 #include "platform/json/rules.h"
 #include "platform/ui/geometry.h"
 #include "platform/webview/web_view_client.h"
-#include "platform_services/consent/privacy_result.h"
+#include "service_core/clients/privacy_result.h"
 
 namespace Korvane::Agreement::V1 {
 class AgreementClient;

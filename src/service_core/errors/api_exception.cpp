@@ -64,7 +64,7 @@ int32_t RetryAfterSeconds(const std::optional<HeaderMap>& headers) {
 }
 
 std::optional<int32_t> LocalFailureCode(const std::exception_ptr& error) {
-  const std::exception* e = Platform::detail::Unwrap(error);
+  const std::exception* e = Platform::UnwrapException(error);
   if (!e) return std::nullopt;
   auto of_web = [](const Platform::WebException& web) {
     switch (web.Status()) {
@@ -76,7 +76,7 @@ std::optional<int32_t> LocalFailureCode(const std::exception_ptr& error) {
   if (auto* web = dynamic_cast<const Platform::WebException*>(e)) return of_web(*web);
   if (Platform::IsCancellation(error)) return ToInt(CommonErrorCodes::NETWORK_TIMEOUT);
   if (auto* request = dynamic_cast<const Platform::HttpRequestException*>(e)) {
-    const std::exception* inner = Platform::detail::Unwrap(request->InnerException());
+    const std::exception* inner = Platform::UnwrapException(request->InnerException());
     if (auto* web = dynamic_cast<const Platform::WebException*>(inner)) return of_web(*web);
     if (dynamic_cast<const Platform::AuthenticationException*>(inner)) return ToInt(CommonErrorCodes::NETWORK_UNTRUSTED);
     return ToInt(CommonErrorCodes::NETWORK_UNREACHABLE);

@@ -170,7 +170,7 @@ class Failure {
   std::string ToString() const {
     std::string exception_text;
     if (Exception) {
-      const std::exception* e = Platform::detail::Unwrap(Exception);
+      const std::exception* e = Platform::UnwrapException(Exception);
       exception_text = std::string(e ? e->what() : "unknown exception") + "\r\n" + Platform::DescribeException(Exception);
     }
     return Platform::TypeShortName<Failure>() + ": " + detail::ErrorText(Error) + "\r\n" + exception_text;

@@ -83,10 +83,17 @@ void ShowDialog(const UiParent& parent, const std::string& title, const std::str
                 const Utils::UiAction& onConfirm, const Utils::UiAction& onCancel, CommonUiUtil::DialogOption option) {
   if (auto ui = AccountUi::Installed()) ui->ShowDialogWindow(Node(parent), title, content, onConfirm, onCancel, option);
 }
+// A dialog that nothing shows goes away unanswered at once: its flow is waiting for the answer.
 void ShowNewDialog(const UiParent& parent, const std::string& title, const std::string& content,
                    const Utils::LabelledButton& confirm, const Utils::LabelledButton& cancel,
                    const Utils::UiAction& closed) {
-  if (auto ui = AccountUi::Installed()) ui->ShowDialogWindow(Node(parent), title, content, confirm, cancel, closed);
+  if (auto ui = AccountUi::Installed()) {
+    ui->ShowDialogWindow(Node(parent), title, content, confirm, cancel, closed);
+    return;
+  }
+  Platform::Log::Warning("The account UI is not part of this build; the dialog \"" + title +
+                         "\" counts as closed unanswered.");
+  if (closed) closed();
 }
 void ShowToast(const UiParent& parent, const std::string& msg, float seconds) {
   if (auto ui = AccountUi::Installed()) ui->ShowTmpMsg(Node(parent), msg, seconds);

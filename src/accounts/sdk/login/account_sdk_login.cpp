@@ -268,7 +268,8 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::PasswordWindowRoad() {
   });
   wait->login = decltype(wait->login)([weak](const Sdk::AccountEventResult& event) {
     auto w = weak.lock();
-    if (!w) return;
+    // A refused input or click is shown in the window, where the player goes on: not the end.
+    if (!w || Sdk::detail::IsWindowRefusal(event)) return;
     w->Stop();
     if (event->IsOk()) {
       w->answer.TrySetResult(LoginResultType::Ok(Manager().State()));

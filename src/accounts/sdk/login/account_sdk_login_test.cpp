@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/one_key/one_key_auth.h"
+#include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/ui_hubs/account_ui.h"
 #include "accounts/sdk/ui_hubs/event_system.h"
 #include "accounts/sdk/state/cache.h"
 #include "accounts/sdk/testing/sdk_flow_test.h"
+#include "accounts/sdk/text/localization.h"
 #include "platform/android/fake_android.h"
 
 namespace Korvane::Services::Accounts {
@@ -182,6 +185,12 @@ TEST_F(LoginRoadTest, ThePasswordWindowAnswersWithItsLoginOrItsClosing) {
 
   auto signed_in = Start(sdk->Login(UniversalSdkType::Email, false));
   ASSERT_TRUE(PasswordViewShown(2));
+  // The window refuses what the player typed and shows why; the player goes on typing there.
+  EXPECT_FALSE(Testing::AwaitTask(engine, Sdk::AccountSdkController::EmailOrPhoneLogin("abc", "")).first);
+  EXPECT_FALSE(Testing::AwaitTask(engine, Sdk::AccountSdkController::EmailOrPhoneLogin("a@b.cd", "12")).first);
+  ASSERT_EQ(events.Logins().size(), 2u);
+  engine.RunFrames(3);
+  EXPECT_FALSE(signed_in->recorder.Ended()) << "a refused input is no outcome of the window";
   Core::Failure<Sdk::AccountFailResult> refusal;
   refusal.Error = Sdk::AccountFailResult(UniversalSdkType::Email, false, 10009, "too often");
   refusal.Description = "稍后再试";
@@ -219,6 +228,55 @@ TEST_F(OneKeyLoginRoadTest, ACancelledOneKeyLoginIsTheAnswerAnyOtherFailureOpens
   one_key.Answer("getLoginTokenWithTimeout", "600000", "carrier-token");
   env.Service().Reply("POST", "/UserAuth/PNVSLogin", {.body = AccountEnvironment::LoginReplyJson(42, "tok")});
   EXPECT_TRUE(AwaitLogin(sdk->TryOneKeyLogin({}))->IsOk());
+}
+
+TEST_F(OneKeyLoginRoadTest, ACarrierLayerThatNeverAnswersItsCheckStillGivesOneAnswer) {
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("OneKeyAuth AccelerateLoginPage End"); }));
+  one_key.Hold("checkEnvAvailableWithAuthType");
+  auto pending = Start(sdk->Login(UniversalSdkType::Phone, false));
+  engine.RunFor(Features::Accounts::OneKeyAuth::kPrepareWaitSeconds - 0.5);
+  EXPECT_THAT(window->calls, ::testing::Not(::testing::Contains("ShowPasswordLoginUI")));
+  // No answer in time counts as not ready: the road a refused check takes, the password window.
+  ASSERT_TRUE(PasswordViewShown());
+  EXPECT_EQ(log.Count(Platform::LogType::Warning, "CheckEnvAvailableWithAuthType: no answer in time"), 1u);
+  EventSystem::Broadcast(NewUIEventEnum::CloseLoginView);
+  EXPECT_EQ(Finish(*pending)->Error().Error, Code::Cancelled);
+
+  auto alone = AwaitLogin(sdk->TryOneKeyLogin({}));
+  ASSERT_FALSE(alone->IsOk());
+  EXPECT_EQ(alone->Error().Error, Code::NativeClientError);
+}
+
+// A build without the account UI: the flows that wait on it still end.
+class NoWindowTest : public LoginRoadTest {
+ protected:
+  NoWindowTest()
+      : LoginRoadTest([] {
+          // E-mail accounts are asked to bind a phone.
+          std::string config = Testing::SdkGameConfig();
+          config.replace(config.find(R"("buildConfig")"), 0, R"("profiles":{"phone":{"editable":1,"required":true}},)");
+          return config;
+        }()) {
+    Utils::AccountUi::Install(nullptr);
+  }
+};
+
+TEST_F(NoWindowTest, FlowsThatWaitOnTheWindowEndWithAWarning) {
+  auto sms = Testing::AwaitTask(engine, Sdk::AccountSdkController::SendSmsCode("+86 13800138000"));
+  EXPECT_EQ(sms, std::make_pair(false, Localize::Localization::Instance().GetNetLocalization("cloudsave/user_cancel",
+                                                                                          "取消发送")));
+  EXPECT_TRUE(Sent("/UserAuth/SendVerificationCode").empty());
+  EXPECT_EQ(log.Count(Platform::LogType::Warning, "The account UI is not part of this build; the dialog"), 1u);
+
+  // The e-mail login's binding request cannot be shown: the login is announced all the same.
+  env.Service().Reply("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(42, "tok")});
+  EXPECT_TRUE(Testing::AwaitTask(engine, Sdk::AccountSdkController::EmailOrPhoneLogin("a@b.cd", "pass-word1")).first);
+  ASSERT_EQ(events.Logins().size(), 1u);
+  EXPECT_TRUE(events.Logins()[0]->IsOk());
+
+  auto windowless = AwaitLogin(sdk->Login(UniversalSdkType::Phone, false));
+  ASSERT_FALSE(windowless->IsOk());
+  EXPECT_EQ(windowless->Error().Error, Code::Cancelled);
 }
 
 TEST_F(LoginRoadTest, OneChannelLogoutEndsTheSessionOnce) {

@@ -151,6 +151,7 @@ Rx::Observable<bool> OneKeyAuth::PrepareLogin() { return Rx::FromTask(PrepareLog
 
 Platform::Task<bool> OneKeyAuth::PrepareLoginRoutine() {
   Platform::Log::Info("OneKeyAuth Call PrepareLogin");
+  using ::Korvane::Services::Accounts::Within;
   std::string key;
   if (!is_initialized_) {
     // The secret the set-up read; an instance that never ran it tries with none.
@@ -158,11 +159,14 @@ Platform::Task<bool> OneKeyAuth::PrepareLoginRoutine() {
       const auto& params = manager->Config().Distro.BuildConfig.appParams;
       if (auto found = params.find(kSecretParam); found != params.end()) key = found->second;
     }
-    auto set = co_await OneKeyBridge::SetAuthSDKInfo(key);
-    if (!set.IsSuccess()) co_return false;
+    auto set = co_await Within(OneKeyBridge::SetAuthSDKInfo(key), kPrepareWaitSeconds);
+    if (!set) Platform::Log::Warning("OneKeyAuth SetAuthSDKInfo: no answer in time; one-key login is not tried.");
+    if (!set || !set->IsSuccess()) co_return false;
   }
-  auto env = co_await OneKeyBridge::CheckEnvAvailableWithAuthType(2);
-  if (!env.IsSuccess()) co_return false;
+  // A carrier SDK that never answers must not hold the login: no answer counts as refused.
+  auto env = co_await Within(OneKeyBridge::CheckEnvAvailableWithAuthType(2), kPrepareWaitSeconds);
+  if (!env) Platform::Log::Warning("OneKeyAuth CheckEnvAvailableWithAuthType: no answer in time; one-key login is not tried.");
+  if (!env || !env->IsSuccess()) co_return false;
   SupportedFlag() = true;
   co_return true;
 }

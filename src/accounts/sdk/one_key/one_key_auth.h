@@ -18,7 +18,8 @@
 //   its call throws; cancelled when a second request of the same operation replaces it; failed
 //   when the wrapper answers with a text that is not a JSON object (such a reply names no
 //   operation, so every pending request fails).
-// - The token request waits 4 seconds at most; a late reply is ignored.
+// - The token request waits 4 seconds at most, a login's preparation 5 seconds per request; a
+//   late reply is ignored.
 // - Logs never carry the token, the one-key secret or the raw reply.
 //
 // Main thread only: requests are made there and the replies arrive there.
@@ -68,10 +69,14 @@ class OneKeyAuth {
   // The wrapper's own limit on the token request, and ours on top of it.
   static constexpr double kTokenTimeoutSeconds = 3;
   static constexpr double kTokenWaitSeconds = 4;
+  // How long a login's preparation waits for each answer (set-up, environment check).
+  static constexpr double kPrepareWaitSeconds = 5;
 
   // Starts the set-up (secret, environment check, page warm-up) and returns at once.
   void Initialize();
   // One bool: whether a one-key login can be tried now (the environment is checked each time).
+  // A request the wrapper leaves unanswered for kPrepareWaitSeconds counts as refused (false,
+  // with a warning).
   Platform::Rx::Observable<bool> PrepareLogin();
   // One login result; options are not read.
   Platform::Rx::Observable<::Korvane::Services::Accounts::AccountSdk::LoginResult> Login(

@@ -7,6 +7,7 @@
 #include "accounts/sdk/text/regex_util.h"
 #include "agent_hub/agent_hub.h"
 #include "agent_hub/agents/base_account_agent.h"
+#include "agent_hub/config/config_text.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/base/errors.h"
@@ -69,7 +70,8 @@ std::pair<bool, Halvern::Config::LoginType> AccountSdkController::CheckAccountVa
 }
 
 bool AccountSdkController::CheckLoginPasswordValid(const std::string& str, std::string& checkResult) {
-  if (Platform::Text::Trim(str).empty()) {
+  // Blank in the Unicode sense: an ideographic space is as empty as an ASCII one.
+  if (Halvern::Config::TrimWhiteSpace(str).empty()) {
     checkResult = Text("cloudsave/password_cannot_contain_blank", "密码格式错误，请确保密码中不含空格");
     return false;
   }

@@ -72,7 +72,8 @@ class AccountSdkController {
   // (false, Unknown) with "cloudsave/account_invalid".
   static std::pair<bool, Halvern::Config::LoginType> CheckAccountValid(const std::string& str,
                                                                        std::string& checkResult);
-  // Not blank, 6 to 32 characters (UTF-16 units); white space inside passes.
+  // Not blank (Unicode white space counts as blank), 6 to 32 characters (UTF-16 units); white
+  // space inside passes.
   static bool CheckLoginPasswordValid(const std::string& str, std::string& checkResult);
 
   // ---- sign-in and sign-out ----

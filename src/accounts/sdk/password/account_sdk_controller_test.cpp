@@ -35,9 +35,13 @@ TEST_F(LoginFlowTest, InputChecks) {
   const std::pair<std::string, std::string> passwords[] = {
       {"", "密码格式错误，请确保密码中不含空格"},
       {"      ", "密码格式错误，请确保密码中不含空格"},
+      // Ideographic, no-break and thin spaces are blank too.
+      {"\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80", "密码格式错误，请确保密码中不含空格"},
+      {"\xC2\xA0\xE2\x80\x89\xC2\xA0\xE2\x80\x89\xC2\xA0\xE2\x80\x89", "密码格式错误，请确保密码中不含空格"},
       {"12345", "密码长度过短，至少需要6位"},
       {"123456", ""},
       {"12 456", ""},
+      {"12\xE3\x80\x80" "456", ""},  // white space inside passes
       {std::string(32, 'a'), ""},
       {std::string(33, 'a'), "密码长度过长，不能超过32位"},
       {"密码密码密码", ""},  // six characters, eighteen bytes

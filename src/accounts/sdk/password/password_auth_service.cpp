@@ -10,6 +10,7 @@
 #include "accounts/sdk/state/observable_result_extension.h"
 #include "accounts/sdk/password/password_support.h"
 #include "accounts/sdk/state/user_auth_extensions.h"
+#include "agent_hub/config/config_text.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/engine/stored_settings.h"
@@ -75,12 +76,18 @@ Platform::Task<ResultPair> PasswordAuthService::BaseLogin(std::string account, s
     auto& manager = Manager();
     manager.State()->View.LastLoginAccount = account;
     if (activeCall && NeedsPhoneBinding(manager)) {
-      // The game hears of the login once the player has answered the binding request.
+      // The game hears of the login once, when the player has answered the binding request,
+      // however the dialog and the binding view go away (at once when no window shows them).
+      auto announced = std::make_shared<bool>(false);
+      auto announce = [kind, announced] {
+        if (std::exchange(*announced, true)) return;
+        RaiseLoginSucceeded(kind);
+      };
       CommonUiUtil::ShowDialogWindow(
           AccountSdkController::ShowLoadingTransformParent(), Text("cloudsave/I_mul_tip6", "警告"),
           Text("cloudsave/guide_bind", "请在30天内绑定实际使用的手机号，若超期未绑定导致账号无法登录，请玩家自行负责"),
-          [kind] { Utils::CloudSaveUiUtil::OnOpenBindPhoneViewAction([kind] { RaiseLoginSucceeded(kind); }); },
-          [kind] { RaiseLoginSucceeded(kind); }, CommonUiUtil::DialogOption::Both);
+          {Text("cloudsave/confirm", "确定"), [announce] { Utils::CloudSaveUiUtil::OnOpenBindPhoneViewAction(announce); }},
+          {Text("cloudsave/cancel", "取消"), announce}, announce);
     } else {
       RaiseLoginSucceeded(kind);
     }
@@ -105,8 +112,8 @@ Platform::Task<ResultPair> PasswordAuthService::BaseLogin(std::string account, s
   auto login = [&] {
     using Utils::ObservableResultExtension;
     auto stream = UserAuthExtensions::LoginByPassword(Manager().Client().UserAuth(), kind,
-                                                      std::string(Platform::Text::Trim(account)),
-                                                      std::string(Platform::Text::Trim(password)));
+                                                      Halvern::Config::TrimWhiteSpace(account),
+                                                      Halvern::Config::TrimWhiteSpace(password));
     stream = ObservableResultExtension::AndThen(stream, signed_in);
     stream = ObservableResultExtension::OrElse(stream, refused);
     return Rx::ToTask(stream);

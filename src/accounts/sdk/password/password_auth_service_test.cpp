@@ -38,7 +38,8 @@ class PasswordServiceTest : public Testing::PasswordFlowTest {
 
 TEST_F(PasswordServiceTest, LoginSendsTheTrimmedPasswordAndRemembersTheAccount) {
   env.Service().ReplyOnce("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(42, "tok")});
-  auto answer = Await(Service().BaseLogin("a@b.cd", " pass-word1 ", nullptr, true));
+  // Trimmed of Unicode white space too, as an input method's ideographic space.
+  auto answer = Await(Service().BaseLogin("a@b.cd", " pass-word1\xE3\x80\x80", nullptr, true));
   EXPECT_EQ(answer, ResultPair(true, "登录成功"));
   EXPECT_EQ(Sent("/UserAuth/Login").at(0).body, R"({"loginType":"Email","account":"a@b.cd","password":"pass-word1"})");
   EXPECT_EQ(Manager().State()->View.LastLoginAccount, "a@b.cd");
@@ -92,8 +93,8 @@ class PhoneRequiredTest : public PasswordServiceTest {
 };
 
 TEST_F(PhoneRequiredTest, AnEmailAccountWithoutPhoneIsAskedToBindBeforeTheLoginIsAnnounced) {
-  for (bool bind : {false, true}) {
-    SCOPED_TRACE(bind ? "bind" : "later");
+  for (const std::string answer : {"later", "bind", "dialog closed"}) {
+    SCOPED_TRACE(answer);
     ui.Clear();
     events.Clear();
     env.Service().ReplyOnce("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(42, "tok")});
@@ -103,14 +104,16 @@ TEST_F(PhoneRequiredTest, AnEmailAccountWithoutPhoneIsAskedToBindBeforeTheLoginI
     EXPECT_EQ(dialogs[0].title, "警告");
     EXPECT_EQ(dialogs[0].option, CommonUiUtil::DialogOption::Both);
     EXPECT_TRUE(events.Logins().empty()) << "not before the player answered";
-    if (bind) {
+    if (answer == "bind") {
       dialogs[0].Confirm();
       auto views = ui.Of(Kind::BindPhone);
       ASSERT_EQ(views.size(), 1u);
       EXPECT_TRUE(events.Logins().empty()) << "not while the bind view is open";
       views[0].Confirm();  // the view has closed
-    } else {
+    } else if (answer == "later") {
       dialogs[0].Cancel();
+    } else {
+      dialogs[0].Close();  // gone with neither button pressed
     }
     ASSERT_EQ(events.Logins().size(), 1u);
     EXPECT_TRUE(events.Logins()[0]->IsOk());

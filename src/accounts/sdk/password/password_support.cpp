@@ -74,6 +74,12 @@ void RaiseLoginFailure(UniversalSdkType kind, const std::string& errMsg) {
   Manager().Events().OnLoginResultAction(FailureEvent(AccountFailResult(kind, errMsg)));
 }
 
+bool IsWindowRefusal(const AccountEventResult& event) {
+  if (!event || event->IsOk()) return false;
+  const auto& failure = event->Error();
+  return failure.Error.ErrCode == 0 && !failure.Exception;
+}
+
 void RaiseSignUpFailure(UniversalSdkType kind, const std::string& errMsg, std::map<std::string, std::string> details) {
   Core::Failure<AccountFailResult> failure;
   failure.Error = AccountFailResult(kind, errMsg);

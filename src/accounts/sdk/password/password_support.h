@@ -59,6 +59,9 @@ void Toast(const std::string& text);
 std::pair<bool, std::string> TooOften();
 // Raises LoginResultAction / SignUpResultAction with a failure of only kind and errMsg.
 void RaiseLoginFailure(UniversalSdkType kind, const std::string& errMsg);
+// Whether event is such a failure of the login window's own checks (input form, click
+// throttle): no error code, no exception, nothing sent. The player goes on in the window.
+bool IsWindowRefusal(const AccountEventResult& event);
 void RaiseSignUpFailure(UniversalSdkType kind, const std::string& errMsg,
                         std::map<std::string, std::string> details = {});
 

@@ -100,17 +100,26 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
   Platform::MainThread::Require("AccountStateManager.Login");
   Platform::Log::Info(std::string("call AccountStateManager.Login reply.NativeUser is null: ") +
                       (reply.NativeUser ? "False" : "True"));
-  // Both are built before anything changes: a reply that lacks them leaves the state alone.
-  Sdk::User user = User::From(reply);
+  // The state, the header and the stored entry change together or not at all. The header goes
+  // first: it refuses a token that cannot travel in a request before anything has changed. The
+  // user comes after it, since building it takes the account's new-user entry.
   Sdk::Session session = Session::From(reply.Session);
-
+  session.LoginBy = grantInfo.LoginBy;
+  auto context = core_.Context();
+  const std::string previous = context->Token();
+  context->SetToken(session.Token);
+  Sdk::User user;
+  try {
+    user = User::From(reply);
+    Utils::Cache::SaveSdkStateCache(core_.Cache(), {.User = user, .Session = session});
+  } catch (...) {
+    context->SetToken(previous);
+    throw;
+  }
   state_->Status = LoginStatus::LoggedIn;
   state_->User = std::move(user);
   state_->Session = std::move(session);
-  state_->Session.LoginBy = grantInfo.LoginBy;
   state_->CurrentLoginType = grantInfo.LoginBy;
-  core_.Context()->SetToken(state_->Session.Token);
-  Utils::Cache::SaveSdkStateCache(core_.Cache(), {.User = state_->User, .Session = state_->Session});
 }
 
 void AccountStateManager::Clear() {

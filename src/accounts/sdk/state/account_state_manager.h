@@ -56,8 +56,10 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   bool HasLoggedIn() const { return state_->Status == LoginStatus::LoggedIn; }
 
   // Records a successful login: user and session from the reply, status LoggedIn, the token
-  // on the shared client, the stored entry replaced. Raises no event. NullReferenceException,
-  // with nothing changed, for a reply without user, player or session.
+  // on the shared client, the stored entry replaced. Raises no event. A reply without user,
+  // player or session (NullReferenceException), or whose token cannot go on a request header
+  // (ArgumentException), changes nothing: not the state, the header, the stored entry or the
+  // list of accounts registered on this device.
   void Login(UniversalSdkType loginBy, const UserAuthService::LoginReply& reply);
   void Login(const UserAuthService::LoginReply& reply, const GrantInfo& grantInfo);
   // Signs out: empty user and session, UnLogin, no Authorization header, stored entry deleted;

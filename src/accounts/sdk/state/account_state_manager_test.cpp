@@ -100,7 +100,8 @@ TEST_F(AccountStateTest, AStoredTokenThatDoesNotReadBackIsAbsent) {
 }
 
 TEST_F(AccountStateTest, PlainValuesOfEarlierVersionsStillReadAndAreProtectedFromThenOn) {
-  const std::string plain = R"({"User":{"Id":42,"LegacyGateway":{"host":"h","token":"legacy"}},)"
+  const std::string plain = R"({"User":{"Id":42,"LegacyGateway":{"host":"h","token":"legacy"},)"
+                            R"("NativeUserInfo":{"type":"Guest","id":"guest-plain"}},)"
                             R"("Session":{"Token":"plain-token","Expire":"2023-11-14T22:13:20","LoginBy":"Guest"}})";
   Core::Libs::DataHelper::Instance().SetString(kStoredKey, plain);
   Core::Libs::DataHelper::Instance().SetString("GUEST_ID#d1#7", "guest-1");
@@ -109,8 +110,9 @@ TEST_F(AccountStateTest, PlainValuesOfEarlierVersionsStillReadAndAreProtectedFro
   EXPECT_EQ(Manager().State()->Session.Expire.ToUnixSeconds(), 1700000000);
   EXPECT_EQ(AuthorizationSent(), "Bearer plain-token");
   auto stored = Utils::Cache::GetSdkStateCache(Manager().Core().Cache());
-  ASSERT_TRUE(stored && stored->User.LegacyGateway);
+  ASSERT_TRUE(stored && stored->User.LegacyGateway && stored->User.NativeUserInfo);
   EXPECT_EQ(stored->User.LegacyGateway->Token, "legacy");
+  EXPECT_EQ(stored->User.NativeUserInfo->Id, "guest-plain");
   EXPECT_EQ(Utils::Cache::GetGuestId(Manager().Core().Cache(), "d1"), "guest-1");
 
   auto reply = Reply(42, "next-token");
@@ -124,6 +126,24 @@ TEST_F(AccountStateTest, PlainValuesOfEarlierVersionsStillReadAndAreProtectedFro
 
   Core::Libs::DataHelper::Instance().SetString(kStoredKey, "{not json");
   EXPECT_FALSE(Utils::Cache::GetSdkStateCache(Manager().Core().Cache()));
+}
+
+TEST_F(AccountStateTest, AGuestsChannelUserIdIsStoredProtectedLikeTheGuestId) {
+  auto with_native = [](const std::string& type, const std::string& id) {
+    return Platform::Json::Parse<LoginReply>(AccountEnvironment::LoginReplyJson(
+        42, "t", R"(,"nativeUser":{"type":")" + type + R"(","id":")" + id + R"("})"));
+  };
+  Manager().Login(UniversalSdkType::Guest, with_native("Guest", "guest-secret"));
+  EXPECT_THAT(Platform::Files::ReadAll(Platform::StoredSettings::FilePath()), Not(HasSubstr("guest-secret")));
+  EXPECT_EQ(Manager().State()->User.NativeUserInfo->Id, "guest-secret");
+  env.Restart();
+  auto stored = Utils::Cache::GetSdkStateCache(Manager().Core().Cache());
+  ASSERT_TRUE(stored && stored->User.NativeUserInfo);
+  EXPECT_EQ(stored->User.NativeUserInfo->Id, "guest-secret");
+
+  // Another channel's user id is no credential and stays readable for the game logic.
+  Manager().Login(UniversalSdkType::Oppo, with_native("Oppo", "oppo-7"));
+  EXPECT_THAT(Stored(), HasSubstr("oppo-7"));
 }
 
 TEST_F(AccountStateTest, LogoutClearsEverythingAndOnlyLogoutRaisesTheEvent) {
@@ -145,18 +165,40 @@ TEST_F(AccountStateTest, LogoutClearsEverythingAndOnlyLogoutRaisesTheEvent) {
   EXPECT_EQ(logouts, std::vector<bool>{true});
 }
 
-TEST_F(AccountStateTest, AReplyWithoutUserOrSessionChangesNothing) {
+TEST_F(AccountStateTest, ARefusedReplyChangesNothing) {
+  auto& cache = Manager().Core().Cache();
   Manager().Login(UniversalSdkType::Phone, Reply(42, "tok"));
-  for (auto reply : {LoginReply{.Session = UserAuthService::SessionInfoLite{.Token = "x"}},
-                     [] {
-                       auto r = Reply(7, "x");
-                       r.Session.reset();
-                       return r;
-                     }()}) {
-    EXPECT_THROW(Manager().Login(UniversalSdkType::Guest, reply), Platform::NullReferenceException);
-    EXPECT_EQ(Manager().State()->User.Id, 42);
-    EXPECT_EQ(Manager().State()->Session.Token, "tok");
+  const std::string stored = Stored();
+  // The refused account was registered on this device: its first real login still counts as new.
+  Utils::Cache::SaveNewUser(cache, "a@b.cd");
+  auto without_session = Reply(7, "x");
+  without_session.Session.reset();
+  auto broken_token = Reply(7, "x");
+  broken_token.Session->Token = "x\r\nX-Injected: 1";
+  struct Case {
+    const char* name;
+    LoginReply reply;
+    bool null_reference;  // else a token that cannot go on a header
+  };
+  const Case cases[] = {
+      {"no user", LoginReply{.Session = UserAuthService::SessionInfoLite{.Token = "x"}}, true},
+      {"no session", without_session, true},
+      {"token with a line break", broken_token, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.null_reference)
+      EXPECT_THROW(Manager().Login(UniversalSdkType::Guest, c.reply), Platform::NullReferenceException);
+    else
+      EXPECT_THROW(Manager().Login(UniversalSdkType::Guest, c.reply), Platform::ArgumentException);
+    const auto& state = *Manager().State();
+    EXPECT_EQ(state.User.Id, 42);
+    EXPECT_EQ(state.Session.Token, "tok");
+    EXPECT_EQ(state.Session.LoginBy, UniversalSdkType::Phone);
+    EXPECT_EQ(state.CurrentLoginType, UniversalSdkType::Phone);
+    EXPECT_EQ(Stored(), stored);
     EXPECT_EQ(AuthorizationSent(), "Bearer tok");
+    EXPECT_EQ(Utils::Cache::GetNewUsers(cache), std::vector<std::string>{"a@b.cd"});
   }
 }
 

@@ -49,6 +49,14 @@ std::optional<std::string> Unprotect(const std::string& stored, const std::strin
 
 constexpr std::string_view kSessionToken = "Session.Token";
 constexpr std::string_view kLegacyToken = "User.LegacyGateway.Token";
+constexpr std::string_view kNativeUserId = "User.NativeUserInfo.Id";
+
+// A guest's channel user id is its guest id, the secret half of its credential.
+bool IsGuestAccount(const SdkStateCache& entry) {
+  const auto& native = entry.User.NativeUserInfo;
+  return entry.Session.LoginBy == Sdk::UniversalSdkType::Guest ||
+         (native && native->Type == Sdk::UniversalSdkType::Guest);
+}
 
 }  // namespace
 
@@ -68,6 +76,11 @@ std::optional<SdkStateCache> Cache::GetSdkStateCache(SdkCache& cache) {
   if (gateway && gateway->Token) {
     gateway->Token = Unprotect(*gateway->Token, Binding(cache, tag, kLegacyToken), "The stored legacy token");
   }
+  // Any protected id reads back, whatever kind of account the entry says it is.
+  auto& native = stored->User.NativeUserInfo;
+  if (native && native->Id) {
+    native->Id = Unprotect(*native->Id, Binding(cache, tag, kNativeUserId), "The stored guest id");
+  }
   return stored;
 }
 
@@ -79,6 +92,10 @@ void Cache::SaveSdkStateCache(SdkCache& cache, const SdkStateCache& sessionInfo)
   auto& gateway = stored.User.LegacyGateway;
   if (gateway && gateway->Token) {
     gateway->Token = Protect(*gateway->Token, Binding(cache, tag, kLegacyToken), "The legacy token");
+  }
+  auto& native = stored.User.NativeUserInfo;
+  if (native && native->Id && IsGuestAccount(stored)) {
+    native->Id = Protect(*native->Id, Binding(cache, tag, kNativeUserId), "The guest id");
   }
   // Each record in its own form, so the nested service records keep their service names.
   cache.SetString(tag, Platform::Json::Write(stored, {.indent = true}));

@@ -7,7 +7,8 @@
 //   if (auto stored = Cache::GetSdkStateCache(core.Cache())) Restore(stored->Session);
 //
 // The session token, the legacy gateway's token and the guest id are secrets (the guest id is
-// half of the guest's credential): they are stored protected with the device-bound cipher
+// half of the guest's credential, and also the channel user id in a guest's "SdkStateCache"
+// entry): they are stored protected with the device-bound cipher
 // (ProtectedText), each bound to its own entry and member, and never logged. A value stored in
 // plain text before protection existed still reads; one that does not read back on this
 // device (another device's, a damaged or altered one) reads as absent. A value that cannot be

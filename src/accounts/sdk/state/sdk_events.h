@@ -15,9 +15,10 @@
 //
 // Raising runs the handlers on the raising thread, in order, on the list as it stood when the
 // raise began. Guarded raisers (login, real-name, log-off, logout, sign-up, account change and
-// renewal results) stop at the first failing handler, log "<text> Get Err:{0}" with its full
-// description through the service core's log and return normally; the others let a handler's
-// failure reach the raiser's caller. The function raisers answer the last handler's result.
+// renewal results) log a failing handler's "<text> Get Err:{0}" with its full description
+// through the service core's log and go on with the next handler, so every subscriber hears
+// the event; they return normally. The others let a handler's failure reach the raiser's
+// caller. The function raisers answer the last handler's result.
 #pragma once
 
 #include <optional>

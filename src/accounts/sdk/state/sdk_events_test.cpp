@@ -40,7 +40,7 @@ class SdkEventsTest : public ::testing::Test {
   SdkEvents events;
 };
 
-TEST_F(SdkEventsTest, AFailingHandlerStopsAGuardedRaiseWhichStillReturns) {
+TEST_F(SdkEventsTest, AFailingHandlerIsLoggedAndTheLaterOnesStillRun) {
   std::vector<int> ran;
   SdkEvents::LoginResultAction.Add([&](const AccountEventResult&) { ran.push_back(1); });
   SdkEvents::LoginResultAction.Add([&](const AccountEventResult&) {
@@ -48,10 +48,15 @@ TEST_F(SdkEventsTest, AFailingHandlerStopsAGuardedRaiseWhichStillReturns) {
     throw Platform::InvalidOperationException("handler two");
   });
   SdkEvents::LoginResultAction.Add([&](const AccountEventResult&) { ran.push_back(3); });
+  SdkEvents::LoginResultAction.Add([&](const AccountEventResult&) {
+    ran.push_back(4);
+    throw Platform::InvalidOperationException("handler four");
+  });
   EXPECT_NO_THROW(events.OnLoginResultAction(Success()));
-  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
-  ASSERT_EQ(log.Count(Platform::LogType::Error, "CloudSavaLoginResultAction Get Err:"), 1u);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+  ASSERT_EQ(log.Count(Platform::LogType::Error, "CloudSavaLoginResultAction Get Err:"), 2u) << "one line per failure";
   EXPECT_TRUE(log.Contains("handler two"));
+  EXPECT_TRUE(log.Contains("handler four"));
 
   // The texts of the other guarded members.
   SdkEvents::LogoutAction.Add([](bool) { throw Platform::InvalidOperationException("x"); });
@@ -159,6 +164,33 @@ TEST_F(UiHubsTest, MissingServicesAreSkippedAndFailingOnesLogged) {
   Utils::CloudSaveUiUtil::AddLocalizeAction.Add(
       [](const std::shared_ptr<Platform::UI::Text>&, const std::string&) { throw Platform::InvalidOperationException("x"); });
   EXPECT_THROW(Utils::CloudSaveUiUtil::AddLocalize(nullptr, "term"), Platform::InvalidOperationException);
+}
+
+TEST_F(UiHubsTest, ADialogOrBindingViewNobodyShowsCountsAsClosedAtOnce) {
+  using Utils::CommonUiUtil;
+  int closed = 0;
+  int bound = 0;
+  auto ask = [&] {
+    CommonUiUtil::ShowDialogWindow(std::string("parent"), "title", "content", {"ok", [] {}}, {"no", [] {}},
+                                   [&] { ++closed; });
+  };
+  ask();
+  Utils::CloudSaveUiUtil::OnOpenBindPhoneViewAction([&] { ++bound; });
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(bound, 1);
+  EXPECT_EQ(log.Count(Platform::LogType::Warning, "No account window shows"), 2u);
+
+  // A window whose only handler fails shows nothing either; one that works keeps the dialog open.
+  CommonUiUtil::ShowNewDialogAction.Add([](const Utils::UiParent&, const std::string&, const std::string&,
+                                           const Utils::LabelledButton&, const Utils::LabelledButton&,
+                                           const Utils::UiAction&) { throw Platform::InvalidOperationException("x"); });
+  ask();
+  EXPECT_EQ(closed, 2);
+  CommonUiUtil::ShowNewDialogAction.Add([](const Utils::UiParent&, const std::string&, const std::string&,
+                                           const Utils::LabelledButton&, const Utils::LabelledButton&,
+                                           const Utils::UiAction&) {});
+  ask();
+  EXPECT_EQ(closed, 2);
 }
 
 using AccountSdkControllerTest = SdkEventsTest;

@@ -65,12 +65,16 @@ InputPattern::InputPattern(std::string_view pattern) {
 
 InputPattern::~InputPattern() = default;
 
-bool InputPattern::IsMatch(std::string_view text) const {
+bool InputPattern::IsMatch(std::string_view text) const { return Run(text, false); }
+
+bool InputPattern::IsWholeMatch(std::string_view text) const { return Run(text, true); }
+
+bool InputPattern::Run(std::string_view text, bool whole) const {
   const icu::UnicodeString input = FromUtf8(text);
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(input, status));
   if (U_FAILURE(status) || !matcher) return false;
-  const bool found = matcher->find(status);
+  const bool found = whole ? matcher->matches(status) : matcher->find(status);
   return U_SUCCESS(status) && found;
 }
 

@@ -28,11 +28,15 @@ class InputPattern {
 
   // Whether the pattern matches somewhere in text (UTF-8; ill-formed bytes read as U+FFFD).
   bool IsMatch(std::string_view text) const;
+  // Whether one match spans the whole text: a "$" that stops before a final line feed does not.
+  bool IsWholeMatch(std::string_view text) const;
 
   // The pattern with \d, \w and \s spelled out as ICU classes of the meaning above.
   static std::string SpellOutClasses(std::string_view pattern);
 
  private:
+  bool Run(std::string_view text, bool whole) const;
+
   std::unique_ptr<icu::RegexPattern> pattern_;
 };
 

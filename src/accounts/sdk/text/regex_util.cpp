@@ -8,6 +8,7 @@
 #include "accounts/sdk/text/input_pattern.h"
 #include "accounts/sdk/text/localization.h"
 #include "agent_hub/config/sdk_config_manager.h"
+#include "platform/base/text.h"
 
 namespace Korvane::Services::Accounts::Utils {
 namespace {
@@ -29,12 +30,25 @@ const Patterns& Rules() {
   return *patterns;
 }
 
-bool Matches(std::string_view text, const InputPattern& pattern) { return !text.empty() && pattern.IsMatch(text); }
+// A phone number or a code is the whole text: "$" alone would also take one with a final line
+// feed.
+bool Matches(std::string_view text, const InputPattern& pattern) { return !text.empty() && pattern.IsWholeMatch(text); }
+
+// The password's length as the login check counts it, in UTF-16 units, with the line rules of
+// the patterns ("." stops at a line feed, "$" may stand before a final one): the units before
+// the first line feed, and whether the text ends there (or one line feed later).
+struct LineLength {
+  size_t units;
+  bool whole;
+};
+LineLength FirstLine(std::string_view text) {
+  const size_t feed = text.find('\n');
+  if (feed == std::string_view::npos) return {Platform::Text::Utf16Length(text), true};
+  return {Platform::Text::Utf16Length(text.substr(0, feed)), feed + 1 == text.size()};
+}
 
 struct PasswordPatterns {
   InputPattern blank{"^(?=.*\\s+)"};
-  InputPattern length{"^(?=.{8,32}$)"};
-  InputPattern too_long{"^(?=.{32,})"};
   InputPattern lower_and_upper{"^(?=.*[a-z])(?=.*[A-Z])"};
   InputPattern digit{"^(?=.*[0-9])"};
   InputPattern letter_and_digit{"^(?=.*[a-zA-Z])(?=.*[0-9])"};
@@ -84,7 +98,7 @@ bool RegexUtil::IsNationalPhoneNumber(std::string_view nationalNumber) {
   return Matches(nationalNumber, Rules().national);
 }
 
-bool RegexUtil::IsEmail(std::string_view email) { return Matches(email, Rules().email); }
+bool RegexUtil::IsEmail(std::string_view email) { return !email.empty() && Rules().email.IsMatch(email); }
 
 bool RegexUtil::IsSixNumber(std::string_view number) { return Matches(number, Rules().six); }
 
@@ -130,8 +144,9 @@ bool RegexUtil::ValidatePassword(std::string_view userInput, std::string& ErrorM
 
   if (p.blank.IsMatch(userInput)) fail("cloudsave/password_cannot_contain_blank", "密码格式错误，请确保密码中不含空格");
 
-  if (!p.length.IsMatch(userInput)) {
-    if (p.too_long.IsMatch(userInput))
+  const LineLength line = FirstLine(userInput);
+  if (!(line.whole && line.units >= 8 && line.units <= 32)) {
+    if (line.units >= 32)
       fail("cloudsave/pass_long", "密码长度过长，不能超过32位");
     else
       fail_format();

@@ -5,7 +5,8 @@
 // A phone account is written "+", the calling code, one space and the national number
 // ("+86 13800138000"); an e-mail account is the address as typed. Every Is... rule is false for
 // the empty text. The patterns match as described in input_pattern.h (ICU underneath: std::regex
-// has no Unicode classes and counts bytes, not characters).
+// has no Unicode classes and counts bytes, not characters); a phone number or a code must be the
+// whole text, so one with a trailing line feed is refused.
 //
 // Thread: any.
 #pragma once
@@ -40,11 +41,12 @@ class RegexUtil {
   // The part from the last "@" on lower-cased; a text without "@" past its start unchanged.
   static std::string EmailToLowerCase(std::string_view email);
 
-  // White space, length (8 to 32 characters) and format, all three checked; the message is the
-  // localized text of the last failing check, empty on success. The format is a letter and a
-  // digit, or with the distro's complex-password switch a lower- and an upper-case letter and
-  // a digit or one of the 31 ASCII punctuation characters other than the backslash. Reads the
-  // distro configuration (SdkConfigManager), so fails as that read does when it is missing.
+  // White space, length (8 to 32 UTF-16 units, as the login check counts them) and format, all
+  // three checked; the message is the localized text of the last failing check, empty on
+  // success. The format is a letter and a digit, or with the distro's complex-password switch a
+  // lower- and an upper-case letter and a digit or one of the 31 ASCII punctuation characters
+  // other than the backslash. Reads the distro configuration (SdkConfigManager), so fails as
+  // that read does when it is missing.
   static bool ValidatePassword(std::string_view userInput, std::string& ErrorMessage);
 };
 

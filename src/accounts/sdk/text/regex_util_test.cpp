@@ -43,6 +43,10 @@ TEST(RegexUtil, PhoneAccounts) {
       {"+1 \xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x95\xEF\xBC\x95\xEF\xBC\x95\xEF\xBC\x90", true},  // full-width digits are digits
       {"13800138000", false},
       {"", false},
+      // The number is the whole text: a final line feed is no part of it.
+      {"+86 13800138000\n", false},
+      {"+84 0912345678\n", false},
+      {"+1 2025550123\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(RegexUtil::IsValidNationalPhoneNumber(c.text), c.valid) << c.text;
 
@@ -88,6 +92,10 @@ TEST(RegexUtil, NumbersAddressesAndCodes) {
       {RegexUtil::IsSixNumber, "12345", false},
       {RegexUtil::IsSixNumber, "1234567", false},
       {RegexUtil::IsSixNumber, "12345a", false},
+      {RegexUtil::IsSixNumber, "123456\n", false},
+      {RegexUtil::IsChinaPhoneNumber, "13800138000\n", false},
+      {RegexUtil::IsVietnamPhoneNumber, "0912345678\n", false},
+      {RegexUtil::IsNationalPhoneNumber, "1234567\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.rule(c.text), c.valid) << c.text;
 }
@@ -108,6 +116,15 @@ TEST(InputPattern, SpellsOutTheUnicodeClasses) {
   EXPECT_TRUE(detail::InputPattern("^a.b$").IsMatch("a\rb\n"));
   EXPECT_FALSE(detail::InputPattern("^a.b$").IsMatch("a\nb"));
   EXPECT_THROW(detail::InputPattern("(unclosed"), Platform::ArgumentException);
+}
+
+// U+1F600, two UTF-16 units.
+constexpr const char* kEmoji = "\xF0\x9F\x98\x80";
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
 }
 
 class PasswordTest : public ::testing::Test {
@@ -151,6 +168,11 @@ TEST_F(PasswordTest, LettersAndDigitsRule) {
       {std::string(32, 'a') + "1", "long"},
       {std::string(31, 'a') + "1", ""},
       {"", "len"},
+      {"abcd\n1234", "len"},               // "." stops at the line feed
+      // Lengths in UTF-16 units, as the login check counts: an emoji is two.
+      {"ab1" + Repeat(kEmoji, 3), ""},
+      {"a1" + Repeat(kEmoji, 15), ""},
+      {"ab1" + Repeat(kEmoji, 15), "long"},
   };
   for (const auto& [password, message] : cases) EXPECT_EQ(Check(password), message) << password;
 }

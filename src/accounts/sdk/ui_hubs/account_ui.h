@@ -10,9 +10,10 @@
 //   AccountUi::Window()->ShowPasswordLoginUI();          // made on first use, under the canvas
 //   EventSystem::Broadcast(Sdk::UI::NewUIEventEnum::CloseLoginView);
 //
-// Without an installed account UI the SDK still runs and shows nothing; an account UI without
-// its window (HasWindow false) serves the widgets, and every window operation logs one warning
-// and does nothing, so a sign-in that needs the password window ends as cancelled.
+// Without an installed account UI the SDK still runs and shows nothing (a labelled dialog counts
+// as closed unanswered, so the flow waiting on it answers); an account UI without its window
+// (HasWindow false) serves the widgets, and every window operation logs one warning and does
+// nothing, so a sign-in that needs the password window ends as cancelled.
 //
 // Main thread only.
 #pragma once

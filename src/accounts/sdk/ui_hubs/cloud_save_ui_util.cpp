@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounts/sdk/text/localization.h"
+#include "platform/base/log.h"
 #include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/engine/engine.h"
@@ -90,7 +91,9 @@ void CloudSaveUiUtil::OnAddAccountViewAction(const std::string& account) {
 }
 
 void CloudSaveUiUtil::OnOpenBindPhoneViewAction(const UiAction& callback) {
-  OpenBindPhoneViewAction.InvokeGuarded("OpenBindPhoneViewAction Get Err:{0}", callback);
+  if (OpenBindPhoneViewAction.InvokeGuarded("OpenBindPhoneViewAction Get Err:{0}", callback)) return;
+  Platform::Log::Warning("No account window shows the phone-binding view; it counts as closed.");
+  if (callback) callback();
 }
 
 void CloudSaveUiUtil::OnSetRegisteViewAccountAction(const std::string& account) {

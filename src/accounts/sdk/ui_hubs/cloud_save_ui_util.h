@@ -21,7 +21,8 @@ namespace Korvane::Services::Accounts::Utils {
 class CloudSaveUiUtil {
  public:
   static inline HandlerList<void(const std::string&)> AddAccountViewAction;
-  // The callback runs once the phone-verification view has been hidden.
+  // The callback runs once the phone-verification view has been hidden; at once, with a
+  // warning, when no handler took the request, so a flow waiting on it goes on.
   static inline HandlerList<void(const UiAction&)> OpenBindPhoneViewAction;
   static inline HandlerList<void()> HideBindPhoneViewAction;  // no raiser
   static inline HandlerList<void(const std::string&)> SetRegisteViewAccountAction;

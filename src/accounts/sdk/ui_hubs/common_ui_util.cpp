@@ -1,5 +1,6 @@
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
 
+#include "platform/base/log.h"
 #include "platform/base/process_state.h"
 #include "platform/http/uri.h"
 #include "service_core/log_helper.h"
@@ -51,8 +52,11 @@ void CommonUiUtil::ShowDialogWindow(const UiParent& t, const std::string& title,
 void CommonUiUtil::ShowDialogWindow(const UiParent& t, const std::string& title, const std::string& content,
                                     const LabelledButton& btnStr2OnConfirm, const LabelledButton& btnStr2OnCancel,
                                     const UiAction& onClosed) {
-  ShowNewDialogAction.InvokeGuarded("ShowNewDialogWindow Get Err:{0}", t, title, content, btnStr2OnConfirm,
-                                    btnStr2OnCancel, onClosed);
+  if (ShowNewDialogAction.InvokeGuarded("ShowNewDialogWindow Get Err:{0}", t, title, content, btnStr2OnConfirm,
+                                        btnStr2OnCancel, onClosed))
+    return;
+  Platform::Log::Warning("No account window shows the dialog \"" + title + "\"; it counts as closed unanswered.");
+  if (onClosed) onClosed();
 }
 
 void CommonUiUtil::ShowMsg(const UiParent& t, const std::string& msg, float seconds) {

@@ -2,16 +2,17 @@
 // countdown of the send-code buttons, opening a web page. The account SDK, the purchase feature
 // and the real-name checks ask here without knowing the account window; the account window
 // (or any host) provides a service by adding a handler to its list. A raiser whose list is
-// empty does nothing, so everything runs before, or without, any window.
+// empty does nothing, so everything runs before, or without, any window; only a dialog that
+// somebody waits on says so (its closed action runs, see ShowDialogWindow).
 //
 //   CommonUiUtil::ShowMsgAction.Add([](const UiParent& parent, const std::string& msg, float s) { ... });
 //   CommonUiUtil::ShowMsg(AccountSdkController::ShowLoadingTransformParent(), "登录成功", 4);
 //
 // The parent is the UI node under which a window or toast goes, passed on untyped; a provider
 // takes it as its UI transform, and a parent of any other kind counts as none.
-// Each raiser runs the list's handlers in order; when one fails, the rest do not run for that
-// raise and the failure is logged as the raiser's text ("ShowMsg Get Err:{0}"); the caller never
-// sees it. Lists: see handler_list.h (any thread may add or remove). Raise on the main thread.
+// Each raiser runs the list's handlers in order; a failing one is logged as the raiser's text
+// ("ShowMsg Get Err:{0}") and the later ones still run; the caller never sees the failure.
+// Lists: see handler_list.h (any thread may add or remove). Raise on the main thread.
 #pragma once
 
 #include <any>
@@ -74,7 +75,9 @@ class CommonUiUtil {
                                const LabelledButton& onConfirm, const LabelledButton& onCancel,
                                DialogOption hideConfirmOrCancel);
   // The dialog with labelled buttons; a button shows only when its text is not empty. onClosed
-  // runs instead of either button's action when the dialog goes away unanswered.
+  // runs instead of either button's action when the dialog goes away unanswered, and at once,
+  // with a warning, when no handler took the dialog (none there, or each one failed), so a flow
+  // that waits for the answer always gets one.
   static void ShowDialogWindow(const UiParent& t, const std::string& title, const std::string& content,
                                const LabelledButton& btnStr2OnConfirm, const LabelledButton& btnStr2OnCancel,
                                const UiAction& onClosed = {});

@@ -152,16 +152,20 @@ class HandlerList<R(Args...)> {
     }
   }
 
-  // Every handler in order until one fails; that failure is logged (LogGuardedFailure) and goes
-  // no further.
-  void InvokeGuarded(std::string_view text, Args... args) const {
-    auto list = Snapshot();
-    if (list->empty()) return;
-    try {
-      for (const auto& handler : *list) handler(args...);
-    } catch (...) {
-      LogGuardedFailure(text, std::current_exception());
+  // Every handler in order, each on its own: a failing one is logged (LogGuardedFailure) and the
+  // later ones still run, so one broken subscriber cannot silence the others. True when at
+  // least one handler ran to its end (false without handlers).
+  bool InvokeGuarded(std::string_view text, Args... args) const {
+    bool handled = false;
+    for (const auto& handler : *Snapshot()) {
+      try {
+        handler(args...);
+        handled = true;
+      } catch (...) {
+        LogGuardedFailure(text, std::current_exception());
+      }
     }
+    return handled;
   }
 
  private:

@@ -31,11 +31,6 @@ namespace {
 
 using WaitHandler = decltype(CommonUiUtil::WaitSmsTextAction)::HandlerType;
 using DiffHandler = decltype(CloudSaveUiUtil::PasswordDiffAction)::HandlerType;
-
-std::shared_ptr<Platform::SceneObject> Node(Platform::SceneObject& root, std::string_view path) {
-  return RequireChild(root, path).shared_from_this();
-}
-
 }  // namespace
 
 void AccountChangePasswordView::InitView() {

@@ -24,10 +24,6 @@ using Utils::RegexUtil;
 
 namespace {
 
-std::shared_ptr<Platform::SceneObject> Node(Platform::SceneObject& root, std::string_view path) {
-  return RequireChild(root, path).shared_from_this();
-}
-
 void MoveX(Platform::SceneObject& object, float dx) {
   auto rect = object.GetComponent<RectTransform>();
   if (!rect) return;

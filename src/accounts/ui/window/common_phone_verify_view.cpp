@@ -23,11 +23,6 @@ using Utils::CommonUiUtil;
 namespace {
 
 using WaitHandler = decltype(CommonUiUtil::WaitSmsTextAction)::HandlerType;
-
-std::shared_ptr<Platform::SceneObject> Node(Platform::SceneObject& root, std::string_view path) {
-  return RequireChild(root, path).shared_from_this();
-}
-
 }  // namespace
 
 void CommonPhoneVerifyView::InitView() {

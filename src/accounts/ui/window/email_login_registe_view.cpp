@@ -30,10 +30,6 @@ using LoginHandler = SdkEvent<void(const AccountEventResult&)>::HandlerType;
 using AccountHandler = decltype(CloudSaveUiUtil::SetRegisteViewAccountAction)::HandlerType;
 using DiffHandler = decltype(CloudSaveUiUtil::PasswordDiffAction)::HandlerType;
 
-std::shared_ptr<Platform::SceneObject> Node(Platform::SceneObject& root, std::string_view path) {
-  return RequireChild(root, path).shared_from_this();
-}
-
 bool BothKindsAccepted() {
   const auto& manager = Manager();
   return manager.AcceptLoginType(UniversalSdkType::Phone) && manager.AcceptLoginType(UniversalSdkType::Email);

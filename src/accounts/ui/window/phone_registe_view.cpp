@@ -27,11 +27,6 @@ namespace {
 using AccountHandler = decltype(CloudSaveUiUtil::SetRegisteViewAccountAction)::HandlerType;
 using DiffHandler = decltype(CloudSaveUiUtil::PasswordDiffAction)::HandlerType;
 using WaitHandler = decltype(CommonUiUtil::WaitSmsTextAction)::HandlerType;
-
-std::shared_ptr<Platform::SceneObject> Node(Platform::SceneObject& root, std::string_view path) {
-  return RequireChild(root, path).shared_from_this();
-}
-
 }  // namespace
 
 void PhoneRegisteView::InitView() {

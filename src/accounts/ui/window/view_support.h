@@ -52,6 +52,10 @@ std::string Term(const std::string& key, const std::string& defaultText);
 // A required part of a view (NullReferenceException naming it when the template lacks it).
 using Platform::UI::RequireChild;
 using Platform::UI::RequireComponent;
+// A required child held as the views hold their nodes.
+inline std::shared_ptr<Platform::SceneObject> Node(Platform::SceneObject& root, std::string_view path) {
+  return RequireChild(root, path).shared_from_this();
+}
 // Binds the text element at path below root to term (it then follows language switches).
 void BindTerm(Platform::SceneObject& root, std::string_view path, const std::string& term);
 // Binds a field's placeholder text to term; with a fallback, that shows where the term has no

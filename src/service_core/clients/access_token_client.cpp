@@ -1,4 +1,4 @@
-#include "platform_services/clients/access_token_client.h"
+#include "service_core/clients/access_token_client.h"
 
 namespace Korvane::Questionnaire::V1 {
 

@@ -1,4 +1,4 @@
-#include "platform_services/clients/questionnaire_client.h"
+#include "service_core/clients/questionnaire_client.h"
 
 namespace Korvane::Questionnaire::V1 {
 

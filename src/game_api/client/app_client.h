@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 #include "platform/json/record.h"
 
 namespace Korvane::Services::Emberwake {

@@ -1,4 +1,4 @@
-#include "platform_services/clients/time_client.h"
+#include "service_core/clients/time_client.h"
 
 namespace Korvane::ServerTime::V1 {
 

@@ -1,4 +1,4 @@
-#include "platform_services/clients/gift_code_client.h"
+#include "service_core/clients/gift_code_client.h"
 
 namespace Korvane::GiftCode::V1 {
 

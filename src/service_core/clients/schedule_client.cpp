@@ -1,4 +1,4 @@
-#include "platform_services/clients/schedule_client.h"
+#include "service_core/clients/schedule_client.h"
 
 namespace Korvane::GiftCode::V1 {
 

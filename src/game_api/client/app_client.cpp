@@ -1,4 +1,4 @@
-#include "facade/client/app_client.h"
+#include "game_api/client/app_client.h"
 
 namespace Korvane::Services::Emberwake {
 

@@ -1,4 +1,4 @@
-#include "platform_services/clients/configurator_client.h"
+#include "service_core/clients/configurator_client.h"
 
 namespace Korvane::Configurator::V1 {
 

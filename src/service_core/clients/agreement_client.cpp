@@ -1,4 +1,4 @@
-#include "platform_services/clients/agreement_client.h"
+#include "service_core/clients/agreement_client.h"
 
 namespace Korvane::Agreement::V1 {
 

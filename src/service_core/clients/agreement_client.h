@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/json/rules.h"
-#include "platform_services/consent/privacy_result.h"
+#include "service_core/clients/privacy_result.h"
 #include "service_core/rest/platform_service_client.h"
 
 namespace Platform::UI {

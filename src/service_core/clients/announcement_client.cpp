@@ -1,4 +1,4 @@
-#include "platform_services/clients/announcement_client.h"
+#include "service_core/clients/announcement_client.h"
 
 namespace Korvane::Announcement::V1 {
 

@@ -1,4 +1,4 @@
-#include "facade/client/game_api_client.h"
+#include "game_api/client/game_api_client.h"
 
 #include "platform/base/errors.h"
 
@@ -74,6 +74,7 @@ Platform::Http::HttpRequest GameApiClient::MakeRequest(const std::string& route,
   request.method = "POST";
   request.url = Core::Rest::RouteUrl(BaseUrl(), route);
   request.cancellation = std::move(ct);
+  request.completion = Platform::Http::HttpCompletion::ResponseHeadersRead;
   if (json) Core::Rest::SetJsonContent(request, std::move(*json), /*compress=*/true);
   else Core::Rest::SetEmptyJsonContent(request);
   request.headers.Set("Accept", "application/json");
