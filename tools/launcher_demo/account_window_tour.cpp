@@ -75,8 +75,11 @@ Platform::Task<void> Until(std::function<bool()> done, double seconds, std::stri
 // The last code the sandbox sent to `to`, from its test mailbox.
 Platform::Task<std::string> MailboxCode(int port, std::string to) {
   Platform::Http::HttpClient http;
-  auto reply = co_await http.SendAsync(
-      {.url = "http://127.0.0.1:" + std::to_string(port) + "/Sandbox/Accounts/Mailbox?to=" + Platform::Text::PercentEncode(to)});
+  // A named request: g++ 12 can destroy a braced temporary of a co_await expression twice.
+  Platform::Http::HttpRequest request;
+  request.url = "http://127.0.0.1:" + std::to_string(port) + "/Sandbox/Accounts/Mailbox?to=" +
+                Platform::Text::PercentEncode(to);
+  auto reply = co_await http.SendAsync(std::move(request));
   auto mailbox = nlohmann::json::parse(reply.body, nullptr, false);
   std::string code;
   if (mailbox.is_object() && mailbox["messages"].is_array())
