@@ -17,6 +17,7 @@
 
 #include "account_window_tour.h"
 #include "demo_client.h"
+#include "purchase_tour.h"
 #include "facade/korvane_service.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "platform/engine/engine.h"
@@ -59,6 +60,12 @@ int main(int argc, char** argv) {
       Platform::Engine::Run(60, [&] { return !tour.Done() && std::chrono::steady_clock::now() < limit; });
       for (const auto& line : tour.Lines()) std::cout << line << std::endl;
       reached = tour.Succeeded();
+    }
+    if (reached) {
+      Demo::PurchaseTour purchase(Demo::DemoAndroidSide());
+      Platform::Engine::Run(60, [&] { return !purchase.Done() && std::chrono::steady_clock::now() < limit; });
+      for (const auto& line : purchase.Lines()) std::cout << line << std::endl;
+      reached = purchase.Succeeded();
     }
     if (reached) {
       Demo::AccountWindowTour window({.backend_port = std::stoi(options["backend-port"])});
