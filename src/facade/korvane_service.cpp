@@ -5,7 +5,7 @@
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/account_sdk_config_builder.h"
 #include "accounts/sdk/state/account_state_manager.h"
-#include "accounts/ui/account_ui_widgets.h"
+#include "accounts/ui/window/account_sdk_ui_facade.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
 #include "payment/service/feature/payment.h"

@@ -7,9 +7,10 @@
 // public key is the build setting unless --manifest-key gives one. With --privacy the fake
 // Android side hands the consent flow that agreements document, the boot shows the consent
 // window and the player accepts it, after opening one agreement in the headless browser (its
-// screenshot saved where --screenshot says). Exit code 0 when the start
-// scene opened, the game logic runs in it and the player's data arrived, 1 when the boot ended anywhere else or ran out of
-// time, 2 for a wrong command.
+// screenshot saved where --screenshot says). Exit code 0 when the start scene opened, the game
+// logic runs in it, the player's data arrived and a phone account was registered and signed in
+// through the account window; 1 when the boot ended anywhere else or ran out of time, 2 for a
+// wrong command.
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "account_window_tour.h"
 #include "demo_client.h"
 #include "purchase_tour.h"
 #include "facade/korvane_service.h"
@@ -70,6 +72,12 @@ int main(int argc, char** argv) {
       Platform::Engine::Run(60, [&] { return !purchase.Done() && std::chrono::steady_clock::now() < limit; });
       for (const auto& line : purchase.Lines()) std::cout << line << std::endl;
       reached = purchase.Succeeded();
+    }
+    if (reached) {
+      Demo::AccountWindowTour window({.backend_port = std::stoi(options["backend-port"])});
+      Platform::Engine::Run(60, [&] { return !window.Done() && std::chrono::steady_clock::now() < limit; });
+      for (const auto& line : window.Lines()) std::cout << line << std::endl;
+      reached = window.Succeeded();
     }
 
     // The push session and the facade's background work end before the process does.

@@ -12,11 +12,12 @@ SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const st
   // One request per connection: no idle keep-alive worker holds Stop up for its read time-out.
   server_.set_keep_alive_max_count(1);
   if (requestLog)
-    server_.set_logger([log = std::move(requestLog)](const httplib::Request& request, const httplib::Response& response) {
+    server_.set_logger([log = requestLog](const httplib::Request& request, const httplib::Response& response) {
       log(request.method + " " + request.path + " " + std::to_string(response.status));
     });
   Mount(server_, SandboxRoutes(), state_);
-  AddAccountRoutes(server_);
+  // The messages of the account service go to the same log, as a test mailbox shows them.
+  accounts_ = AddAccountRoutes(server_, std::move(requestLog));
 }
 
 SandboxServer::~SandboxServer() {

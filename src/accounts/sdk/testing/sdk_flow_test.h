@@ -57,9 +57,9 @@ class FakeAccountWindow : public Utils::AccountUi {
   }
   void ShowPasswordLoginUI() override { Record("ShowPasswordLoginUI"); }
   // Kept for the test to play the player's close.
-  void ShowCommonPhoneVerifyView(std::function<void()> callback) override {
+  void ShowCommonPhoneVerifyView(const Utils::UiAction& callback) override {
     Record("ShowCommonPhoneVerifyView");
-    phone_verify_closed = std::move(callback);
+    phone_verify_closed = callback;
   }
   std::function<void()> phone_verify_closed;
 

@@ -30,7 +30,7 @@ const bool registered = Platform::ProcessState::Register(
 
 }  // namespace
 
-void AccountUi::ShowCommonPhoneVerifyView(std::function<void()> callback) {
+void AccountUi::ShowCommonPhoneVerifyView(const UiAction& callback) {
   Platform::Log::Warning("The account window has no phone-verification view.");
   if (callback) callback();
 }
