@@ -338,7 +338,14 @@ void RawHttpServer::Impl::Converse(int fd) {
     if (reply.action == HttpReply::Action::Stall) owner->WaitUntilStopping();
     if (reply.action != HttpReply::Action::Answer) return;
     if (reply.raw) {
-      SendAll(fd, *reply.raw);
+      std::string_view bytes = *reply.raw;
+      if (reply.hold) {
+        const size_t first = std::min(reply.raw_hold_at, bytes.size());
+        if (!SendAll(fd, bytes.substr(0, first))) return;
+        reply.hold();
+        bytes.remove_prefix(first);
+      }
+      SendAll(fd, bytes);
       return;
     }
     bool close = WantsClose(request);

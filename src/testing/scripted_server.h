@@ -83,6 +83,10 @@ struct HttpReply {
   // RawHttpServer only: these bytes are the whole reply, sent verbatim instead of the fields
   // above, and the connection is closed after them.
   std::optional<std::string> raw{};
+  // RawHttpServer only, with raw: when hold is set, the first raw_hold_at bytes go out (each
+  // handed to the connection in full), then hold() runs on the server's thread, then the rest.
+  size_t raw_hold_at = 0;
+  std::function<void()> hold{};
 
   // The body as it goes on the wire.
   std::string EncodedBody() const;

@@ -9,6 +9,8 @@
 //                                                 a synthetic configuration document: all 48
 //                                                 tables, thousands of rows, every kind of column
 //   BM_DomDump_Config/<MB>, BM_Write_Config/<MB>  writing it
+//   BM_ReadObject_Config/<MB>, BM_ReadObject_Save the REST reply path on an HTTP response that
+//                                                 holds the text, as the HTTP layer hands it over
 //   BM_Lookup_Config                              finding rows by key in the decoded document
 // Sizes are 1, 4, 16 and 28 MB of text (the configuration document: 1, 4, 16 and 40 MB). Decode and DOM-parse cases report, over the text size:
 // peak_x_text, the growth of the resident set while one decode runs (freed memory is handed
@@ -32,6 +34,8 @@
 
 #include "platform/json/json.h"
 #include "platform/json/record.h"
+#include "platform/http/content_decoding.h"
+#include "service_core/rest/rest_exchange.h"
 #include "records/config/game_config.h"
 #include "records/game_save.h"
 
@@ -441,6 +445,37 @@ void BM_Write_Config(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// A 200 reply holding text, with the spare room the HTTP layer leaves beyond a body.
+Platform::Http::HttpResponse ReplyHolding(const std::string& text) {
+  Platform::Http::HttpResponse response{.status = 200};
+  Platform::Http::AppendKeepingSpare(response.body, text);
+  return response;
+}
+
+// The game-backend clients' rules for values that are not records.
+Json::Rules ReplyRules() {
+  Json::Rules rules = Json::kDefaultRules;
+  rules.int64 = Json::Int64Form::String;
+  return rules;
+}
+
+void BM_ReadObject_Config(benchmark::State& state) {
+  const ConfigDocument& document = ConfigOf(static_cast<int>(state.range(0)));
+  const auto response = ReplyHolding(document.text);
+  const Platform::Http::HeaderMap headers = response.headers.ToMap();
+  Run(state, response.body, [&] {
+    return Korvane::Services::Core::Rest::ReadObject<Game::GameConfig>(response, headers, ReplyRules());
+  });
+  state.counters["rows"] = static_cast<double>(document.rows);
+}
+void BM_ReadObject_Save(benchmark::State& state) {
+  const auto response = ReplyHolding(Save());
+  const Platform::Http::HeaderMap headers = response.headers.ToMap();
+  Run(state, response.body, [&] {
+    return Korvane::Services::Core::Rest::ReadObject<Game::GameSave>(response, headers, ReplyRules());
+  });
+}
+
 // Rows found by key in the decoded 16 MB document: the game logic's one use of it.
 void BM_Lookup_Config(benchmark::State& state) {
   Game::GameConfig config = Json::Parse<Game::GameConfig>(ConfigOf(16).text);
@@ -474,8 +509,10 @@ BENCHMARK(BM_DomDump_Rows)->Apply(Sizes);
 BENCHMARK(BM_Write_Rows)->Apply(Sizes);
 BENCHMARK(BM_DomParse_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Decode_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadObject_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DomParse_Config)->Apply(ConfigSizes);
 BENCHMARK(BM_Decode_Config)->Apply(ConfigSizes);
+BENCHMARK(BM_ReadObject_Config)->Apply(ConfigSizes);
 BENCHMARK(BM_DomDump_Config)->Apply(ConfigSizes);
 BENCHMARK(BM_Write_Config)->Apply(ConfigSizes);
 BENCHMARK(BM_Lookup_Config);

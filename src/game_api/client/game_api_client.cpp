@@ -74,6 +74,7 @@ Platform::Http::HttpRequest GameApiClient::MakeRequest(const std::string& route,
   request.method = "POST";
   request.url = Core::Rest::RouteUrl(BaseUrl(), route);
   request.cancellation = std::move(ct);
+  request.completion = Platform::Http::HttpCompletion::ResponseHeadersRead;
   if (json) Core::Rest::SetJsonContent(request, std::move(*json), /*compress=*/true);
   else Core::Rest::SetEmptyJsonContent(request);
   request.headers.Set("Accept", "application/json");

@@ -36,6 +36,7 @@
 //
 //   situation                              status   text                                    record
 //   transport failure, cancelled, time-out -1       "Error making api request"              built (30/31/32), inner = the failure
+//     before the reply head arrived
 //   200, record reply empty or null        200      "Response was null which was not expected."  built (100)
 //   200, bool reply empty or null          200      "Could not deserialize the response body stream as bool."
 //   400 / 401 with an error record         400/401  "Bad Request" / "Unauthorized"          the server's
@@ -47,7 +48,13 @@
 //     type                                          the type's full name + "."  (inner = the JSON error)
 //
 //   A failure of the caller's own making (a body that cannot be written, a hook that throws)
-//   and a broken gzip reply (IOException) reach the caller unchanged.
+//   reaches the caller unchanged, and so does a failure of the body once the head arrived: the
+//   HTTP layer's IOException for a connection that broke, a body marked gzip that does not
+//   decode, or the time limit running out while the body streams. The send is done at the head:
+//   cancelling the token after it has no effect.
+//
+// A reply is decoded from its body text where it lies, in one pass and without a document;
+// only its first JSON value is read, and a byte-order mark may name UTF-16.
 //
 // Threads: any thread may call and operations may overlap; the steps up to the send (the
 // request-token hook among them) run on the calling thread, the rest (ResetRequestToken, the
@@ -132,8 +139,9 @@ class GameApiClient : public std::enable_shared_from_this<GameApiClient> {
   template <typename TReply>
   Platform::Task<TReply> Post(std::string_view area, std::string_view operation, Platform::CancellationToken ct);
 
-  // The reply body decoded as T (gunzipped first when the header map says gzip). An empty body
-  // or null gives no Object; JSON that is not a T raises the deserialisation failure.
+  // The reply body decoded as T (gunzipped first when the header map says gzip), as
+  // Core::Rest::ReadObject does. An empty body or null gives no Object; JSON that is not a T
+  // raises the deserialisation failure.
   template <typename T>
   Platform::Task<ObjectResponseResult<T>> ReadObjectResponseAsync(const Platform::Http::HttpResponse& response,
                                                                    const Platform::Http::HeaderMap& headers,

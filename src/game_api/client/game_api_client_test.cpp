@@ -10,6 +10,7 @@
 #include "platform/http/content_decoding.h"
 #include "service_core/rest/testing/api_failure.h"
 #include "testing/busy_pool.h"
+#include "testing/gate.h"
 #include "testing/http_server.h"
 #include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
@@ -283,6 +284,66 @@ TEST_F(GameApiClientTest, TransportFailuresAreMinusOneWithTheirKind) {
   EXPECT_EQ(untrusted.StatusCode(), -1);
   EXPECT_EQ(untrusted.Result().Error, 32);
   EXPECT_EQ(impostor.RequestCount(), 0u);
+}
+
+// Once the head is in, the send is done: what then goes wrong with the body reaches the caller
+// as the HTTP layer's own failure, whatever the status, and the token has no say any more.
+TEST_F(GameApiClientTest, AfterTheHeadBodyFailuresPassUnchangedAndCancellingDoesNothing) {
+  RawHttpServer raw;
+  auto plain = std::make_shared<Platform::Http::HttpClient>();
+  plain->SetBaseAddress(raw.BaseUrl() + "/");
+  ProbeClient wire(std::string(), plain);
+  std::atomic<int> resets{0};
+  wire.SetResetRequestToken([&](const Platform::Http::HttpResponse&) { resets++; });
+  auto head = [](int status) {
+    return "HTTP/1.1 " + std::to_string(status) + " Any\r\nContent-Type: application/json\r\nContent-Length: 30\r\n";
+  };
+  const std::string cut = "\r\n{\"te", bad_gzip = "Content-Encoding: gzip\r\n\r\n" + std::string(30, 'z');
+  struct Case {
+    const char* name;
+    std::string raw;
+  };
+  const Case cases[] = {
+      {"200 cut short", head(200) + cut},
+      {"200 gzip that is not", head(200) + bad_gzip},
+      {"400 cut short", head(400) + cut},
+      {"500 cut short", head(500) + cut},
+      {"404 gzip that is not", head(404) + bad_gzip},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    raw.ReplyOnce("POST", "/Probe/Echo", {.raw = c.raw});
+    auto echo = wire.Echo(Probe{});
+    Finish(echo);
+    EXPECT_THROW(echo.Result(), Platform::IOException);
+  }
+  EXPECT_EQ(resets, 2) << "a 200 is told before its body is read";
+
+  Platform::Testing::Gate gate;
+  raw.Reply("POST", "/Probe/Echo", Platform::Testing::HeldReply(gate, 200, R"({"text":"late"})"));
+  Platform::CancellationTokenSource source;
+  auto late = wire.Echo(Probe{}, source.Token());
+  ASSERT_TRUE(gate.WaitReached());
+  source.Cancel();
+  gate.Open();
+  Finish(late);
+  EXPECT_EQ(late.Result().Text, "late");
+}
+
+// Request text escapes the line separators; a reply is its first JSON value, in UTF-8 or in
+// the UTF-16 a byte-order mark names.
+TEST_F(GameApiClientTest, SeparatorsAreEscapedAndRepliesAreTheirFirstValue) {
+  backend.ReplyOnce("POST", "/Probe/Echo", {.body = R"({"text":"one"} {"text":"two"})"});
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string(R"({"text":"wide"})")) utf16 += std::string{c, '\0'};
+  backend.ReplyOnce("POST", "/Probe/Echo", {.body = utf16});
+  auto first = client->Echo(Probe{.Text = "a\u2028b\u0085c\u2029"});
+  Finish(first);
+  EXPECT_EQ(first.Result().Text, "one");
+  auto wide = client->Echo(Probe{});
+  Finish(wide);
+  EXPECT_EQ(wide.Result().Text, "wide");
+  EXPECT_EQ(backend.Requests().at(0).body, R"({"text":"a\u2028b\u0085c\u2029","count":0,"id":"0"})");
 }
 
 Platform::FireAndForget AwaitEcho(ProbeClient& client, std::optional<Probe>& reply, bool& on_main) {

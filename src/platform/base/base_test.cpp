@@ -37,6 +37,14 @@ TEST(Text, Utf16LengthAndPrefixNeverSplitASurrogatePair) {
   EXPECT_EQ(Text::Utf16Length("\xED\xA0\x80"), 3u);  // an encoded surrogate is not valid UTF-8
 }
 
+TEST(Text, Utf16BytesBecomeUtf8) {
+  using std::string_literals::operator""s;
+  EXPECT_EQ(Text::Utf16ToUtf8("{\0\xE9\0\x3D\xD8\x00\xDE}\0"s, false), "{\u00e9\U0001F600}");
+  EXPECT_EQ(Text::Utf16ToUtf8("\0{\0\xE9\xD8\x3D\xDE\x00\0}"s, true), "{\u00e9\U0001F600}");
+  // Unpaired halves and a lone last byte are replaced, not dropped.
+  EXPECT_EQ(Text::Utf16ToUtf8("\x00\xDC\x41\x00\x00\xD8\x41\x00\x42"s, false), "\uFFFDA\uFFFDA\uFFFD");
+}
+
 TEST(Text, FormatIndexedAndSplit) {
   EXPECT_EQ(Text::FormatIndexed("Create Agent {0} : {1}", {"A", "A_0"}), "Create Agent A : A_0");
   EXPECT_EQ(Text::FormatIndexed("{1}{x}{5}", {"a", "b"}), "b{x}{5}");

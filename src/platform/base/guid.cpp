@@ -18,24 +18,18 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
   text = Text::Trim(text);
   if (text.size() == 38 && ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')')))
     text = text.substr(1, 36);
-  std::string digits;
-  if (text.size() == 36) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      bool dash_place = i == 8 || i == 13 || i == 18 || i == 23;
-      if (dash_place != (text[i] == '-')) return std::nullopt;
-      if (!dash_place) digits.push_back(text[i]);
-    }
-  } else if (text.size() == 32) {
-    digits = std::string(text);
-  } else {
-    return std::nullopt;
-  }
+  const bool dashed = text.size() == 36;
+  if (!dashed && text.size() != 32) return std::nullopt;
+  if (dashed && (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')) return std::nullopt;
   std::array<uint8_t, 16> bytes{};
+  size_t at = 0;
   for (size_t i = 0; i < 16; ++i) {
-    int high = HexValue(digits[2 * i]);
-    int low = HexValue(digits[2 * i + 1]);
+    if (dashed && (at == 8 || at == 13 || at == 18 || at == 23)) ++at;
+    int high = HexValue(text[at]);
+    int low = HexValue(text[at + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes[i] = static_cast<uint8_t>(high * 16 + low);
+    at += 2;
   }
   return Guid(bytes);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/base/utf8.h"
+
 namespace Platform::Text {
 namespace {
 
@@ -76,6 +78,30 @@ std::string ToValidUtf8(std::string_view bytes) {
       i += n;
     }
   }
+  return out;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
+  auto unit = [&](size_t i) -> char32_t {
+    auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<uint8_t>(bytes[k])); };
+    return big_endian ? (b(i) << 8) | b(i + 1) : (b(i + 1) << 8) | b(i);
+  };
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    char32_t cp = unit(i);
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+      char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, cp >= 0xD800 && cp <= 0xDFFF ? U'\uFFFD' : cp);
+  }
+  if (i < bytes.size()) AppendUtf8(out, U'\uFFFD');
   return out;
 }
 

@@ -29,6 +29,9 @@ char32_t CodePointOf(std::string_view sequence);
 // bytes as UTF-8 text: well-formed sequences kept, every other byte replaced by U+FFFD, as a
 // text decoder does with bytes from outside.
 std::string ToValidUtf8(std::string_view bytes);
+// UTF-16 bytes (little- or big-endian, no byte-order mark) as UTF-8 text; an unpaired
+// surrogate, and an odd byte at the end, become U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool big_endian);
 
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);

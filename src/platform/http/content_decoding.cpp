@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/base/errors.h"
@@ -15,6 +16,12 @@ namespace {
 }
 
 }  // namespace
+
+void AppendKeepingSpare(std::string& out, std::string_view data) {
+  const size_t need = out.size() + data.size() + kBodySpare;
+  if (out.capacity() < need) out.reserve(std::max(need, out.capacity() * 2));
+  out.append(data);
+}
 
 struct BodyDecoder::State {
   ContentCoding coding;
@@ -77,10 +84,10 @@ bool BodyDecoder::Feed(std::string_view data, std::string& out, size_t limit) {
     size_t produced = sizeof buffer - s.z.avail_out;
     size_t room = limit > out.size() ? limit - out.size() : 0;
     if (produced > room) {
-      out.append(buffer, room);
+      AppendKeepingSpare(out, std::string_view(buffer, room));
       return false;
     }
-    out.append(buffer, produced);
+    AppendKeepingSpare(out, std::string_view(buffer, produced));
     if (rc == Z_STREAM_END) {
       s.ended = true;
       if (s.z.avail_in == 0 || s.coding == ContentCoding::Deflate) return true;

@@ -3,6 +3,7 @@
 // one-shot helpers.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,13 @@
 namespace Platform::Http {
 
 enum class ContentCoding { Gzip, Deflate };
+
+// Capacity kept beyond the end of every body received or decoded here, so a reader that reads
+// ahead of its end (the JSON reader) reads it where it lies.
+inline constexpr size_t kBodySpare = 64;
+// Appends data to out, keeping kBodySpare bytes of capacity beyond the new end; grows
+// geometrically, as append does.
+void AppendKeepingSpare(std::string& out, std::string_view data);
 
 // Decodes one body piece by piece.
 class BodyDecoder {
@@ -19,7 +27,7 @@ class BodyDecoder {
   BodyDecoder(const BodyDecoder&) = delete;
   BodyDecoder& operator=(const BodyDecoder&) = delete;
 
-  // Appends what data decodes to out. False, with out holding at most limit bytes, as soon as
+  // Appends what data decodes to out (AppendKeepingSpare). False, with out holding at most limit bytes, as soon as
   // the decoded body would pass limit. IOException for data that is not of the coding.
   bool Feed(std::string_view data, std::string& out, size_t limit);
   // IOException when the body stopped inside a stream. A body with no bytes at all is empty.

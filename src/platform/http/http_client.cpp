@@ -235,6 +235,7 @@ std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::Transf
   t->body = std::move(request.body);
   t->decode = options_.automatic_decompression;
   t->max_body = options_.max_response_body;
+  t->headers_completion = request.completion == HttpCompletion::ResponseHeadersRead;
   t->expected_body = request.expected_body_size;
   t->connect_timeout = request.connect_timeout;
 

@@ -30,6 +30,12 @@
 // - Failures are the shared exception kinds: HttpRequestException with an inner
 //   AuthenticationException (TLS, certificate refused), SocketException (name lookup, connect)
 //   or IOException (the connection broke); cancellation and time-outs as above.
+// - A request sent with HttpCompletion::ResponseHeadersRead is done as a send once its reply
+//   head arrived: the cancellation token no longer ends it, and a failure of the body after
+//   that point (the connection broke, a coding that does not decode, the time limit ran out)
+//   comes with the reply as its body_error instead of failing the task.
+// - A body always has at least kBodySpare (content_decoding.h) bytes of capacity beyond its
+//   end, so a reader that reads ahead of it (the JSON reader) reads it where it lies.
 // - Peer and host-name verification are always on; hooks only add to them (certificate.h).
 #pragma once
 
@@ -44,6 +50,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/task.h"
 #include "platform/http/certificate.h"
+#include "platform/http/content_decoding.h"
 #include "platform/http/http_headers.h"
 
 namespace Platform::Http {
@@ -51,6 +58,9 @@ namespace Platform::Http {
 inline constexpr std::chrono::milliseconds kInfiniteTimeout = std::chrono::milliseconds::max();
 // The platform's default client-wide limit.
 inline constexpr std::chrono::milliseconds kDefaultClientTimeout = std::chrono::seconds(100);
+// When a request counts as sent: with its whole reply, or with the reply's head (the body
+// still arrives whole before the task ends; see above).
+enum class HttpCompletion { ResponseContentRead, ResponseHeadersRead };
 
 struct HttpRequest {
   std::string method = "GET";
@@ -65,6 +75,7 @@ struct HttpRequest {
   // Longest wait for a new connection; one not made in time fails the request as a connect
   // failure (HttpRequestException with an inner SocketException). Unset: no limit of its own.
   std::optional<std::chrono::milliseconds> connect_timeout{};
+  HttpCompletion completion = HttpCompletion::ResponseContentRead;
   // The body a successful reply must have, when it is known beforehand (a file of a signed
   // size): a reply that declares another Content-Length is refused before its body is read, and
   // one whose body grows past it ends as soon as it does (HttpRequestException either way), so
@@ -80,8 +91,17 @@ struct HttpResponse {
   std::string body{};
   // The URL the request was sent to (after redirects).
   std::string url{};
+  // HttpCompletion::ResponseHeadersRead only: the head arrived, then the body failed with this
+  // (IOException for a broken connection, a coding that does not decode or the time limit);
+  // body is then empty.
+  std::exception_ptr body_error{};
 
   bool IsSuccessStatusCode() const { return status >= 200 && status <= 299; }
+  // The body; rethrows body_error.
+  const std::string& Body() const {
+    if (body_error) std::rethrow_exception(body_error);
+    return body;
+  }
 };
 
 // Where a new connection of a request goes: the host name and port of its URL.
@@ -152,7 +172,7 @@ struct HttpOutcome {
   HttpResponse response;
   std::exception_ptr error;
 
-  // The reply; rethrows the error.
+  // The reply (with its body_error, if any); rethrows the error.
   HttpResponse Take() {
     if (error) std::rethrow_exception(error);
     return std::move(response);

@@ -15,6 +15,7 @@
 #include "platform/http/content_decoding.h"
 #include "platform/http/plain_http_client.h"
 #include "platform/http/uri.h"
+#include "testing/gate.h"
 #include "testing/http_server.h"
 #include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
@@ -25,6 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Testing::HttpReply;
+using Testing::Gate;
+using Testing::HeldReply;
 using Testing::HttpServer;
 using Testing::RawHttpServer;
 
@@ -320,6 +323,84 @@ TEST(HttpClientTest, ResultsArriveOnThePoolAndDisposalCancelsPendingRequests) {
   client.reset();
   ErrorOf(pending);
   EXPECT_TRUE(pending.IsCanceled());
+}
+
+// Sent as done at the head: what goes wrong with the body afterwards comes with the reply, as a
+// read of the body would meet it, and the token has no say any more.
+TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
+  RawHttpServer server;
+  const std::string head = "HTTP/1.1 200 OK\r\nX-Kept: 1\r\nContent-Length: 40\r\n";
+  server.Reply("GET", "/cut", HttpReply{.raw = head + "\r\n{\"te"});
+  server.Reply("GET", "/bad-gzip", HttpReply{.raw = head + "Content-Encoding: gzip\r\n\r\nnot gzip at all, forty bytes long......"});
+  HttpClient client;
+  client.SetBaseAddress(server.BaseUrl() + "/");
+  auto headers_read = [](std::string url, CancellationToken token = {}) {
+    return HttpRequest{.url = std::move(url), .cancellation = std::move(token),
+                       .completion = HttpCompletion::ResponseHeadersRead};
+  };
+  for (const char* path : {"cut", "bad-gzip"}) {
+    SCOPED_TRACE(path);
+    // Whole-reply completion fails the send, as before.
+    EXPECT_TRUE(FindInChain<HttpRequestException>(ErrorOf(client.GetAsync(path))));
+    HttpResponse reply = Await(client.SendAsync(headers_read(path)));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.headers.First("X-Kept"), "1");
+    EXPECT_TRUE(reply.body.empty());
+    EXPECT_THROW(reply.Body(), IOException);
+  }
+
+  // A time limit that runs out while the body streams is the body's failure too.
+  Gate stalled;
+  server.Reply("GET", "/slow", HeldReply(stalled, 200, "{}"));
+  client.SetTimeout(300ms);
+  HttpResponse slow = Await(client.SendAsync(headers_read("slow")));
+  stalled.Open();
+  EXPECT_EQ(slow.status, 200);
+  EXPECT_THROW(slow.Body(), IOException);
+  EXPECT_TRUE(FindInChain<TimeoutException>(slow.body_error));
+
+  // Cancelling after the head changes nothing; before it, the send still ends cancelled.
+  client.SetTimeout(20s);
+  Gate gate;
+  server.Reply("GET", "/late", HeldReply(gate, 200, "late"));
+  CancellationTokenSource late;
+  auto reading = client.SendAsync(headers_read("late", late.Token()));
+  ASSERT_TRUE(gate.WaitReached());
+  late.Cancel();
+  gate.Open();
+  HttpResponse finished = Await(reading);
+  EXPECT_FALSE(finished.body_error);
+  EXPECT_TRUE(finished.Body().ends_with(" late"));
+
+  server.Reply("GET", "/hang", HttpReply{.action = HttpReply::Action::Stall});
+  CancellationTokenSource early;
+  auto waiting = client.SendAsync(headers_read("hang", early.Token()));
+  ASSERT_TRUE(server.WaitForRequests(server.RequestCount() + 1));
+  early.Cancel();
+  ErrorOf(waiting);
+  EXPECT_TRUE(waiting.IsCanceled());
+}
+
+// Received, decoded or not, a body leaves room beyond its end for a reader that reads ahead.
+TEST(HttpClientTest, BodiesKeepSpareCapacity) {
+  HttpServer server;
+  const std::string json = "{\"text\":\"" + std::string(5000, 'j') + "\"}";
+  server.Reply("GET", "/sized", HttpReply{.body = json});
+  server.Reply("GET", "/zipped", HttpReply{.body = json, .gzip = true});
+  RawHttpServer raw;
+  raw.Reply("GET", "/chunked", HttpReply{.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                "3\r\nabc\r\n1000\r\n" + std::string(4096, 'c') + "\r\n0\r\n\r\n"});
+  HttpClient client;
+  for (const std::string& url : {server.BaseUrl() + "/sized", server.BaseUrl() + "/zipped", raw.BaseUrl() + "/chunked"}) {
+    SCOPED_TRACE(url);
+    // Looked at where the reply is handed over: a copy of it would not keep the room.
+    auto spare = Await(client.SendAsync<size_t>(HttpRequest{.url = url}, [](HttpOutcome&& outcome) {
+      HttpResponse reply = outcome.Take();
+      EXPECT_GT(reply.body.size(), 4000u);
+      return reply.body.capacity() - reply.body.size();
+    }));
+    EXPECT_GE(spare, kBodySpare);
+  }
 }
 
 TEST(HttpClientTest, DefaultHeadersChangeWhileRequestsRun) {

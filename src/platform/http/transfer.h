@@ -37,6 +37,9 @@ struct Transfer : TaskDriver {
   std::string body;
   bool decode = true;
   size_t max_body = 0;
+  // HttpCompletion::ResponseHeadersRead: once the final head arrived (head_done), the token
+  // no longer cancels and a failure becomes the reply's body_error.
+  bool headers_completion = false;
   // The request's expected_body_size.
   std::optional<uint64_t> expected_body;
 
@@ -71,6 +74,7 @@ struct Transfer : TaskDriver {
   EasyHandle* handle = nullptr;
   HttpResponse response;
   bool in_headers = false;
+  bool head_done = false;  // the final reply head (not a 1xx, not a redirect that is followed)
   bool body_started = false;
   bool body_too_large = false;
   // Why a body that disagreed with expected_body was refused.
@@ -123,5 +127,11 @@ std::exception_ptr FinishReply(CURL* easy, Transfer& transfer);
 
 // The exception a failed libcurl transfer stands for.
 std::exception_ptr MapTransferError(CURLcode code, Transfer& transfer, long os_errno);
+
+// For a transfer whose final head arrived under HttpCompletion::ResponseHeadersRead: error
+// (what ended it, code libcurl's result) becomes the reply's body_error, as the failure a read
+// of the body gives: a broken connection or an undecodable coding as its IOException, the time
+// limit as an IOException too (a time-out there is no cancellation of the send).
+void FailBody(CURL* easy, Transfer& transfer, std::exception_ptr error, CURLcode code);
 
 }  // namespace Platform::Http::detail

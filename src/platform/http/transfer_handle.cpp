@@ -90,6 +90,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   if (line.empty()) {
     t->in_headers = false;
     if (!DeclaredBodyFits(*t)) return 0;  // ends the transfer with CURLE_WRITE_ERROR
+    if (t->response.status >= 200 && !IsFollowedRedirect(t->response)) t->head_done = true;
     return size * count;
   }
   if (!t->in_headers) return size * count;  // trailers
@@ -115,6 +116,14 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     t->body_started = true;
     if (t->decode)
       if (auto coding = DecodedCoding(t->response.headers)) t->decoder = std::make_unique<BodyDecoder>(*coding);
+    if (!t->decoder) {
+      // A declared length is the body's size (it fits, or the head was refused): one buffer.
+      const auto* values = t->response.headers.Find("Content-Length");
+      if (values && !values->empty())
+        if (auto length = Text::ParseInteger<uint64_t>(Text::Trim(values->back()), Text::Sign::None);
+            length && *length <= BodyLimit(*t))
+          t->response.body.reserve(static_cast<size_t>(*length) + kBodySpare);
+    }
   }
   const size_t limit = BodyLimit(*t);
   if (t->decoder) {
@@ -131,7 +140,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     RefuseLargerBody(*t);
     return 0;
   }
-  t->response.body.append(data, n);
+  AppendKeepingSpare(t->response.body, std::string_view(data, n));
   return n;
 }
 
@@ -309,13 +318,43 @@ void EasyHandle::Detach() {
   current = nullptr;
 }
 
-std::exception_ptr FinishReply(CURL* easy, Transfer& t) {
+namespace {
+
+void NoteStatusAndUrl(CURL* easy, Transfer& t) {
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   char* effective = nullptr;
   curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
-  t.response.status = static_cast<int>(status);
+  if (status != 0) t.response.status = static_cast<int>(status);
   t.response.url = effective ? effective : t.url;
+}
+
+}  // namespace
+
+void FailBody(CURL* easy, Transfer& t, std::exception_ptr error, CURLcode code) {
+  NoteStatusAndUrl(easy, t);
+  t.response.body.clear();
+  t.response.body.shrink_to_fit();
+  if (code == CURLE_OPERATION_TIMEDOUT) {
+    t.response.body_error = std::make_exception_ptr(
+        IOException("The reply body did not arrive within the time limit.", std::move(error)));
+    return;
+  }
+  // A send failure that a broken stream caused is, to a reader of the body, that stream's own.
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpRequestException& e) {
+    if (FindInChain<IOException>(e.InnerException())) {
+      t.response.body_error = e.InnerException();
+      return;
+    }
+  } catch (...) {
+  }
+  t.response.body_error = std::move(error);
+}
+
+std::exception_ptr FinishReply(CURL* easy, Transfer& t) {
+  NoteStatusAndUrl(easy, t);
   if (!t.decode || !DecodedCoding(t.response.headers)) return nullptr;
   try {
     if (t.decoder) t.decoder->Finish();

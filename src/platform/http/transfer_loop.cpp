@@ -335,6 +335,7 @@ void TransferLoop::Begin(const std::shared_ptr<Transfer>& t) {
 
 void TransferLoop::CancelActive(const std::shared_ptr<Transfer>& t) {
   if (!t->handle) return;  // not begun yet (Begin sees the request) or ended already
+  if (t->headers_completion && t->head_done) return;  // sent: the token is done with it
   auto it = active_.find(t->handle->easy);
   if (it == active_.end() || it->second.transfer != t) return;
   Active active = std::move(it->second);
@@ -368,6 +369,10 @@ void TransferLoop::Finish(CURL* easy, CURLcode code) {
       os_errno = ETIMEDOUT;
     }
     error = MapTransferError(code, t, os_errno);
+  }
+  if (error && t.headers_completion && t.head_done) {
+    FailBody(easy, t, std::move(error), code);
+    error = nullptr;
   }
   Recycle(std::move(active.handle));
   outgoing_.push_back({std::move(active.transfer), std::move(error)});

@@ -183,64 +183,64 @@ double WholeNumber(double value, double lower, double upper, std::string_view ty
 
 }  // namespace
 
-int64_t ReadSigned(ValueReader& in, int64_t min, int64_t max, std::string_view type_name) {
+int64_t ReadSigned(ValueReader& in, int64_t min, int64_t max, TypeNameOf name_of) {
   switch (in.Kind()) {
     case ValueKind::Number: {
       NumberValue n = in.Number();
       switch (n.type) {
         case NumberValue::Type::Integer:
-          if (n.integer < min || n.integer > max) FailRange(std::to_string(n.integer), type_name);
+          if (n.integer < min || n.integer > max) FailRange(std::to_string(n.integer), name_of());
           return n.integer;
         case NumberValue::Type::Unsigned:
-          if (n.unsigned_integer > static_cast<uint64_t>(max)) FailRange(std::to_string(n.unsigned_integer), type_name);
+          if (n.unsigned_integer > static_cast<uint64_t>(max)) FailRange(std::to_string(n.unsigned_integer), name_of());
           return static_cast<int64_t>(n.unsigned_integer);
         default:
           // Both bounds as doubles: the upper one (a power of two) is exact, so '<' is exact.
           return static_cast<int64_t>(
-              WholeNumber(n.floating, static_cast<double>(min), static_cast<double>(max) + 1.0, type_name));
+              WholeNumber(n.floating, static_cast<double>(min), static_cast<double>(max) + 1.0, name_of()));
       }
     }
     case ValueKind::String: {
       auto parsed = ParseIntegerText(in.String());
-      if (!parsed) FailIntegerText(type_name);
+      if (!parsed) FailIntegerText(name_of());
       if (parsed->negative) {
-        if (parsed->magnitude > static_cast<uint64_t>(-(min + 1)) + 1) FailIntegerText(type_name);
+        if (parsed->magnitude > static_cast<uint64_t>(-(min + 1)) + 1) FailIntegerText(name_of());
         return parsed->magnitude == 0 ? 0 : -static_cast<int64_t>(parsed->magnitude - 1) - 1;
       }
-      if (parsed->magnitude > static_cast<uint64_t>(max)) FailIntegerText(type_name);
+      if (parsed->magnitude > static_cast<uint64_t>(max)) FailIntegerText(name_of());
       return static_cast<int64_t>(parsed->magnitude);
     }
-    case ValueKind::Null: FailNull(type_name);
-    default: FailKind("a number", in.Kind(), type_name);
+    case ValueKind::Null: FailNull(name_of());
+    default: FailKind("a number", in.Kind(), name_of());
   }
 }
 
-uint64_t ReadUnsigned(ValueReader& in, uint64_t max, std::string_view type_name) {
+uint64_t ReadUnsigned(ValueReader& in, uint64_t max, TypeNameOf name_of) {
   switch (in.Kind()) {
     case ValueKind::Number: {
       NumberValue n = in.Number();
       switch (n.type) {
         case NumberValue::Type::Integer:
-          if (n.integer < 0 || static_cast<uint64_t>(n.integer) > max) FailRange(std::to_string(n.integer), type_name);
+          if (n.integer < 0 || static_cast<uint64_t>(n.integer) > max) FailRange(std::to_string(n.integer), name_of());
           return static_cast<uint64_t>(n.integer);
         case NumberValue::Type::Unsigned:
-          if (n.unsigned_integer > max) FailRange(std::to_string(n.unsigned_integer), type_name);
+          if (n.unsigned_integer > max) FailRange(std::to_string(n.unsigned_integer), name_of());
           return n.unsigned_integer;
         default:
-          return static_cast<uint64_t>(WholeNumber(n.floating, 0.0, static_cast<double>(max) + 1.0, type_name));
+          return static_cast<uint64_t>(WholeNumber(n.floating, 0.0, static_cast<double>(max) + 1.0, name_of()));
       }
     }
     case ValueKind::String: {
       auto parsed = ParseIntegerText(in.String());
-      if (!parsed || (parsed->negative && parsed->magnitude != 0) || parsed->magnitude > max) FailIntegerText(type_name);
+      if (!parsed || (parsed->negative && parsed->magnitude != 0) || parsed->magnitude > max) FailIntegerText(name_of());
       return parsed->negative ? 0 : parsed->magnitude;
     }
-    case ValueKind::Null: FailNull(type_name);
-    default: FailKind("a number", in.Kind(), type_name);
+    case ValueKind::Null: FailNull(name_of());
+    default: FailKind("a number", in.Kind(), name_of());
   }
 }
 
-double ReadFloating(ValueReader& in, bool single, std::string_view type_name) {
+double ReadFloating(ValueReader& in, bool single, TypeNameOf name_of) {
   double value = 0;
   switch (in.Kind()) {
     case ValueKind::Number: {
@@ -256,15 +256,15 @@ double ReadFloating(ValueReader& in, bool single, std::string_view type_name) {
       if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
       if (text == "Infinity") return std::numeric_limits<double>::infinity();
       if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
-      FailKind("a number", ValueKind::String, type_name);
+      FailKind("a number", ValueKind::String, name_of());
     }
-    case ValueKind::Null: FailNull(type_name);
-    default: FailKind("a number", in.Kind(), type_name);
+    case ValueKind::Null: FailNull(name_of());
+    default: FailKind("a number", in.Kind(), name_of());
   }
   // A float takes every number that rounds to a finite float: the largest one's shortest text
   // is a little above it.
   constexpr double kFloatOverflow = 0x1.ffffffp127;
-  if (single && std::isfinite(value) && std::fabs(value) >= kFloatOverflow) FailRange(DoubleText(value), type_name);
+  if (single && std::isfinite(value) && std::fabs(value) >= kFloatOverflow) FailRange(DoubleText(value), name_of());
   return value;
 }
 

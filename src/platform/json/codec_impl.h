@@ -185,30 +185,32 @@ void ConverterRead(ValueReader& in, M& out, const Rules& rules) {
   else C::ReadJson(document, out, rules);
 }
 
-// Scalars: one reader each, whatever the C++ type's width (error texts name the type).
+// Scalars: one reader each, whatever the C++ type's width (error texts name the type, which
+// name_of gives only when one is needed).
+using TypeNameOf = const std::string& (*)();
 bool ReadBoolean(ValueReader& in);
-int64_t ReadSigned(ValueReader& in, int64_t min, int64_t max, std::string_view type_name);
-uint64_t ReadUnsigned(ValueReader& in, uint64_t max, std::string_view type_name);
-double ReadFloating(ValueReader& in, bool single, std::string_view type_name);
+int64_t ReadSigned(ValueReader& in, int64_t min, int64_t max, TypeNameOf name_of);
+uint64_t ReadUnsigned(ValueReader& in, uint64_t max, TypeNameOf name_of);
+double ReadFloating(ValueReader& in, bool single, TypeNameOf name_of);
 void ReadText(ValueReader& in, std::string& out);
 DateTime ReadDateTime(ValueReader& in);
 void WriteFloating(double value, bool single, ValueWriter& out);
 
 template <typename T>
 T ReadInteger(ValueReader& in) {
-  const std::string& type_name = TypeFullName<T>();
   if constexpr (std::is_signed_v<T>) {
-    return static_cast<T>(ReadSigned(in, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), type_name));
+    return static_cast<T>(
+        ReadSigned(in, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), &TypeFullName<T>));
   } else {
-    return static_cast<T>(ReadUnsigned(in, std::numeric_limits<T>::max(), type_name));
+    return static_cast<T>(ReadUnsigned(in, std::numeric_limits<T>::max(), &TypeFullName<T>));
   }
 }
 
 template <typename E>
-void ReadEnum(ValueReader& in, E& out) {
+void ReadEnum(ValueReader& in, E& out, const Rules& rules) {
   using U = std::underlying_type_t<E>;
   ValueKind kind = in.Kind();
-  if (kind == ValueKind::String) {
+  if (kind == ValueKind::String && rules.enum_text == EnumText::Accepted) {
     std::string_view text = in.String();
     if constexpr (NamedEnum<E>) {
       if (auto named = KorvaneJsonEnum(Tag<E>{}).FromName(text)) {
@@ -283,7 +285,7 @@ inline constexpr bool kIsScalar = std::is_arithmetic_v<T> || std::is_enum_v<T> |
 template <typename T>
 inline constexpr bool kIsScalar<std::optional<T>> = kIsScalar<T>;
 template <typename T>
-inline constexpr Count kCountFor = kIsScalar<T> ? Count::Always : sizeof(T) >= 128 ? Count::Outermost : Count::No;
+inline constexpr Count kCountFor = kIsScalar<T> || sizeof(T) < 128 ? Count::Always : Count::Outermost;
 
 template <typename V>
 void ReadElement(ValueReader& in, V& out, const Rules& rules, std::string_view key) {
@@ -483,9 +485,9 @@ void ReadFrom(ValueReader& in, T& out, const Rules& rules) {
   } else if constexpr (IntegerType<T>) {
     out = detail::ReadInteger<T>(in);
   } else if constexpr (std::is_floating_point_v<T>) {
-    out = static_cast<T>(detail::ReadFloating(in, std::is_same_v<T, float>, TypeFullName<T>()));
+    out = static_cast<T>(detail::ReadFloating(in, std::is_same_v<T, float>, &TypeFullName<T>));
   } else if constexpr (std::is_enum_v<T>) {
-    detail::ReadEnum(in, out);
+    detail::ReadEnum(in, out, rules);
   } else if constexpr (std::is_same_v<T, std::string>) {
     detail::ReadText(in, out);
   } else if constexpr (std::is_same_v<T, Document>) {

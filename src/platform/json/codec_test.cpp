@@ -232,11 +232,14 @@ TEST(RecordCodec, EnumerationKeysAndValues) {
     EXPECT_EQ(e.Message(), "failed to parse json property Steam");
     EXPECT_NE(FindInChain<ArgumentException>(e.InnerException()), nullptr);
   }
-  // Values: any integer is kept, names read in any case, the by-name option writes names.
+  // Game records: any integer is kept, and a value is only ever its number.
   EXPECT_EQ(Parse<DungeonEvents>(R"({"type":-1})").Type, DungeonEventsType::None);
   EXPECT_EQ(Parse<DungeonEvents>(R"({"type":12})").Type, static_cast<DungeonEventsType>(12));
-  EXPECT_EQ(Parse<DungeonEvents>(R"({"type":"bossfight"})").Type, DungeonEventsType::BossFight);
-  EXPECT_THROW(Parse<DungeonEvents>(R"({"type":"Boss"})"), JsonSerializationException);
+  for (const char* text : {R"({"type":"BossFight"})", R"({"type":"bossfight"})", R"({"type":"2"})"}) {
+    EXPECT_THAT([&] { Parse<DungeonEvents>(text); },
+                ::testing::ThrowsMessage<JsonSerializationException>(HasSubstr("Expected a number"))) << text;
+  }
+  // Elsewhere names read in any case, and the by-name option writes names.
   Account a{.Home = Channel::GooglePlay, .Token = "t"};
   EXPECT_THAT(Write(a), HasSubstr(R"("Home":"GooglePlay")"));
   a.Home = static_cast<Channel>(99);

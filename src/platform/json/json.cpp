@@ -20,27 +20,50 @@ namespace {
   throw JsonSerializationException(ValidUtf8(error.what()));
 }
 
-}  // namespace
-
-void ParseText(std::string_view text, size_t capacity, ReadFunction read, void* out, const Rules& rules) {
+// Reads the value at the start of text; with first_only, what follows it is not looked at.
+void ReadValueText(std::string_view text, size_t capacity, ReadFunction read, void* out, const Rules& rules,
+                   bool first_only) {
   // Text that is not JSON is reported as such even when the value failed to fit first: a value
-  // failure leads to a check of the whole text.
+  // failure leads to a check of the text (of its first value, with first_only).
   try {
     TextReader reader(text, capacity);
     read(reader, out, rules);
-    reader.Finish();
+    if (!first_only) reader.Finish();
   } catch (const JsonReaderException&) {
     throw;
   } catch (const DecodeError& e) {
-    CheckText(text, capacity);
+    CheckText(text, capacity, first_only);
     ThrowDecodeError(e);
   } catch (const Platform::Exception&) {
-    CheckText(text, capacity);
+    CheckText(text, capacity, first_only);
     throw;
   } catch (const nlohmann::json::exception& e) {
-    CheckText(text, capacity);
+    CheckText(text, capacity, first_only);
     ThrowForeignError(e);
   }
+}
+
+}  // namespace
+
+void ParseText(std::string_view text, size_t capacity, ReadFunction read, void* out, const Rules& rules) {
+  ReadValueText(text, capacity, read, out, rules, false);
+}
+
+void ParseFirstText(std::string_view text, size_t capacity, ReadFunction read, ResetFunction reset, void* out,
+                    const Rules& rules) {
+  // Read as if the value were all of the text, which it mostly is. The reader looks at the
+  // whole text at once, so what follows the value can make it refuse: then the value is read
+  // again on its own.
+  size_t end;
+  try {
+    ReadValueText(text, capacity, read, out, rules, true);
+    return;
+  } catch (const JsonReaderException&) {
+    end = FirstValueEnd(text);
+    if (end == std::string_view::npos || text.find_first_not_of(" \t\n\r", end) == std::string_view::npos) throw;
+  }
+  reset(out);
+  ReadValueText(text.substr(0, end), capacity, read, out, rules, true);
 }
 
 void ReadDocument(const Document& document, ReadFunction read, void* out, const Rules& rules) {
@@ -80,7 +103,9 @@ Document ParseDocument(std::string_view text, size_t capacity) {
 }  // namespace detail
 
 std::string Dump(const Document& document, bool indent) {
-  return document.dump(indent ? 2 : -1, ' ', false, Document::error_handler_t::replace);
+  std::string text = document.dump(indent ? 2 : -1, ' ', false, Document::error_handler_t::replace);
+  EscapeSeparators(text);
+  return text;
 }
 
 }  // namespace Platform::Json

@@ -2,6 +2,7 @@
 //
 //   std::string body = Platform::Json::Write(arg);                  // compact
 //   auto reply = Platform::Json::Parse<RoleUpgradeReply>(text);     // or throws
+//   auto first = Platform::Json::ParseFirst<RoleUpgradeReply>(body); // what follows is not read
 //
 // Text is read on demand, without building a document, and written straight out; a member
 // with a converter, or of a document type, gets a document of its own value only. The
@@ -16,7 +17,8 @@
 //                               required member. The text ends with " Path '...'." naming the
 //                               place, except for the map-key texts, which are fixed.
 // A value is handed out only when the whole document decoded; writing never fails (text that
-// is not UTF-8 is written with U+FFFD in its place). Error texts are valid UTF-8.
+// is not UTF-8 is written with U+FFFD in its place; U+0085, U+2028 and U+2029 go escaped).
+// Error texts are valid UTF-8.
 // Objects with many members read in time linear in their size.
 #pragma once
 
@@ -45,8 +47,16 @@ template <typename T>
 void WriteFrom(const void* value, ValueWriter& out, const Rules& rules) {
   WriteTo(*static_cast<const T*>(value), out, rules);
 }
+using ResetFunction = void (*)(void* out);
+template <typename T>
+void ResetValue(void* out) {
+  *static_cast<T*>(out) = T{};
+}
 // capacity: the bytes that may be read from text.data(), for reading a padded text in place.
 void ParseText(std::string_view text, size_t capacity, ReadFunction read, void* out, const Rules& rules);
+// The first value of text only; reset gives out its start state again when it must be re-read.
+void ParseFirstText(std::string_view text, size_t capacity, ReadFunction read, ResetFunction reset, void* out,
+                    const Rules& rules);
 void ReadDocument(const Document& document, ReadFunction read, void* out, const Rules& rules);
 std::string WriteText(WriteFunction write, const void* value, const WriteOptions& options);
 Document WriteDocument(WriteFunction write, const void* value, const Rules& rules);
@@ -98,6 +108,22 @@ template <JsonType T, typename Text>
 T Parse(const Text& text, const Rules& rules = kDefaultRules) {
   T result{};
   detail::ParseText(text, text.capacity(), &detail::ReadInto<T>, &result, rules);
+  return result;
+}
+
+// The first JSON value of text as T; whatever follows it is not read (a body may carry more
+// than its value). Failures as Parse gives them, for that value.
+template <JsonType T>
+T ParseFirst(std::string_view text, const Rules& rules = kDefaultRules) {
+  T result{};
+  detail::ParseFirstText(text, 0, &detail::ReadInto<T>, &detail::ResetValue<T>, &result, rules);
+  return result;
+}
+template <JsonType T, typename Text>
+  requires std::is_same_v<Text, std::string>
+T ParseFirst(const Text& text, const Rules& rules = kDefaultRules) {
+  T result{};
+  detail::ParseFirstText(text, text.capacity(), &detail::ReadInto<T>, &detail::ResetValue<T>, &result, rules);
   return result;
 }
 

@@ -93,10 +93,16 @@ NumberTokenError ParseNumberToken(std::string_view token, NumberValue& out) {
   if (token[i] == '0') {
     ++i;
   } else if (token[i] >= '1' && token[i] <= '9') {
+    // Nineteen digits always fit 64 bits; only longer runs are checked, digit by digit.
+    const size_t start = i;
     for (; i < n && IsDigit(token[i]); ++i) {
       uint64_t digit = static_cast<uint64_t>(token[i] - '0');
-      if (magnitude > (UINT64_MAX - digit) / 10) fits = false;
-      else magnitude = magnitude * 10 + digit;
+      if (i - start < 19) {
+        magnitude = magnitude * 10 + digit;
+      } else if (fits && (__builtin_mul_overflow(magnitude, 10, &magnitude) ||
+                          __builtin_add_overflow(magnitude, digit, &magnitude))) {
+        fits = false;
+      }
     }
   } else {
     return NumberTokenError::Malformed;

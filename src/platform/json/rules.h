@@ -30,14 +30,19 @@ enum class AbsentMembers : uint8_t { WriteNull, Omit };
 // nullable ones (std::optional<int64_t>), which stay numbers.
 enum class Int64Form : uint8_t { Number, String };
 
-// How an enumeration is written. Reading always takes the number, the member name in any
-// letter case, or the number as text.
+// How an enumeration is written. Reading takes the number and, unless EnumText::Refused, the
+// member name in any letter case or the number as text.
 enum class EnumForm : uint8_t { Number, Name };
+
+// Whether reading takes an enumeration given as text. Refused: only its number is its value,
+// and a text is a value of the wrong kind.
+enum class EnumText : uint8_t { Accepted, Refused };
 
 // Whose rules the writer applies to a record. Family: the record's own family's. Given: the
 // rules handed to the writer, in place of the family's, with only the record's per-member
 // options on top; nested records follow. Reading always goes by the family, which takes both
-// forms (names match exactly, then in any letter case; int64 and enumerations read either way).
+// forms (names match exactly, then in any letter case; int64 read either way, enumerations
+// too unless the family refuses their text).
 enum class RecordRules : uint8_t { Family, Given };
 
 struct Rules {
@@ -46,6 +51,7 @@ struct Rules {
   Int64Form int64 = Int64Form::Number;
   EnumForm enums = EnumForm::Number;
   RecordRules records = RecordRules::Family;
+  EnumText enum_text = EnumText::Accepted;
 };
 
 // The writer's defaults: names as declared, absent members written as null, numbers for
@@ -58,13 +64,14 @@ inline constexpr Rules kDefaultRulesEverywhere{NameStyle::AsDeclared, AbsentMemb
                                                EnumForm::Number, RecordRules::Given};
 
 // Game records (requests, replies, shared records, the player save): first letter
-// lower-cased, absent members left out, int64 as decimal text, enumerations as numbers.
+// lower-cased, absent members left out, int64 as decimal text, enumerations as numbers both
+// ways (a member name is no enumeration value here).
 inline constexpr Rules kGameRecordRules{NameStyle::LowerFirst, AbsentMembers::Omit, Int64Form::String,
-                                        EnumForm::Number};
+                                        EnumForm::Number,     RecordRules::Family, EnumText::Refused};
 
 // The game's configuration document and its table rows: as game records, but names as declared.
 inline constexpr Rules kGameConfigRules{NameStyle::AsDeclared, AbsentMembers::Omit, Int64Form::String,
-                                        EnumForm::Number};
+                                        EnumForm::Number,      RecordRules::Family, EnumText::Refused};
 
 // Per-member options, written inside the field list as (Member, Option, ...).
 namespace options {

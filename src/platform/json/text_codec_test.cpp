@@ -137,6 +137,50 @@ TEST(TextReader, MalformedTextIsReportedAsSuchEvenAfterAValueFailedToFit) {
   EXPECT_EQ(Parse<Item>(R"({"other":{"a":[true,{"b":"\u00e9"}]},"num":1})").Num, 1);
 }
 
+// Only the first value counts: what follows it is not read, whatever it is, and the value's
+// own faults still count. In place and from a copy alike.
+TEST(TextReader, FirstValueReadsTheValueAndIgnoresWhatFollows) {
+  struct Case {
+    std::string text;
+    std::string read;
+  };
+  const Case cases[] = {
+      {R"({"name":"a","num":1} {"num":2})", "a/1"},
+      {R"({"num":1}xyz)", "/1"},
+      {R"({"num":1}}])", "/1"},
+      {R"({"num":1} "never closed)", "/1"},
+      {"{\"num\":1}\xff\xfe", "/1"},
+      {R"({"name":"}\"]","num":3} ]})", "}\"]/3"},
+      {"\xEF\xBB\xBF {\"num\":4}\n{", "/4"},
+      {"null trailing", "null"},
+      {R"({"num":1)", "reader error"},
+      {R"({"num" 1} {"num":2})", "reader error"},
+      {R"({"num":null} {"num":2})", "serialization error"},
+      {"", "reader error"},
+      {"  ", "reader error"},
+  };
+  for (const auto& c : cases) {
+    std::string padded = c.text;
+    padded.reserve(padded.size() + 64);
+    for (bool in_place : {false, true}) {
+      std::string read;
+      try {
+        auto item = in_place ? ParseFirst<std::optional<Item>>(padded) : ParseFirst<std::optional<Item>>(std::string_view(c.text));
+        read = item ? item->Name.value_or("") + "/" + std::to_string(item->Num) : "null";
+      } catch (const JsonReaderException&) {
+        read = "reader error";
+      } catch (const JsonSerializationException&) {
+        read = "serialization error";
+      }
+      EXPECT_EQ(read, c.read) << c.text << (in_place ? " (in place)" : " (copy)");
+    }
+  }
+  EXPECT_EQ(ParseFirst<bool>(std::string_view("true false")), true);
+  EXPECT_EQ(ParseFirst<int32_t>(std::string_view("12 34")), 12);
+  EXPECT_EQ(ParseFirst<std::string>(std::string_view(R"("s"x)")), "s");
+  EXPECT_THROW(Parse<Item>(R"({"num":1} {})"), JsonReaderException) << "Parse still takes one value only";
+}
+
 TEST(TextReader, ObjectsWithManyMembersKeepTheirOrderAndAreFoundByKey) {
   constexpr int kMembers = 200'000;
   std::string text = "{";
@@ -177,6 +221,17 @@ struct Shelf {
   int64_t Big = 0;
 };
 GAME_RECORD(Shelf, Items, Weights, Flags, Extra, Ratio, Big);
+
+// U+0085, U+2028 and U+2029 go escaped, by the writer and the dump alike; other non-ASCII as
+// it is.
+TEST(TextWriter, LineSeparatorsAreEscaped) {
+  const std::string text = "a\u0085b\u2028c\u2029d\u00e9\u2027\u202a";
+  const std::string escaped = "\"a\\u0085b\\u2028c\\u2029d\u00e9\u2027\u202a\"";
+  EXPECT_EQ(Write(text), escaped);
+  EXPECT_EQ(Dump(ToDocument(text)), escaped);
+  EXPECT_EQ(Write(std::map<std::string, int32_t>{{"k\u2028", 1}}), "{\"k\\u2028\":1}");
+  EXPECT_EQ(Parse<std::string>(escaped), text);
+}
 
 TEST(TextWriter, RecordsWriteWhatTheirDocumentsDump) {
   Shelf shelf;

@@ -1,5 +1,6 @@
 #include "platform/json/text_reader.h"
 
+#include <array>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <simdjson.h>
 
 #include "platform/base/errors.h"
+#include "platform/base/utf8.h"
 #include "platform/json/ordered_map.h"
 
 namespace Platform::Json {
@@ -65,24 +67,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Appends members to an object of a document being built: a repeated key keeps its first place
 // and takes the later value, as the document layer's parser does.
 class ObjectBuilder {
@@ -129,6 +113,29 @@ struct TextReader::State {
     od::array_iterator array_it{}, array_end{};
     od::object_iterator object_it{}, object_end{};
   };
+  // The open containers, innermost last. The first few live in the reader itself, so a small
+  // text costs no allocation for them; a closed container's slot is kept for the next one.
+  class Frames {
+   public:
+    size_t size() const { return count_; }
+    Frame& back() { return At(count_ - 1); }
+    Frame& emplace_back() {
+      if (count_ >= kInline && count_ - kInline == more_.size()) more_.emplace_back();
+      Frame& frame = At(count_++);
+      frame.object = false;
+      frame.started = false;
+      return frame;
+    }
+    void pop_back() { --count_; }
+
+   private:
+    static constexpr size_t kInline = 8;
+    Frame& At(size_t i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
+
+    std::array<Frame, kInline> inline_{};
+    std::vector<Frame> more_;
+    size_t count_ = 0;
+  };
 
   State(std::string_view text, size_t capacity) {
     // A byte-order mark may open the text.
@@ -137,7 +144,6 @@ struct TextReader::State {
       capacity = capacity >= 3 ? capacity - 3 : 0;
       skipped = 3;
     }
-    frames.reserve(16);
     size_t first = text.find_first_not_of(" \t\n\r");
     bool container = first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
     if (container && capacity >= text.size() + simdjson::SIMDJSON_PADDING) {
@@ -243,8 +249,9 @@ struct TextReader::State {
   }
   // Where the key of the current depth is unescaped.
   std::string& KeyScratch() {
-    while (keys.size() < frames.size()) keys.emplace_back();
-    return keys[frames.size() - 1];
+    if (!keys) keys = std::make_unique<std::deque<std::string>>();
+    while (keys->size() < frames.size()) keys->emplace_back();
+    return (*keys)[frames.size() - 1];
   }
   void Pop() {
     frames.pop_back();
@@ -294,7 +301,7 @@ struct TextReader::State {
           } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             Fail("a low surrogate escape must follow a high one", escape);
           }
-          AppendUtf8(scratch, cp);
+          Text::AppendUtf8(scratch, cp);
           break;
         }
         default: Fail("invalid escape in a string", escape);
@@ -324,11 +331,12 @@ struct TextReader::State {
   od::document doc;
   bool iterating = false;
   od::value current;
-  std::vector<Frame> frames;
+  Frames frames;
   static constexpr size_t kNoCount = static_cast<size_t>(-1);
   size_t counted_at = kNoCount;  // the frame whose container was counted
   // Unescaped keys, one per depth; a deque, so a key's view lives while deeper ones come and go.
-  std::deque<std::string> keys;
+  // Made when the first key with an escape comes, as most texts have none.
+  std::unique_ptr<std::deque<std::string>> keys;
   bool kind_known = false;
   ValueKind kind = ValueKind::Null;
   bool boolean = false;
@@ -515,10 +523,52 @@ const Document& TextReader::CurrentDocument() {
   return built;
 }
 
-void CheckText(std::string_view text, size_t capacity) {
+void CheckText(std::string_view text, size_t capacity, bool first_only) {
   TextReader reader(text, capacity);
   reader.Skip();
-  reader.Finish();
+  if (!first_only) reader.Finish();
+}
+
+size_t FirstValueEnd(std::string_view text) {
+  size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  if (i == text.size()) return std::string_view::npos;
+  // Past the string whose opening quote is at i: the index after its closing quote.
+  auto past_string = [&](size_t at) {
+    for (size_t k = at + 1; k < text.size(); ++k) {
+      if (text[k] == '\\') ++k;
+      else if (text[k] == '"') return k + 1;
+    }
+    return std::string_view::npos;
+  };
+  char first = text[i];
+  if (first == '"') return past_string(i);
+  if (first != '{' && first != '[') {
+    while (i < text.size() && !IsSpace(text[i]) && std::string_view(",:[]{}\"").find(text[i]) == std::string_view::npos)
+      ++i;
+    return i;
+  }
+  size_t depth = 0;
+  for (; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '"':
+        i = past_string(i);
+        if (i == std::string_view::npos) return i;
+        --i;
+        break;
+      case '{':
+      case '[':
+        ++depth;
+        break;
+      case '}':
+      case ']':
+        if (--depth == 0) return i + 1;
+        break;
+      default:
+        break;
+    }
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace Platform::Json

@@ -45,7 +45,12 @@ class TextReader final : public ValueReader {
   std::unique_ptr<State> state_;
 };
 
-// Checks that text is one well-formed JSON value; JsonReaderException when it is not.
-void CheckText(std::string_view text, size_t capacity = 0);
+// Checks that text is one well-formed JSON value; JsonReaderException when it is not. With
+// first_only, only its first value is checked and what follows it is not looked at.
+void CheckText(std::string_view text, size_t capacity = 0, bool first_only = false);
+
+// Where the first value of text ends (a leading byte-order mark and white space passed over),
+// found by its brackets and quotes alone, without checking it; npos when it does not end.
+size_t FirstValueEnd(std::string_view text);
 
 }  // namespace Platform::Json

@@ -44,6 +44,17 @@ bool Utf8Sequence(const unsigned char* p, size_t n, size_t& len) {
   return true;
 }
 
+// The escape of the well-formed sequence at p when it is U+0085, U+2028 or U+2029: line
+// separators that some JavaScript readers take for line ends inside a string.
+const char* SeparatorEscape(const unsigned char* p, size_t len) {
+  if (len == 2 && p[0] == 0xC2 && p[1] == 0x85) return "\\u0085";
+  if (len == 3 && p[0] == 0xE2 && p[1] == 0x80) {
+    if (p[2] == 0xA8) return "\\u2028";
+    if (p[2] == 0xA9) return "\\u2029";
+  }
+  return nullptr;
+}
+
 // Eight bytes none of which needs a second look: printable ASCII other than '"' and '\'.
 bool PlainAscii8(const unsigned char* p) {
   uint64_t v;
@@ -75,6 +86,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
     if (c >= 0x80) {
       size_t len;
       if (Utf8Sequence(p + i, n - i, len)) {
+        if (const char* escape = SeparatorEscape(p + i, len)) {
+          out.append(text.data() + run, i - run);
+          out.append(escape, 6);
+          run = i + len;
+        }
         i += len;
         continue;
       }
@@ -102,6 +118,28 @@ void AppendEscaped(std::string& out, std::string_view text) {
     run = ++i;
   }
   out.append(text.data() + run, n - run);
+}
+
+void EscapeSeparators(std::string& json) {
+  // Both lead bytes are rare in most texts; a text without them is left as it is.
+  size_t at = json.find_first_of("\xC2\xE2");
+  if (at == std::string::npos) return;
+  std::string out;
+  out.reserve(json.size() + 16);
+  size_t run = 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(json.data());
+  for (; at != std::string::npos; at = json.find_first_of("\xC2\xE2", at + 1)) {
+    const size_t len = p[at] == 0xC2 ? 2 : 3;
+    if (at + len > json.size()) break;
+    if (const char* escape = SeparatorEscape(p + at, len)) {
+      out.append(json, run, at - run);
+      out.append(escape, 6);
+      run = at + len;
+    }
+  }
+  if (run == 0) return;
+  out.append(json, run, std::string::npos);
+  json = std::move(out);
 }
 
 std::string ValidUtf8(std::string_view text) {

@@ -47,9 +47,12 @@ class TextWriter final : public ValueWriter {
   std::vector<Frame> frames_;
 };
 
-// text as a JSON string body (no quotes): the escapes the document layer writes, and U+FFFD in
-// place of each ill-formed UTF-8 part.
+// text as a JSON string body (no quotes): the escapes the document layer writes, U+0085, U+2028
+// and U+2029 escaped too, and U+FFFD in place of each ill-formed UTF-8 part.
 void AppendEscaped(std::string& out, std::string_view text);
+// Escapes U+0085, U+2028 and U+2029 in the JSON text the document layer wrote, as
+// AppendEscaped does (outside strings valid JSON holds no such character).
+void EscapeSeparators(std::string& json);
 // text with U+FFFD in place of each ill-formed UTF-8 part, for texts that end up in messages.
 std::string ValidUtf8(std::string_view text);
 

@@ -63,6 +63,7 @@ Platform::Task<PlatformServiceClient::Exchange> PlatformServiceClient::SendAsync
   request.method = std::string(operation.method);
   request.url = url;
   request.cancellation = std::move(ct);
+  request.completion = Platform::Http::HttpCompletion::ResponseHeadersRead;
   switch (content.kind) {
     case Content::Kind::None:
       break;

@@ -24,7 +24,9 @@
 // - No network (the engine's reachability), per operation (NoNetworkPolicy).
 // - Status 200 is the only success; every other answer and every transport failure is an
 //   ApiException<ErrorResponse> with the texts below. A failure before the send (writing the
-//   record, PrepareRequest) reaches the caller unchanged.
+//   record, PrepareRequest) reaches the caller unchanged, and so does a failure of the body once
+//   the reply head arrived (the HTTP layer's IOException; NoteExchange excepted). The send is
+//   done at the head: cancelling after it has no effect.
 //
 //   situation                               status   text                                    record
 //   not reachable (Refuse), or a failure    -100     "Network Unreachable"                   built (30)
@@ -156,9 +158,9 @@ class PlatformServiceClient : public std::enable_shared_from_this<PlatformServic
   template <typename TReply, typename TRequest>
   Platform::Task<TReply> Send(PlatformOperation operation, std::optional<TRequest> body, Platform::CancellationToken ct);
 
-  // The reply body decoded as T (gunzipped first when the header map says gzip). An empty body
-  // or null gives no Object; JSON that is not a T raises the deserialisation failure; a broken
-  // gzip stream raises IOException.
+  // The reply body decoded as T (gunzipped first when the header map says gzip), as
+  // Rest::ReadObject does. An empty body or null gives no Object; JSON that is not a T raises
+  // the deserialisation failure; a broken gzip stream raises IOException.
   template <typename T>
   Platform::Task<ObjectResponseResult<T>> ReadObjectResponseAsync(const Platform::Http::HttpResponse& response,
                                                                    const Platform::Http::HeaderMap& headers,

@@ -275,6 +275,16 @@ TEST_F(PlatformServiceClientTest, NotingTheSendOrTheWholeExchange) {
   Finish(send_only);
   EXPECT_THROW(send_only.Result(), Platform::IOException) << "a failure after the reply passes unchanged";
   EXPECT_EQ(FailureOf(plain->Echo(Probe{}, NoNetworkPolicy::NoteExchange)).StatusCode(), -100);
+
+  // So are the failures the HTTP layer meets in the body once the head came: a connection cut
+  // short, a body marked gzip that is not.
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 30\r\n";
+  for (const std::string& reply : {head + "\r\n{\"te", head + "Content-Encoding: gzip\r\n\r\n" + std::string(30, 'z')}) {
+    server.Reply("POST", "/Probe/Echo", {.raw = reply});
+    auto noted = client->Echo(Probe{}, NoNetworkPolicy::NoteSend);
+    Finish(noted);
+    EXPECT_THROW(noted.Result(), Platform::IOException);
+  }
 }
 
 TEST_F(PlatformServiceClientTest, CancellationAndTimeOutAreTransportFailures) {

@@ -43,12 +43,24 @@ bool ContentIsGzipEncoded(const HeaderMap& headers) {
   return last == "gzip";
 }
 
-std::string DecodedBody(const HttpResponse& response, const HeaderMap& headers) {
-  std::string body = ContentIsGzipEncoded(headers) && !response.body.empty()
-                         ? Platform::Http::GzipDecompress(response.body)
-                         : response.body;
-  if (body.starts_with("\xEF\xBB\xBF")) body.erase(0, 3);
-  return body;
+const std::string& ReplyText(const HttpResponse& response, const HeaderMap& headers, std::string& decoded) {
+  const std::string* text = &response.Body();
+  if (ContentIsGzipEncoded(headers) && !text->empty()) {
+    decoded = Platform::Http::GzipDecompress(*text);
+    text = &decoded;
+  }
+  const bool little = text->starts_with("\xFF\xFE"), big = text->starts_with("\xFE\xFF");
+  if (little || big) {
+    std::string utf8 = Platform::Text::Utf16ToUtf8(std::string_view(*text).substr(2), big);
+    decoded = std::move(utf8);
+    text = &decoded;
+  }
+  return *text;
+}
+
+bool IsBlank(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return Platform::Text::Trim(text).empty();
 }
 
 bool IsTransportFailure(const std::exception_ptr& failure) {
@@ -93,10 +105,11 @@ void ThrowStatusFailure(const HttpResponse& response, const HeaderMap& headers, 
     throw ApiException<ErrorResponse>(std::string(record_text), status, std::string(), headers, std::move(*record),
                                       nullptr);
   }
+  const std::string& body = response.Body();
   if (status == 500)
-    throw ApiException<ErrorResponse>(std::string(texts.server_error), status, response.body, headers, nullptr);
+    throw ApiException<ErrorResponse>(std::string(texts.server_error), status, body, headers, nullptr);
   std::optional<std::string> text;
-  if (!response.body.empty()) text = response.body;
+  if (!body.empty()) text = body;
   throw ApiException<ErrorResponse>(
       "The HTTP status code of the response was not expected (" + std::to_string(status) + ").", status,
       std::move(text), headers, nullptr);

@@ -47,9 +47,13 @@ std::string Compress(std::string_view text);
 // Whether the last coding listed under "Content-Encoding" (else "content-encoding"; other
 // spellings are not looked up) is exactly "gzip".
 bool ContentIsGzipEncoded(const Platform::Http::HeaderMap& headers);
-// The body after the client's own gzip step (IOException for a broken stream), with a UTF-8
-// byte-order mark removed.
-std::string DecodedBody(const Platform::Http::HttpResponse& response, const Platform::Http::HeaderMap& headers);
+// The reply body as the JSON reader takes it: the body itself, read where it lies, unless the
+// client's own gzip step (IOException for a broken stream) or a byte-order mark that names
+// UTF-16 makes a text of it in decoded. Rethrows what the body met after the head (body_error).
+const std::string& ReplyText(const Platform::Http::HttpResponse& response, const Platform::Http::HeaderMap& headers,
+                             std::string& decoded);
+// Nothing but white space (and a UTF-8 byte-order mark).
+bool IsBlank(std::string_view text);
 
 // An HTTP-request failure, a web-request failure or a cancelled task (the caller's token or
 // the HTTP client's own time limit).
@@ -93,17 +97,18 @@ struct ReplyTypeName<std::vector<T>> {
   static std::string Get() { return "List<" + ReplyTypeName<T>::Get() + ">"; }
 };
 
-// The reply body decoded as T: nullopt for an empty body or JSON null; JSON that is not a T
-// raises the deserialisation failure.
+// The reply body decoded as T, in one pass over the text and with no document between:
+// nullopt for an empty body or JSON null. Only the first JSON value is read; what follows it
+// is not looked at. JSON that is not a T raises the deserialisation failure; a failure of the
+// body itself (body_error, a broken gzip stream) passes as it is.
 template <typename T>
 std::optional<T> ReadObject(const Platform::Http::HttpResponse& response, const Platform::Http::HeaderMap& headers,
                             const Platform::Json::Rules& rules) {
-  std::string text = DecodedBody(response, headers);
+  std::string decoded;
+  const std::string& text = ReplyText(response, headers, decoded);
+  if (IsBlank(text)) return std::nullopt;
   try {
-    if (Platform::Text::Trim(text).empty()) return std::nullopt;
-    Platform::Json::Document document = Platform::Json::ParseDocument(text);
-    if (document.is_null()) return std::nullopt;
-    return Platform::Json::FromDocument<T>(document, rules);
+    return Platform::Json::ParseFirst<std::optional<T>>(text, rules);
   } catch (const Platform::JsonException&) {
     ThrowUndecodable(ReplyTypeName<T>::Get(), response.status, headers, std::current_exception());
   }
