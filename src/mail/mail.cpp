@@ -280,34 +280,40 @@ void Mail::SetClient(std::shared_ptr<MailClient> client) {
 Platform::Task<MailService::V1::GetMailsResponse> Mail::GetMailsAsync(
     std::optional<std::map<std::string, std::string>> customArgs) {
   auto client = ClientOf(*state_);
-  co_return co_await client->GetMailsAsync(MailService::V1::GetMailsRequest{.CustomArgs = std::move(customArgs)});
+  // Requests are named, not braced in the co_await: g++ 12 mishandles such temporaries.
+  const MailService::V1::GetMailsRequest request{.CustomArgs = std::move(customArgs)};
+  co_return co_await client->GetMailsAsync(request);
 }
 
 Platform::Task<MailService::V1::ReadMailsResponse> Mail::ReadMailsAsync(std::optional<std::vector<Guid>> mailBoxIds) {
   auto client = ClientOf(*state_);
-  co_return co_await client->ReadMailsAsync(MailService::V1::ReadMailsRequest{.MailBoxIds = std::move(mailBoxIds)});
+  const MailService::V1::ReadMailsRequest request{.MailBoxIds = std::move(mailBoxIds)};
+  co_return co_await client->ReadMailsAsync(request);
 }
 
 Platform::Task<AcceptAttachmentsResponse> Mail::AcceptAttachmentsAsync(std::optional<std::vector<Guid>> mailBoxIds) {
   auto client = ClientOf(*state_);
-  co_return co_await client->AcceptAttachmentsAsync(AcceptAttachmentsRequest{.MailBoxIds = std::move(mailBoxIds)});
+  const AcceptAttachmentsRequest request{.MailBoxIds = std::move(mailBoxIds)};
+  co_return co_await client->AcceptAttachmentsAsync(request);
 }
 
 Platform::Task<MailService::V1::DeleteMailsResponse> Mail::DeleteMailsAsync(std::optional<std::vector<Guid>> mailBoxIds) {
   auto client = ClientOf(*state_);
-  co_return co_await client->DeleteMailsAsync(MailService::V1::DeleteMailsRequest{.MailBoxIds = std::move(mailBoxIds)});
+  const MailService::V1::DeleteMailsRequest request{.MailBoxIds = std::move(mailBoxIds)};
+  co_return co_await client->DeleteMailsAsync(request);
 }
 
 Platform::Task<MailService::V1::TagMailsResponse> Mail::TagMailsAsync(std::optional<std::vector<Guid>> mailBoxIds,
                                                                       MailService::V1::MailTag tag) {
   auto client = ClientOf(*state_);
-  co_return co_await client->TagMailsAsync(
-      MailService::V1::TagMailsRequest{.MailBoxIds = std::move(mailBoxIds), .Tag = tag});
+  const MailService::V1::TagMailsRequest request{.MailBoxIds = std::move(mailBoxIds), .Tag = tag};
+  co_return co_await client->TagMailsAsync(request);
 }
 
 Platform::Task<MailService::V1::UnTagMailsResponse> Mail::UnTagMailsAsync(std::optional<std::vector<Guid>> mailBoxIds) {
   auto client = ClientOf(*state_);
-  co_return co_await client->UnTagMailsAsync(MailService::V1::UnTagMailsRequest{.MailBoxIds = std::move(mailBoxIds)});
+  const MailService::V1::UnTagMailsRequest request{.MailBoxIds = std::move(mailBoxIds)};
+  co_return co_await client->UnTagMailsAsync(request);
 }
 
 void Mail::SetNotificationAttachmentPollingObserver(PollFunction observer) {

@@ -422,7 +422,9 @@ TEST_F(MailTest, AClaimWhoseAnswerIsLostIsNotClaimedAgainWhenItIsRetried) {
   const std::string gift = AddGift("Gift");
   Store().script.LoseReplyNext("/Mail/AcceptAttachments");
   const auto [code, text] = ErrorOf(Only(mail->AcceptAttachmentsObserverable(Ids({gift}))));
-  EXPECT_EQ(code, -1) << text;
+  // The reply broke off after its head: an unexpected failure, not a failed send.
+  EXPECT_EQ(code, 100) << text;
+  EXPECT_FALSE(text.empty());
   EXPECT_TRUE(Store().Mail(gift)->accepted) << "the service did accept";
 
   // The game tries again: the service answers that this mail's attachments are gone already.

@@ -97,8 +97,9 @@ Platform::Task<std::vector<std::string>> MailFeatureLines() {
   std::vector<std::string> lines{"[mail] mail service: " + std::to_string(mails) + " mails, " +
                                  std::to_string(with_attachments) + " with attachments"};
   if (!unclaimed) throw std::runtime_error("no mail with attachments left to claim");
+  const std::vector<Platform::Guid> ids{unclaimed->MailBoxId};  // named: see the note in mail.cpp
   const Services::Accounts::Features::Mail::AcceptResult claim =
-      co_await Platform::Rx::ToTask(mail->AcceptAttachmentsObserverable(std::vector{unclaimed->MailBoxId}));
+      co_await Platform::Rx::ToTask(mail->AcceptAttachmentsObserverable(ids));
   if (!claim->IsOk()) throw std::runtime_error("the claim failed: " + claim->Error().ToString());
   std::string items;
   for (const auto& attachment : *unclaimed->Attachments)
