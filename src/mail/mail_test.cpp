@@ -418,21 +418,34 @@ TEST_F(MailTest, AcceptancesAreLimitedToTwoPerSecondApartFromThePoll) {
   EXPECT_TRUE(Store().Mail(c)->accepted);
 }
 
-TEST_F(MailTest, AClaimWhoseAnswerIsLostIsNotClaimedAgainWhenItIsRetried) {
+TEST_F(MailTest, AClaimWhoseAnswerIsLostIsNotClaimedAgainWhenThePollRetriesIt) {
   const std::string gift = AddGift("Gift");
+  // The game logic's poll claims the gift through the acceptance; the items are those of the
+  // mails the service did not name as failed.
+  mail->SetNotificationAttachmentPollingObserver([this, gift] {
+    return mail->AcceptAttachmentsObserverable(Ids({gift})) | Rx::Select([gift](const AcceptResult& r) {
+             if (!r->IsOk()) return NotifyResult(Found::Err({r->Error().StatusCode, r->Error().RawMessage}));
+             ClaimedItemsList items;
+             if (!r->Data().FailedMailBoxIds || r->Data().FailedMailBoxIds->empty()) items = Items({"gift"});
+             return NotifyResult(Found::Ok(items));
+           });
+  });
   Store().script.LoseReplyNext("/Mail/AcceptAttachments");
-  const auto [code, text] = ErrorOf(Only(mail->AcceptAttachmentsObserverable(Ids({gift}))));
+  Recorder<NotifyResult> recorder;
+  mail->GetNotifyAttachmentsObservable(3).Subscribe(recorder.Observe());
   // The reply broke off after its head: an unexpected failure, not a failed send.
-  EXPECT_EQ(code, 100) << text;
-  EXPECT_FALSE(text.empty());
+  ASSERT_TRUE(engine.RunUntil([&] { return logs.Count("[MT] GetNotifyAttachmentsObservable Retry！ err:") == 1; }));
+  EXPECT_EQ(logs.Count("statusCode:100"), 1u);
   EXPECT_TRUE(Store().Mail(gift)->accepted) << "the service did accept";
 
-  // The game tries again: the service answers that this mail's attachments are gone already.
-  Step(engine, 0.5);
-  const AcceptResult retried = Only(mail->AcceptAttachmentsObserverable(Ids({gift})));
-  ASSERT_TRUE(retried->IsOk());
-  EXPECT_EQ(retried->Data().ErrCode, MailErrCode::Failed);
-  EXPECT_EQ(retried->Data().FailedMailBoxIds, Ids({gift}));
+  // The retry a second later: the service answers that this mail's attachments are gone already.
+  Step(engine, 1);
+  ASSERT_TRUE(engine.RunUntil([&] { return recorder.Ended(); }));
+  ASSERT_EQ(recorder.Values().size(), 1u);
+  ASSERT_TRUE(recorder.Values()[0]->IsOk());
+  EXPECT_TRUE(recorder.Values()[0]->Data().empty()) << "nothing is claimed twice";
+  EXPECT_EQ(Store().script.CallCount("/Mail/AcceptAttachments"), 2u);
+  EXPECT_EQ(logs.Count("[MT] AcceptAttachmentsObserverable Finish！ ErrCode:Failed"), 1u);
   const auto mails = Core::Testing::Finish(engine, mail->GetMailsAsync(std::nullopt)).Result();
   EXPECT_TRUE(mails.Mails->back().IsAccepted);
 }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "accounts/sdk/account_sdk.h"
@@ -85,7 +87,8 @@ Platform::Task<std::string> TablesLine() {
 Platform::Task<std::vector<std::string>> MailFeatureLines() {
   auto mail = KorvaneService::GetSdk()->Mail;
   if (!mail) throw std::runtime_error("the mail feature is not in this build");
-  const MailService::V1::GetMailsResponse reply = co_await mail->GetMailsAsync(std::nullopt);
+  const std::optional<std::map<std::string, std::string>> no_args;  // named: see the note in mail.cpp
+  const MailService::V1::GetMailsResponse reply = co_await mail->GetMailsAsync(no_args);
   size_t mails = 0, with_attachments = 0;
   std::optional<MailService::V1::ApiMailBoxResponse> unclaimed;
   for (const auto& entry : reply.Mails.value_or(std::vector<MailService::V1::ApiMailResponse>{})) {
