@@ -8,6 +8,7 @@
 // Each request is handed to the request log as one line ("POST /App/CheckAppVersion 200").
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ class SandboxServer {
   httplib::Server server_;
   std::shared_ptr<SandboxState> state_;
   std::thread thread_;
+  std::atomic<bool> finished_{false};  // the serving thread's loop has returned
   int port_ = 0;
 };
 
