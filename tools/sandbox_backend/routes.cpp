@@ -57,6 +57,7 @@ std::vector<Route> SandboxRoutes() {
   for (auto& route : GameBackendRoutes()) routes.push_back(std::move(route));
   for (auto& route : PayRoutes()) routes.push_back(std::move(route));
   for (auto& route : MailRoutes()) routes.push_back(std::move(route));
+  for (auto& route : WebPayRoutes()) routes.push_back(std::move(route));
   return routes;
 }
 
