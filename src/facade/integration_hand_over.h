@@ -2,10 +2,11 @@
 // privacy consent manager, the real-name and anti-addiction clients, the mail and payment
 // features. Each entry is the one call an integration makes of its feature. An entry left empty
 // means the feature is not part of this build: the integration logs one warning naming it and
-// leaves its field empty, so nothing reads as done that is not.
+// leaves its field empty, so nothing reads as done that is not. The account SDK and the mail
+// feature are this build's own: their entries, when set, stand in for them (tests).
 //
 //   auto& hand_over = KorvaneService::HandOver();      // the feature's module, at start-up
-//   hand_over.MakeMail = [](auto http) { return std::make_shared<Mail>(http); };
+//   hand_over.MakePayment = [](auto http, bool noLoading) { return std::make_shared<Payment>(http, noLoading); };
 //
 // Entries are set on the main thread before the integrations run; the registry resets them.
 #pragma once
@@ -67,7 +68,7 @@ struct IntegrationHandOver {
       MakeAntiAddictionClient;
   // ServerTimePoller::SetAutoSyncServerTimeFunc: the real-name clock's server-time source.
   std::function<void(std::function<Platform::Rx::Observable<Platform::DateTime>()> source)> SetAutoSyncServerTimeFunc;
-  // new Mail(shared client) / new Payment(shared client, disableLoadingScreen).
+  // Stands in for new Mail(shared client); new Payment(shared client, disableLoadingScreen).
   std::function<std::shared_ptr<Korvane::Services::Accounts::Features::Mail>(Http http)> MakeMail;
   std::function<std::shared_ptr<Korvane::Services::Accounts::Features::Payment>(Http http, bool disableLoadingScreen)>
       MakePayment;

@@ -44,6 +44,7 @@
 #include "game_api/progression/seven_days_client.h"
 #include "game_api/progression/special_item_client.h"
 #include "game_api/progression/task_client.h"
+#include "mail/mail.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
@@ -313,8 +314,10 @@ KorvaneService& KorvaneService::AddRealNameIntegration() {
 }
 
 KorvaneService& KorvaneService::AddMailIntegration() {
+  // A hand-over entry stands in for the mail feature (tests); otherwise it is this build's own.
   if (const auto& make = HandOver().MakeMail) Mail = make(HttpClient);
-  else NotInThisBuild("AddMailIntegration", "the mail feature", "Mail");
+  else Mail = std::make_shared<Korvane::Services::Accounts::Features::Mail>(HttpClient);
+  Platform::Log::Info("AddMailIntegration: the mail feature is started");
   return *this;
 }
 

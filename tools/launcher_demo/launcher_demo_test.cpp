@@ -164,11 +164,14 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   ASSERT_TRUE(engine.RunUntil([&] { return tour.Done(); }, {.real_seconds = 30}));
   EXPECT_TRUE(tour.Succeeded());
   const auto lines = tour.Lines();
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_TRUE(lines[0].starts_with("[account] signed in as a guest, user id 1")) << lines[0];
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
                                                     "[data] mailbox: 3 mails, 1 claimed",
-                                                    "[data] configuration tables: 2 tables, 3 rows"}));
+                                                    "[data] configuration tables: 2 tables, 3 rows",
+                                                    "[mail] mail service: 1 mails, 1 with attachments",
+                                                    "[mail] claimed the attachments of \"Welcome\" (60 gem): Ok"}));
+  EXPECT_TRUE(sandbox.State().mail.Mails().at(0).accepted) << "claimed at the mail service";
 
   // The demo's purchase: products listed, the first bought through the distro's channel agent,
   // claimed with the sandbox's pay service and delivered; a second round gives nothing twice.

@@ -1,5 +1,6 @@
 #include "sandbox_server.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "sandbox_accounts/account_routes.h"
@@ -36,7 +37,12 @@ void SandboxServer::Run() { server_.listen_after_bind(); }
 
 void SandboxServer::Start() {
   // Bind listened already: connections wait in the backlog until the loop takes them.
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    Run();
+    finished_ = true;
+  });
+  // A stop before the loop runs is lost and the loop then waits for ever: wait for it to run.
+  while (!server_.is_running() && !finished_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void SandboxServer::Stop() { server_.stop(); }

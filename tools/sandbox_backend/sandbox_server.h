@@ -9,6 +9,7 @@
 // so is every SMS and mail the account service sends ("SMS to +86 138...: 验证码 123456").
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ class SandboxServer {
   std::shared_ptr<SandboxState> state_;
   std::shared_ptr<AccountStore> accounts_;
   std::thread thread_;
+  std::atomic<bool> finished_{false};  // the serving thread's loop has returned
   int port_ = 0;
 };
 
