@@ -40,7 +40,8 @@ Platform::Task<VacationAndWorkdayConfig> IdcheckClientExtension::GetVacationAndW
   if (response.status != 200)
     throw Failure("Response Status Code was not expected.", response.status, "", headers, nullptr);
   if (response.body.empty()) throw Failure("Content is null", 200, "", headers, nullptr);
-  const std::string text = Rest::DecodedBody(response, headers);
+  std::string decoded;
+  const std::string& text = Rest::ReplyText(response, headers, decoded);
   try {
     auto file = Platform::Json::Parse<std::optional<VacationAndWorkdayConfig>>(text);
     // JSON null is no file: taken for an empty one, it would replace the cached calendar.

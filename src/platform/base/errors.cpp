@@ -60,7 +60,7 @@ std::string DescribeException(const std::exception_ptr& error) {
 
 std::string ExceptionMessage(const std::exception_ptr& error, std::string_view fallback) {
   if (!error) return {};
-  const std::exception* e = detail::Unwrap(error);
+  const std::exception* e = UnwrapException(error);
   return e ? e->what() : std::string(fallback);
 }
 
