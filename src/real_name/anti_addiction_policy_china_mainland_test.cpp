@@ -8,6 +8,7 @@
 #include "agent_hub/config/sdk_config_manager.h"
 #include "identity_check_store.h"
 #include "platform/base/settings.h"
+#include "platform/rx/testing/test_recorder.h"
 #include "real_name/anti_addiction_client.h"
 #include "real_name/net_holiday_configuration_wrapper.h"
 #include "real_name/real_name_cache_manager.h"
@@ -18,6 +19,7 @@
 #include "real_name/testing/await_value.h"
 #include "sandbox_server.h"
 #include "testing/log_capture.h"
+#include "platform/android/default_android_side.h"
 #include "testing/test_engine.h"
 
 namespace Korvane::RealName::AntiAddictionPolicy {
@@ -28,6 +30,7 @@ using Config::RealNameConfigManager;
 using Platform::DateTime;
 using Testing::AwaitValue;
 using ::testing::HasSubstr;
+using Platform::Rx::Testing::Step;
 namespace Rx = Platform::Rx;
 
 constexpr int kChina = 8 * 60;
@@ -41,8 +44,10 @@ DateTime China(int year, int month, int day, int hour = 0, int minute = 0, int s
 class ChinaPolicyTest : public ::testing::Test {
  protected:
   ChinaPolicyTest() {
+    Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
     sandbox.Bind(0);
     sandbox.Start();
+    realName->Client->SetBaseUrl(sandbox.BaseUrl());
     http->DefaultHeaders().Set("Authorization", std::string("Bearer ") + kToken);
     Config::RealNameSettings::Define();
     Platform::Settings::Override(std::string(Config::RealNameSettings::kContentHostKey), sandbox.BaseUrl() + "/game");
@@ -82,7 +87,8 @@ class ChinaPolicyTest : public ::testing::Test {
   }
   size_t Queries() const { return sandbox.State().identity.script.CallCount(kPurchasedRoute); }
 
-  Platform::Testing::TestEngine engine;
+  // Time moves only where a test moves it: waiting on the loopback service takes none.
+  Platform::Testing::TestEngine engine{{.frame_seconds = 0}};
   Sandbox::SandboxServer sandbox{{}};
   std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
   std::shared_ptr<Client::RealNameClient> realName = std::make_shared<Client::RealNameClient>(http, sandbox.BaseUrl());
@@ -247,12 +253,12 @@ TEST_F(ChinaPolicyTest, TheLoginCheckWaitsThreeSecondsForTheCalendarWhichStillMe
   std::optional<CanPlayAnswer> answer;
   policy.CanPlayCallFromLogin(realName, antiAddiction).Subscribe([&](const CanPlayAnswer& a) { answer = a; });
   engine.Advance(3.01);
-  engine.RunFrames(2);
-  ASSERT_TRUE(answer) << "judged after 3 s on the tables as they were";
+  ASSERT_TRUE(engine.RunUntil([&] { return answer.has_value(); }, {.real_seconds = 5}))
+      << "judged after 3 s on the tables as they were";
   EXPECT_EQ((*answer)->Error().StatusCode, 505);
 
   ASSERT_TRUE(engine.RunUntil([&] { return tables.WorkDays.size() + tables.TiaoXiuDays.size() > before; },
-                              {.seconds = 5, .real_seconds = 10}))
+                              {.real_seconds = 10}))
       << "the late file is merged for the checks that follow";
   EXPECT_EQ(identity.script.CallCount("/game/RealNameVacation/VacationAndWorkdayConfig.data"), 1u);
 }
@@ -330,30 +336,30 @@ TEST_F(ChinaPolicyTest, OneQueryPerTenSecondsAndAFailedQueryNeverBlocks) {
   Player(12);
   auto first = Purchase(policy, 1000);
   EXPECT_EQ(Queries(), 1u);
-  engine.RunFor(5);
+  Step(engine, 5);
   auto second = Purchase(policy, 1000);
   ASSERT_TRUE(second->IsOk());
   EXPECT_EQ(second->Data().StatusCode, 1010);
   EXPECT_EQ(Queries(), 1u) << "inside the window nothing is asked";
-  engine.RunFor(5.1);
+  Step(engine, 5.1);
   Purchase(policy, 1000);
   EXPECT_EQ(Queries(), 2u) << "the window closes 10 s after the query";
 
   std::filesystem::remove(AntiAddictionPolicy_ChinaMainLand::AntiAddictionCachePath());
-  engine.RunFor(10.1);
+  Step(engine, 10.1);
   sandbox.State().identity.script.FailNext(kPurchasedRoute, 500, R"({"code":500,"msg":"down"})");
   auto failed = Purchase(policy, 1000);
   ASSERT_TRUE(failed->IsOk());
   EXPECT_EQ(failed->Data().StatusCode, 1009);
   EXPECT_FALSE(Cached()) << "a failed query writes nothing";
 
-  engine.RunFor(10.1);
+  Step(engine, 10.1);
   sandbox.State().identity.script.DelayNext(kPurchasedRoute, std::chrono::milliseconds(500));
   std::optional<CanPurchaseAnswer> late;
   policy.CanPurchase(1000, realName).Subscribe([&](const CanPurchaseAnswer& a) { late = a; });
   engine.Advance(10.01);
-  engine.RunFrames(2);
-  ASSERT_TRUE(late) << "the query gives up after 10 s";
+  ASSERT_TRUE(engine.RunUntil([&] { return late.has_value(); }, {.real_seconds = 0.4}))
+      << "the query gives up after 10 s, before the reply";
   EXPECT_EQ((*late)->Data().StatusCode, 1009);
 }
 

@@ -335,7 +335,8 @@ Rx::Observable<GetGameTimeAnswer> AntiAddictionPolicy_Vietnam::GetGameTimeObserv
     return Deliver(Err<Result, Error>(Model::IdcheckFailure::Outcome<Error>(std::current_exception(), kGameTimeTexts)));
   }
   auto countDay = countDay_;
-  return Rx::FromTask(query) | Rx::Select([countDay](const Idcheck::V1::GetGameTimeResponse& reply) {
+  return Rx::FromTask(query) | Rx::ObserveOnMainThread() |
+         Rx::Select([countDay](const Idcheck::V1::GetGameTimeResponse& reply) {
            *countDay = VietnamDay(ServerNow());
            return Ok<Result, Error>({.Time = reply.Seconds});
          }) |

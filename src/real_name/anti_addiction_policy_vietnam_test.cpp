@@ -19,6 +19,7 @@
 #include "sandbox_server.h"
 #include "service_core/native_adapter.h"
 #include "testing/log_capture.h"
+#include "platform/android/default_android_side.h"
 #include "testing/test_engine.h"
 
 namespace Korvane::RealName::AntiAddictionPolicy {
@@ -46,8 +47,10 @@ const DateTime kNow = Vn(2026, 3, 10, 12, 0);
 class VietnamPolicyTest : public ::testing::Test {
  protected:
   VietnamPolicyTest() {
+    Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
     sandbox.Bind(0);
     sandbox.Start();
+    realName->Client->SetBaseUrl(sandbox.BaseUrl());
     http->DefaultHeaders().Set("Authorization", std::string("Bearer ") + kToken);
     SetNow(kNow);
     realName->SetRunTimeRealNameInfo({.Uid = "1001", .BirthDateUnixTime = VnUnix(1990, 1, 1)});
@@ -78,7 +81,8 @@ class VietnamPolicyTest : public ::testing::Test {
     return {.HasReportedTimes = reported, .StartUnix = start, .EndUnix = start + played, .Playtime = played};
   }
 
-  Platform::Testing::TestEngine engine;
+  // Time moves only where a test moves it: waiting on the loopback service takes none.
+  Platform::Testing::TestEngine engine{{.frame_seconds = 0}};
   Sandbox::SandboxServer sandbox{{}};
   std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
   std::shared_ptr<Client::RealNameClient> realName = std::make_shared<Client::RealNameClient>(http, sandbox.BaseUrl());
@@ -173,7 +177,8 @@ TEST_F(VietnamPolicyTest, YesterdaysServiceCountIsNotUsedAfterMidnight) {
   sandbox.State().identity.SetGameTime(kToken, 6000);
   SetNow(Vn(2026, 3, 9, 23, 50));
   auto count = AwaitValue(engine, policy->GetGameTimeObservable(realName), {.real_seconds = 10});
-  ASSERT_TRUE(count && (*count)->IsOk());
+  ASSERT_TRUE(count);
+  ASSERT_TRUE((*count)->IsOk()) << (*count)->Error().RawMessage.value_or("");
   EXPECT_EQ((*count)->Data().Time, 6000);
   EXPECT_EQ(sandbox.State().identity.script.Calls("/Idcheck/GetGameTime").at(0).body, R"({"country":"VN"})");
 
@@ -250,8 +255,8 @@ TEST_F(VietnamPolicyTest, TheReportSendsTheUnreportedTimeOfTodayAndYesterdayAndM
   EXPECT_EQ(stored[2].HasReportedTimes, 0) << "older records are not reported";
 
   policy->UploadGameTime(realName);
-  engine.RunFrames(5);
-  EXPECT_EQ(identity.script.CallCount(kReportRoute), 3u) << "the 300 s added meanwhile";
+  EXPECT_TRUE(engine.RunUntil([&] { return identity.script.CallCount(kReportRoute) == 3; }, {.real_seconds = 10}))
+      << "the 300 s added meanwhile";
   ASSERT_TRUE(engine.RunUntil([&] { return Stored()[0].HasReportedTimes == 900; }, {.real_seconds = 10}));
   policy->UploadGameTime(realName);
   engine.RunFrames(5);
@@ -275,8 +280,7 @@ TEST_F(VietnamPolicyTest, TheLoginReportNamesTheAccountAndTheDevice) {
   sandbox.State().identity.script.DelayNext("/Idcheck/LoginHistoryVN", std::chrono::milliseconds(300));
   policy->UploadLoginInfo(realName);
   engine.Advance(10.01);
-  engine.RunFrames(2);
-  EXPECT_TRUE(log.Contains("UploadLoginInfo Fail code:31"));
+  EXPECT_TRUE(engine.RunUntil([&] { return log.Contains("UploadLoginInfo Fail code:31"); }, {.real_seconds = 0.4}));
 }
 
 TEST(VietnamPolicyOs, TheOperatingSystemTextEndsAtTheApiLevelAndHasAtMost30Characters) {

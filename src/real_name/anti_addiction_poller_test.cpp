@@ -10,6 +10,7 @@
 #include "real_name/server_time_poller.h"
 #include "real_name/testing/recording_anti_addiction_policy.h"
 #include "testing/log_capture.h"
+#include "platform/android/default_android_side.h"
 #include "testing/test_engine.h"
 
 namespace Korvane::RealName::Utils {
@@ -26,6 +27,7 @@ const int64_t kStart = DateTime(2026, 3, 1, 12, 0, 0).ToUnixSeconds();
 class AntiAddictionPollerTest : public ::testing::Test {
  protected:
   AntiAddictionPollerTest() {
+    Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
     realName->SetRunTimeRealNameInfo({.Uid = "1001"});
     antiAddiction->SetAntiAddictionPolicy(policy);
     policy->Clear();

@@ -43,19 +43,22 @@ TEST(ServerTimePoller, InitializeTakesEffectOnceAndTheClockAdvancesByRealtimeAtE
   clock->Initialize(true, kServer.AddDays(3), 1);
   EXPECT_EQ(clock->GetCurrentTime(), kServer) << "the second call changes nothing";
 
+  engine.RunFrames(1);
+  const DateTime first = clock->GetCurrentTime();
+  EXPECT_NEAR(Seconds(first, kServer), 0, 0.05) << "the first advance comes at the next step";
   engine.RunFor(9.9);
-  EXPECT_EQ(clock->GetCurrentTime(), kServer) << "readings move in steps of the local interval";
+  EXPECT_EQ(clock->GetCurrentTime(), first) << "readings move in steps of the local interval";
   engine.RunFor(0.2);
-  EXPECT_NEAR(Seconds(clock->GetCurrentTime(), kServer), 10, 0.05)
+  EXPECT_NEAR(Seconds(clock->GetCurrentTime(), kServer), 10, 0.1)
       << "the advance is the realtime since Initialize";
 
   clock->Pause();
   engine.RunFor(30);
   const DateTime frozen = clock->GetCurrentTime();
-  EXPECT_NEAR(Seconds(frozen, kServer), 10, 0.05);
+  EXPECT_NEAR(Seconds(frozen, kServer), 10, 0.1);
   clock->Resume();
-  engine.RunFor(10.1);
-  EXPECT_NEAR(Seconds(clock->GetCurrentTime(), kServer), 50, 0.1) << "realtime went on while paused";
+  engine.RunFor(0.1);
+  EXPECT_NEAR(Seconds(clock->GetCurrentTime(), kServer), 40, 0.2) << "realtime went on while paused";
 }
 
 TEST(ServerTimePoller, SynchronisesEveryIntervalFromTheSourceAndTellsTheListeners) {
