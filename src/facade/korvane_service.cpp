@@ -250,9 +250,6 @@ KorvaneService& KorvaneService::EmberwakeIntegration() {
   Task = std::make_shared<Korvane::Services::Emberwake::TaskClient>(baseUrl, HttpClient);
   Team = std::make_shared<Korvane::Services::Emberwake::TeamClient>(baseUrl, HttpClient);
   Test = std::make_shared<Korvane::Services::Emberwake::TestClient>(baseUrl, HttpClient);
-  // The other 35 areas' clients are built here, one line each, by the issues that add them
-  // (Role = std::make_shared<RoleClient>(baseUrl, HttpClient); ...); until then their fields
-  // stay null.
   return *this;
 }
 

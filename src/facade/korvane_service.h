@@ -138,8 +138,8 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   // Raised on the main thread with the push's text: a paid item was delivered.
   static Platform::Event<const std::string&> PaymentEvent;
 
-  // The game-backend clients, on the shared HTTP client with an empty base URL. A client whose
-  // area is not part of this build stays null (EmberwakeIntegration).
+  // The game-backend clients, on the shared HTTP client with an empty base URL; all 36 are made
+  // by EmberwakeIntegration and are null only before it.
   std::shared_ptr<Korvane::Services::Emberwake::AppClient> App;
   std::shared_ptr<Korvane::Services::Emberwake::AchievementClient> Achievement;
   std::shared_ptr<Korvane::Services::Emberwake::AlchemyClient> Alchemy;

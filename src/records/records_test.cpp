@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/base/files.h"
 #include "platform/json/json.h"
 #include "platform/json/record.h"
 #include "records/explore_map.h"
@@ -193,6 +194,50 @@ TEST(GameRecords, ConfigurationTablesAreMapsOfRowsWithNamesUnchanged) {
   EXPECT_FALSE(document.Area_Spot->at("a2"));
   EXPECT_EQ(Write(document), R"({"Area_Spot":{"a1":{"Id":"a1","hp":5,"Speed":1.5},"a2":null},"Role":{}})");
   EXPECT_EQ(Outcome<TableDocument>(R"({"Role":{"r":{"hp":null}}})"), "fails: Null is not a value of int32. Path 'Role.r.hp'.");
+}
+
+// The text a record writes back after reading text.
+template <typename T>
+std::string Again(const std::string& text) {
+  return Write(Parse<T>(text));
+}
+
+// Each shared record with every member set, nested records too, under the names and in the
+// order the backend writes them: a member named wrongly, typed wrongly or left out changes what
+// comes back.
+TEST(GameRecords, EveryMemberOfEverySharedRecordComesBackUnderItsName) {
+  const auto fixture =
+      Platform::Json::ParseDocument(Platform::Files::ReadAll(RECORDS_FIXTURES "/every_member.json"));
+  const std::pair<const char*, std::string (*)(const std::string&)> records[] = {
+      {"RewardBundle", &Again<RewardBundle>}, {"Ingredient", &Again<Ingredient>}, {"Equip", &Again<Equip>},
+      {"Rune", &Again<Rune>}, {"ChestItem", &Again<ChestItem>}, {"SpecialItem", &Again<SpecialItem>},
+      {"LimeDataItem", &Again<LimeDataItem>}, {"ItemPayload", &Again<ItemPayload>}, {"Bonus", &Again<Bonus>},
+      {"Role", &Again<Role>}, {"UpgradeRecord", &Again<UpgradeRecord>}, {"Talent", &Again<Talent>},
+      {"EquipTracking", &Again<EquipTracking>}, {"DexItem", &Again<DexItem>},
+      {"StringInt32Tuple", &Again<StringInt32Tuple>}, {"StringStringKeyValuePair", &Again<StringStringKeyValuePair>},
+      {"PoolInfomation", &Again<PoolInfomation>}, {"SummonRecord", &Again<SummonRecord>},
+      {"SummonResultInfo", &Again<SummonResultInfo>}, {"ExoticEvent", &Again<ExoticEvent>},
+      {"ExoticShop", &Again<ExoticShop>}, {"ExoticProduct", &Again<ExoticProduct>},
+      {"DiscountPkgInfo", &Again<DiscountPkgInfo>}, {"TimeLimitGiftInfo", &Again<TimeLimitGiftInfo>},
+      {"Achievement", &Again<Achievement>}, {"SevenDaysAchievement", &Again<SevenDaysAchievement>},
+      {"SevenDaysExoticAchievement", &Again<SevenDaysExoticAchievement>}, {"Task", &Again<Task>},
+      {"GuildCustomize", &Again<GuildCustomize>}, {"ExploreMap", &Again<ExploreMap>},
+      {"Connection", &Again<Connection>}, {"EventItem", &Again<EventItem>}, {"MapBlock", &Again<MapBlock>},
+      {"MapSkipInfo", &Again<MapSkipInfo>}, {"MapSkipBlock", &Again<MapSkipBlock>},
+      {"DungeonEvents", &Again<DungeonEvents>}, {"DungeonActionRecord", &Again<DungeonActionRecord>},
+      {"DungeonWeeklyReward", &Again<DungeonWeeklyReward>}, {"Saga", &Again<Saga>},
+      {"ForetellInfo", &Again<ForetellInfo>}, {"GambleResult", &Again<GambleResult>},
+      {"Merchandise", &Again<Merchandise>}, {"ExploreTeam", &Again<ExploreTeam>},
+      {"PortalEvent", &Again<PortalEvent>}, {"PortalBattleOption", &Again<PortalBattleOption>},
+      {"ChallengerTeam", &Again<ChallengerTeam>}, {"WorldMap", &Again<WorldMap>}
+  };
+  EXPECT_EQ(fixture.size(), std::size(records));
+  for (const auto& [name, again] : records) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fixture.contains(name));
+    const std::string text = Platform::Json::Dump(fixture[name]);
+    EXPECT_EQ(again(text), text);
+  }
 }
 
 TEST(GameRecords, MalformedTextIsAReaderErrorWhereverTheBodyFailsToFit) {

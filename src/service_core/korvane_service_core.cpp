@@ -164,10 +164,15 @@ Platform::Task<void> KorvaneServiceCore::EnsureInitialized() {
     }
     std::string channel = hub->callGetChannelId();
     auto it = distro.SubDistroInfos->find(channel);
-    if (it != distro.SubDistroInfos->end()) {
-      distro.Id = it->second.Id;
-      context_->SetDistroId(it->second.Id.value_or(""));
+    if (it == distro.SubDistroInfos->end()) co_return;
+    const auto& sub = it->second.Id;
+    // An empty id would go out as an empty distro header: the build's own id is the sound one.
+    if (!sub || sub->empty()) {
+      Platform::Log::Warning("The sub-distro of channel " + channel + " has no id: the distro keeps its own.");
+      co_return;
     }
+    distro.Id = *sub;
+    context_->SetDistroId(*sub);
   }
 }
 

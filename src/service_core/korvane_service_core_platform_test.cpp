@@ -83,7 +83,7 @@ TEST_F(CorePlatformTest, AnnouncementsInTheirWindowBothEndsIncluded) {
                          R"({"title":"a second early","availableSince":"2024-03-05T00:00:01Z"},)"
                          R"({"title":"open ended","availableSince":"2024-01-01T00:00:00Z"},)"
                          R"({"title":"a second late","availableUntil":"2024-03-04T23:59:59Z"},)"
-                         R"({"title":"no window"},)"
+                         R"({"title":"no window"},null,)"
                          R"({"title":"null end","availableSince":"2024-03-04T00:00:00Z","availableUntil":null}])"});
   for (const auto& now : {DateTime(2024, 3, 5), DateTime(2024, 3, 5, 8, 0, 0, 0, 480)}) {
     SCOPED_TRACE(now.ToIso8601());

@@ -246,8 +246,10 @@ TEST_F(CoreStartTest, AHubNeverReadyStillEndsTheStart) {
 
 TEST(CoreStart, ABlendedDistroTakesTheSubDistroOfItsChannel) {
   const std::string blended =
-      R"({"id":"7","distro":{"id":"d1","subDistroIds":{"c1":{"id":"sub1","name":"One"},"c2":{"id":"sub2"}}}})";
-  for (const char* channel : {"c1", "c9"}) {
+      R"({"id":"7","distro":{"id":"d1","subDistroIds":{"c1":{"id":"sub1","name":"One"},"c2":{"id":"sub2"},)"
+      R"("c3":{"name":"no id"},"c4":{"id":null},"c5":{"id":""}}}})";
+  // A sub-distro without an id keeps the build's id, as an unknown channel does.
+  for (const char* channel : {"c1", "c9", "c3", "c4", "c5"}) {
     SCOPED_TRACE(channel);
     TestEngine engine;
     RawHttpServer backend;

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,7 +234,16 @@ void BM_GameApi_64InFlight(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInFlight);
 }
 
-#define HTTP_BENCH(fn) BENCHMARK(fn)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.5)
+// HTTP_BENCH_ITERATIONS=N fixes the iterations per repetition, so that whole-process counters
+// (CPU time, context switches) can be divided per request.
+void Shape(benchmark::internal::Benchmark* b) {
+  b->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+  if (const char* n = std::getenv("HTTP_BENCH_ITERATIONS"))
+    b->Iterations(std::atoll(n));
+  else
+    b->MinTime(0.5);
+}
+#define HTTP_BENCH(fn) BENCHMARK(fn)->Apply(Shape)
 HTTP_BENCH(BM_BareCurl_OneAtATime);
 HTTP_BENCH(BM_SharedClient_OneAtATime);
 HTTP_BENCH(BM_RPCClient_OneAtATime);

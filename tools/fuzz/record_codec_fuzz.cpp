@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the record codec as one nested record and as the player save.
+// Feeds arbitrary bytes to the record codec as one nested record, the player save and the
+// configuration document.
 // Decoding must give a value or one of the two JSON errors; the text reader must agree with the
 // document path (the document layer's own parser, then FromDocument) on every input: the same
 // value, or the same error text; and read from a copy or in place, alike. A decoded value must write and read back to itself, and text
@@ -17,6 +18,7 @@
 
 #include "platform/json/json.h"
 #include "platform/json/record.h"
+#include "records/config/game_config.h"
 #include "records/game_save.h"
 
 namespace Fuzz {
@@ -188,5 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Fuzz::Check<Fuzz::Node>(text, document, repeated);
   Fuzz::Check<Korvane::Services::Emberwake::GameSave>(text, document, repeated);
+  Fuzz::Check<Korvane::Services::Emberwake::GameConfig>(text, document, repeated);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "agent_hub/config/game_config.h"
 
 #include "agent_hub/config/config_text.h"
+#include "platform/base/text.h"
 #include "platform/json/json.h"
 
 namespace Halvern::Config {
@@ -75,6 +76,12 @@ UniversalSdkType FromPayType(PayType type) {
   }
 }
 
+// The decoder takes these keys in any letter case, so the mask must too.
+bool IsParameterKey(std::string_view key) {
+  return Platform::Text::EqualsIgnoreCaseAscii(key, "appParams") ||
+         Platform::Text::EqualsIgnoreCaseAscii(key, "sdkParams");
+}
+
 // Replaces the values of every "appParams" and "sdkParams" object below node.
 void MaskParameters(Platform::Json::Document& node) {
   if (node.is_array()) {
@@ -83,7 +90,7 @@ void MaskParameters(Platform::Json::Document& node) {
   }
   if (!node.is_object()) return;
   for (auto it = node.begin(); it != node.end(); ++it) {
-    if ((it.key() == "appParams" || it.key() == "sdkParams") && it.value().is_object()) {
+    if (IsParameterKey(it.key()) && it.value().is_object()) {
       for (auto& value : it.value()) value = "***";
     } else {
       MaskParameters(it.value());

@@ -381,5 +381,24 @@ TEST(GameConfigModel, LogTextHidesParameterValues) {
   EXPECT_THAT(text, HasSubstr(R"("id":"10086")"));
 }
 
+TEST(GameConfigModel, LogTextOfTheReadDocumentHidesParameterValuesInAnyLetterCase) {
+  // The decoder takes these keys in any case, so the text as read holds the secrets under them.
+  for (const char* app : {"appParams", "AppParams", "APPPARAMS"}) {
+    for (const char* sdk : {"sdkParams", "SdkParams", "sdkparams"}) {
+      SCOPED_TRACE(std::string(app) + " " + sdk);
+      const std::string raw = std::string(R"({"distro":{"buildConfig":{")") + app +
+                              R"(":{"fb_app_secret":"s3cr3t"},"accountAgentConfigs":[{")" + sdk +
+                              R"(":{"appKey":"k3y"}}]}}})";
+      auto config = Parse<GameConfig>(raw);
+      ASSERT_EQ(config.Distro.BuildConfig.appParams.size(), 1u);
+      std::string text = GameConfig::ToLogText(Platform::Json::ParseDocument(raw));
+      EXPECT_THAT(text, HasSubstr(R"("fb_app_secret":"***")"));
+      EXPECT_THAT(text, HasSubstr(R"("appKey":"***")"));
+      EXPECT_THAT(text, Not(HasSubstr("s3cr3t")));
+      EXPECT_THAT(text, Not(HasSubstr("k3y")));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Halvern::Config

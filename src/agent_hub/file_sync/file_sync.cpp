@@ -1,7 +1,12 @@
 #include "agent_hub/file_sync/file_sync.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,16 +54,60 @@ struct Job {
   FileSyncResult result = FileSyncResult::DownloadFailed;
 };
 
-// The entry's local file under root, or nullopt when the path is absolute or its normal form
-// leaves root (or names root itself).
-std::optional<std::string> LocalFileOf(const fs::path& root, const std::string& entry_path) {
-  if (entry_path.empty() || entry_path.find('\0') != std::string::npos) return std::nullopt;
-  fs::path relative(Slashes(entry_path));
+// text as a relative path of its own, normalised, without a trailing separator; nullopt when
+// it is empty, absolute, or its normal form is "." or leaves its base. A file's path may not
+// end in a separator; a folder's may.
+enum class PathKind { File, Folder };
+std::optional<fs::path> RelativeBelow(const std::string& text, PathKind kind) {
+  if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
+  fs::path relative(Slashes(text));
   if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) return std::nullopt;
-  fs::path local = (root / relative).lexically_normal();
-  if (!local.has_filename() || local == root) return std::nullopt;
-  if (!Platform::Files::IsWithin(local.string(), root.string())) return std::nullopt;
-  return local.string();
+  fs::path normal = relative.lexically_normal();
+  if (!normal.has_filename()) {
+    if (kind == PathKind::File) return std::nullopt;
+    normal = normal.parent_path();
+  }
+  if (normal.empty() || normal == "." || *normal.begin() == "..") return std::nullopt;
+  return normal;
+}
+
+// The URL path of a relative path: each segment percent-encoded, "/" between them.
+std::string UrlPath(const fs::path& relative) {
+  std::string out;
+  for (const auto& segment : relative) {
+    if (!out.empty()) out += '/';
+    out += Platform::Text::PercentEncode(segment.string());
+  }
+  return out;
+}
+
+// Downloads land here, never beside their file, so no staged file can be another entry.
+constexpr const char* kStagingFolder = ".file_sync_staging";
+
+std::string StagingRoot() { return FileSync::Combine(FileSync::kClientRootDir(), kStagingFolder); }
+
+// A new empty file of a name of its own in the staging folder.
+std::string NewStagingFile() {
+  fs::create_directories(StagingRoot());
+  std::string name = StagingRoot() + "/XXXXXX";
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) throw Platform::IOException("Cannot make a staging file: " + std::string(std::strerror(errno)));
+  ::close(fd);
+  return name;
+}
+
+// Replaces target with staged in one step; across file systems through a copy beside target.
+void MoveInto(const std::string& staged, const std::string& target) {
+  auto folder = fs::path(target).parent_path();
+  if (!folder.empty()) fs::create_directories(folder);
+  std::error_code error;
+  fs::rename(staged, target, error);
+  if (error == std::errc::cross_device_link) {
+    Platform::Files::WriteAtomic(target, Platform::Files::ReadAll(staged));
+    fs::remove(staged);
+  } else if (error) {
+    throw fs::filesystem_error("Cannot move the download into place", staged, target, error);
+  }
 }
 
 Manifest ReadManifest(const std::string& path) {
@@ -119,9 +168,13 @@ bool FileSync::IsSyncSuccessful(const FileSyncResults& result) {
 
 Platform::Task<FileSyncResults> FileSync::SyncFileWithServer(std::string remoteUrl, std::string syncFolder) {
   co_await Platform::SwitchToThreadPool();
-  const std::string local_root = Combine(kClientRootDir(), syncFolder);
+  // The folder's unlisted files are deleted: it must be a folder of its own below the data root.
+  auto folder = RelativeBelow(syncFolder, PathKind::Folder);
+  if (!folder || *folder->begin() == kStagingFolder)
+    throw Platform::ArgumentException("The sync folder must be a relative folder below the data root: " + syncFolder);
+  const std::string local_root = Combine(kClientRootDir(), folder->string());
   const std::string local_manifest = Combine(local_root, kManifestFile);
-  const std::string remote_root = Combine(remoteUrl, syncFolder);
+  const std::string remote_root = Combine(remoteUrl, UrlPath(*folder));
   const std::string manifest_url = Combine(remote_root, kManifestFile);
   Platform::Log::Info("[FileSync]Starting sync: " + remote_root + " to " + local_root);
   FileSyncResults results;
@@ -144,9 +197,10 @@ Platform::Task<FileSyncResults> FileSync::SyncFileWithServer(std::string remoteU
   std::unordered_set<std::string> expected;
   std::unordered_set<std::string> keys;
   for (const auto& entry : *manifest.files) {
-    Job job{.url = Combine(remote_root, *entry.path), .md5 = entry.md5.value_or("")};
-    if (auto local = LocalFileOf(root, *entry.path)) {
-      job.key = *local;
+    Job job{.md5 = entry.md5.value_or("")};
+    if (auto relative = RelativeBelow(*entry.path, PathKind::File)) {
+      job.key = (root / *relative).string();
+      job.url = Combine(remote_root, UrlPath(*relative));
       expected.insert(job.key);
     } else {
       Platform::Log::Warning("[FileSync]Refused manifest path: " + *entry.path);
@@ -189,8 +243,6 @@ Platform::Task<std::vector<std::string>> FileSync::Refresh(std::string remoteUrl
 Platform::Task<FileSyncResult> FileSync::downloadFileIfMD5NotMatch(std::string fileUrl, std::string localName,
                                                                   std::string md5) {
   co_await Platform::SwitchToThreadPool();
-  const std::string temp = localName + "_2";
-  bool replaced = false;
   try {
     if (Platform::Files::Exists(localName) &&
         Platform::Text::EqualsIgnoreCaseAscii(FileUtil::GetMD5HashFromFile(localName), md5))
@@ -198,10 +250,19 @@ Platform::Task<FileSyncResult> FileSync::downloadFileIfMD5NotMatch(std::string f
   } catch (...) {
     // An unreadable copy is fetched again.
   }
+  std::string staged;
+  bool replaced = false;
   try {
-    if (co_await HttpDownload::Download(fileUrl, temp, false, 2)) {
-      // rename replaces the old copy in one step, so a failure leaves it as it was.
-      fs::rename(temp, localName);
+    staged = NewStagingFile();
+    // Bytes that are not what the manifest lists count as a failed attempt: the old copy stays.
+    bool fetched = false;
+    for (int attempt = 0; attempt < kDownloadAttempts && !fetched; ++attempt) {
+      if (!co_await HttpDownload::Download(fileUrl, staged, false)) continue;
+      fetched = md5.empty() || Platform::Text::EqualsIgnoreCaseAscii(FileUtil::GetMD5HashFromFile(staged), md5);
+      if (!fetched) Platform::Log::Info("[FileSync]MD5 mismatch: " + fileUrl);
+    }
+    if (fetched) {
+      MoveInto(staged, localName);
       replaced = true;
     }
   } catch (...) {
@@ -212,8 +273,8 @@ Platform::Task<FileSyncResult> FileSync::downloadFileIfMD5NotMatch(std::string f
     co_return FileSyncResult::Downloaded;
   }
   std::error_code ignored;
-  fs::remove(temp, ignored);
-  Platform::Log::Info("[FileSync]download fail : " + temp);
+  if (!staged.empty()) fs::remove(staged, ignored);
+  Platform::Log::Info("[FileSync]download fail : " + localName);
   co_return FileSyncResult::DownloadFailed;
 }
 

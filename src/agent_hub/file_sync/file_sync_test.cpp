@@ -79,6 +79,8 @@ TEST_F(FileSyncTest, SyncMirrorsTheManifest) {
   Serve("changed.txt", "new");
   Serve("sub/new.txt", "fresh");
   Serve("empty_md5.txt", "listed without a digest");
+  Put("tampered.txt", "old but sound");
+  Serve("tampered.txt", "not what the manifest lists");
   server.Reply("GET", "/game/cfg/failing.txt", HttpReply{.status = 500});
   ServeManifest(R"({"files":[)"
                 R"({"path":"same_upper.txt","md5":")" + Platform::Text::ToUpperAscii(Md5("same")) + R"("},)"
@@ -86,6 +88,7 @@ TEST_F(FileSyncTest, SyncMirrorsTheManifest) {
                 R"({"path":"changed.txt","md5":")" + Md5("new") + R"("},)"
                 R"({"path":"sub/new.txt","md5":")" + Md5("fresh") + R"("},)"
                 R"({"path":"failing.txt","md5":")" + Md5("not this") + R"("},)"
+                R"({"path":"tampered.txt","md5":")" + Md5("sound") + R"("},)"
                 R"({"path":"empty_md5.txt","md5":""},)"
                 R"({"path":"../escape.txt","md5":""},)"
                 R"({"path":"/abs.txt","md5":""}]})");
@@ -94,7 +97,8 @@ TEST_F(FileSyncTest, SyncMirrorsTheManifest) {
 
   FileSyncResults expected{{Local("same_upper.txt"), R::UpToDate}, {Local("same_lower.txt"), R::UpToDate},
                            {Local("changed.txt"), R::Downloaded},   {Local("sub/new.txt"), R::Downloaded},
-                           {Local("failing.txt"), R::DownloadFailed}, {Local("empty_md5.txt"), R::Downloaded},
+                           {Local("failing.txt"), R::DownloadFailed}, {Local("tampered.txt"), R::DownloadFailed},
+                           {Local("empty_md5.txt"), R::Downloaded},
                            {"../escape.txt", R::DownloadFailed},    {"/abs.txt", R::DownloadFailed}};
   EXPECT_EQ(std::vector(result.begin(), result.end()), std::vector(expected.begin(), expected.end()));
   EXPECT_FALSE(FileSync::IsSyncSuccessful(result));
@@ -103,22 +107,28 @@ TEST_F(FileSyncTest, SyncMirrorsTheManifest) {
   EXPECT_EQ(Platform::Files::ReadAll(Local("changed.txt")), "new");
   EXPECT_EQ(Platform::Files::ReadAll(Local("sub/new.txt")), "fresh");
   EXPECT_EQ(Platform::Files::ReadAll(Local("failing.txt")), "keep me");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("tampered.txt")), "old but sound");
   EXPECT_EQ(Platform::Files::ReadAll(Local("empty_md5.txt")), "listed without a digest");
   EXPECT_FALSE(fs::exists(Local("stale.txt")));
   EXPECT_FALSE(fs::exists(Local("stale_dir/deep.bin")));
   EXPECT_TRUE(fs::exists(Local("sub/manifest.json")));
   EXPECT_TRUE(fs::exists(Local("manifest.json")));
-  for (const auto& item : fs::recursive_directory_iterator(engine.Dir().Path()))
-    EXPECT_FALSE(item.path().string().ends_with("_2") || item.path().filename() == "escape.txt") << item.path();
+  for (const auto& item : fs::recursive_directory_iterator(engine.Dir().Path())) {
+    EXPECT_FALSE(item.path().filename() == "escape.txt") << item.path();
+    EXPECT_FALSE(item.is_regular_file() && item.path().string().find(".file_sync_staging") != std::string::npos)
+        << "a staged download left behind: " << item.path();
+  }
 
   EXPECT_EQ(RequestsFor("/game/cfg/same_upper.txt") + RequestsFor("/game/cfg/same_lower.txt"), 0u);
   EXPECT_EQ(RequestsFor("/game/cfg/failing.txt"), 2u);
+  EXPECT_EQ(RequestsFor("/game/cfg/tampered.txt"), 2u) << "bytes that do not match are an attempt that failed";
   EXPECT_TRUE(logs.Contains("[FileSync]Starting sync: " + Remote() + "/cfg to " + root));
-  EXPECT_TRUE(logs.Contains("[FileSync]Syncing 8 files"));
+  EXPECT_TRUE(logs.Contains("[FileSync]Syncing 9 files"));
   EXPECT_TRUE(logs.Contains("Delete: " + Local("stale.txt")));
   EXPECT_TRUE(logs.Contains("[FileSync]Refused manifest path: ../escape.txt"));
   EXPECT_TRUE(logs.Contains("[FileSync]Http Download: " + Local("changed.txt")));
-  EXPECT_TRUE(logs.Contains("[FileSync]download fail : " + Local("failing.txt") + "_2"));
+  EXPECT_TRUE(logs.Contains("[FileSync]download fail : " + Local("failing.txt")));
+  EXPECT_TRUE(logs.Contains("[FileSync]MD5 mismatch: " + Remote() + "/cfg/tampered.txt"));
   EXPECT_TRUE(logs.Contains("[FileSync]Sync done"));
 }
 
@@ -127,7 +137,6 @@ TEST_F(FileSyncTest, AnUnchangedManifestIsReusedAndNothingIsFetchedAgain) {
   Serve("deep/b.txt", "beta");
   ServeManifest(R"({"files":[{"path":"a.txt","md5":")" + Md5("alpha") + R"("},)"
                 R"({"path":"deep\\b.txt","md5":")" + Md5("beta") + R"("}]})");
-  server.Reply("GET", "/game/cfg/deep\\b.txt", HttpReply{.body = "beta"});
   auto first = Await(FileSync::Refresh(Remote(), "cfg"));
   EXPECT_EQ(first, (std::vector<std::string>{Local("a.txt"), Local("deep/b.txt")}));
   EXPECT_EQ(Platform::Files::ReadAll(Local("deep/b.txt")), "beta");
@@ -179,6 +188,44 @@ TEST_F(FileSyncTest, TwoEntriesForOneFileFailTheSyncBeforeAnythingChanges) {
   EXPECT_THROW(task.Result(), Platform::ArgumentException);
   EXPECT_TRUE(fs::exists(Local("stale.txt")));
   EXPECT_EQ(RequestsFor("/game/cfg/a.txt"), 0u);
+}
+
+TEST_F(FileSyncTest, EntryPathsAreEncodedPerSegmentAndNoDownloadLandsOnAnotherEntry) {
+  // A download staged beside its file ("a.txt_2") would land on the second entry.
+  Put("a.txt_2", "two");
+  Serve("a.txt", "one");
+  Serve("a.txt_2", "never asked for");
+  Serve("dir%20with%20space/%C3%BC%231%3F%25.txt", "encoded");
+  Serve("y.txt", "normalised");
+  ServeManifest(R"({"files":[{"path":"a.txt","md5":")" + Md5("one") + R"("},)"
+                R"({"path":"a.txt_2","md5":")" + Md5("two") + R"("},)"
+                R"({"path":"dir with space/ü#1?%.txt","md5":")" + Md5("encoded") + R"("},)"
+                R"({"path":"./x/../y.txt","md5":")" + Md5("normalised") + R"("}]})");
+  auto result = Await(FileSync::SyncFileWithServer(Remote(), "cfg"));
+  EXPECT_TRUE(FileSync::IsSyncSuccessful(result));
+  EXPECT_EQ(Platform::Files::ReadAll(Local("a.txt")), "one");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("a.txt_2")), "two");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("dir with space/ü#1?%.txt")), "encoded");
+  EXPECT_EQ(Platform::Files::ReadAll(Local("y.txt")), "normalised");
+  EXPECT_EQ(RequestsFor("/game/cfg/a.txt_2"), 0u);
+}
+
+TEST_F(FileSyncTest, ASyncFolderThatIsNotAFolderOfItsOwnBelowTheDataRootIsRefused) {
+  // Its unlisted files are deleted: the data root itself or a folder outside it would lose all.
+  Put("../keep.txt", "data root");
+  ServeManifest(R"({"files":[]})");
+  server.Reply("GET", "/game/manifest.json", HttpReply{.body = R"({"files":[]})"});
+  for (const char* folder : {"", ".", "cfg/..", "/cfg", "../cfg", "cfg/../../x", ".file_sync_staging"}) {
+    SCOPED_TRACE(folder);
+    auto task = FileSync::SyncFileWithServer(Remote(), folder);
+    ASSERT_TRUE(engine.RunUntil([&] { return task.IsCompleted(); }));
+    EXPECT_THROW(task.Result(), Platform::ArgumentException);
+  }
+  EXPECT_EQ(server.RequestCount(), 0u);
+  EXPECT_EQ(Platform::Files::ReadAll(Local("../keep.txt")), "data root");
+  // A folder given with a trailing or doubled separator is the same folder.
+  EXPECT_TRUE(Await(FileSync::SyncFileWithServer(Remote(), "./cfg/")).empty());
+  EXPECT_EQ(RequestsFor("/game/cfg/manifest.json"), 1u);
 }
 
 TEST_F(FileSyncTest, DownloadTriesUpToRetryTimesAndAtLeastOnce) {

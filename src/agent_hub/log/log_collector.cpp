@@ -74,18 +74,29 @@ std::optional<LogPostResult> ParseReply(const std::string& body) {
 }  // namespace
 
 struct LogCollector::Impl : std::enable_shared_from_this<Impl> {
+  struct Endpoint {
+    std::string url;
+    std::string session;
+  };
+  // Lines that arrived while one endpoint was current: they go there, whenever they are sent.
+  struct Run {
+    std::shared_ptr<const Endpoint> endpoint;
+    std::vector<std::string> lines;
+  };
+
   LogCollectorOptions options;
 
-  // The source and the endpoint.
+  // The source.
   std::mutex mu;
   std::shared_ptr<LogcatListener> listener;
   Platform::Subscription logcat_subscription;
   Platform::Subscription engine_subscription;
-  std::string server_url;
-  std::string session_id;
 
   std::mutex queue_mu;
-  std::deque<std::string> lines;
+  // Null before the first Start; lines queued then go to the first endpoint.
+  std::shared_ptr<const Endpoint> endpoint;
+  std::deque<Run> runs;
+  size_t queued = 0;
 
   std::atomic<int64_t> last_flush_ticks{Platform::DateTime::Now().Ticks()};
   std::atomic<int32_t> log_id{0};
@@ -95,7 +106,12 @@ struct LogCollector::Impl : std::enable_shared_from_this<Impl> {
   void Stop();
   void ReceivedLog(std::string line);
   void Flush();
-  Platform::Task<void> Post(std::vector<std::string> batch);
+  std::shared_ptr<const Endpoint> CurrentEndpoint() {
+    std::lock_guard lock(queue_mu);
+    return endpoint;
+  }
+  Platform::Task<void> PostRuns(std::deque<Run> taken);
+  Platform::Task<void> Post(std::shared_ptr<const Endpoint> to, std::vector<std::string> batch);
 
   Platform::Task<void> Wait(std::chrono::milliseconds pause) {
     return options.retry_wait ? options.retry_wait(pause) : Platform::Delay(pause);
@@ -104,11 +120,16 @@ struct LogCollector::Impl : std::enable_shared_from_this<Impl> {
 
 void LogCollector::Impl::Start(std::string url, std::string session) {
   Stop();
+  {
+    auto next = std::make_shared<const Endpoint>(Endpoint{std::move(url), std::move(session)});
+    std::lock_guard lock(queue_mu);
+    for (auto& run : runs)
+      if (!run.endpoint) run.endpoint = next;
+    endpoint = std::move(next);
+  }
   std::shared_ptr<LogcatListener> logcat;
   {
     std::lock_guard lock(mu);
-    server_url = std::move(url);
-    session_id = std::move(session);
     if (!listener) listener = std::make_shared<LogcatListener>();
     logcat = listener;
   }
@@ -150,49 +171,49 @@ void LogCollector::Impl::Stop() {
 
 void LogCollector::Impl::ReceivedLog(std::string line) {
   line = RedactSecrets(line);
-  size_t queued;
+  size_t waiting;
   {
     std::lock_guard lock(queue_mu);
-    lines.push_back(std::move(line));
-    queued = lines.size();
+    if (runs.empty() || runs.back().endpoint != endpoint) runs.push_back({endpoint, {}});
+    runs.back().lines.push_back(std::move(line));
+    waiting = ++queued;
   }
   const int64_t since = Platform::DateTime::Now().Ticks() - last_flush_ticks.load();
   if (since > static_cast<int64_t>(FLUSH_INTERVAL * Platform::TimeSpan::kTicksPerSecond) ||
-      queued > FLUSH_LINES)
+      waiting > FLUSH_LINES)
     Flush();
 }
 
 void LogCollector::Impl::Flush() {
   if (is_flushing.exchange(1) == 1) return;
   last_flush_ticks = Platform::DateTime::Now().Ticks();
-  std::vector<std::string> batch;
+  std::deque<Run> taken;
   {
     std::lock_guard lock(queue_mu);
-    batch.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-    lines.clear();
+    taken.swap(runs);
+    queued = 0;
   }
-  if (batch.empty()) {
+  if (taken.empty()) {
     is_flushing = 0;
     return;
   }
   auto self = shared_from_this();
   auto upload = Platform::RunOnThreadPool(
-      [self, batch = std::move(batch)]() mutable { return self->Post(std::move(batch)); });
+      [self, taken = std::move(taken)]() mutable { return self->PostRuns(std::move(taken)); });
   upload.OnCompleted([self] { self->is_flushing = 0; });
 }
 
-Platform::Task<void> LogCollector::Impl::Post(std::vector<std::string> batch) {
+Platform::Task<void> LogCollector::Impl::PostRuns(std::deque<Run> taken) {
+  for (auto& run : taken) co_await Post(run.endpoint, std::move(run.lines));
+}
+
+Platform::Task<void> LogCollector::Impl::Post(std::shared_ptr<const Endpoint> to, std::vector<std::string> batch) {
   auto self = shared_from_this();  // the collector may go while this runs
   co_await Platform::SwitchToThreadPool();
   auto [encoding, body] = Compress(Platform::Text::Join(batch, "\n"));
   const std::string id = std::to_string(++log_id);
-  std::string url;
-  std::string session;
-  {
-    std::lock_guard lock(mu);
-    url = server_url;
-    session = session_id;
-  }
+  const std::string url = to ? to->url : std::string();
+  const std::string session = to ? to->session : std::string();
 
   for (int left = kAttempts; left > 0;) {
     --left;
@@ -252,7 +273,7 @@ void LogCollector::Flush() { impl_->Flush(); }
 bool LogCollector::IsFlushing() const { return impl_->is_flushing.load() == 1; }
 
 Platform::Task<void> LogCollector::postLogTextToServer(std::vector<std::string> lines) {
-  return impl_->Post(std::move(lines));
+  return impl_->Post(impl_->CurrentEndpoint(), std::move(lines));
 }
 
 std::pair<std::optional<std::string>, std::string> LogCollector::Compress(std::string data) {

@@ -11,8 +11,10 @@
 // (local time; a stack trace follows after "\n" for levels other than information). There is
 // no timer: a line that arrives more than FLUSH_INTERVAL after the last flush, or with more
 // than FLUSH_LINES lines waiting, starts an upload of everything queued; Stop uploads the rest.
-// One upload runs at a time per collector; lines queue meanwhile. A credential after "Bearer "
-// is masked before a line is queued.
+// One upload runs at a time per collector; lines queue meanwhile. Each line goes to the endpoint
+// and session that were current when it arrived, so lines still waiting at a restart go out
+// under their own session (lines queued before the first Start go to the first). A credential
+// after "Bearer " is masked before a line is queued.
 //
 // An upload POSTs the lines joined by "\n" as "text/plain" with "LOG-ID" (1, 2, ... per
 // collector) and "SESSION-ID"; from 500 bytes on, gzipped with "Content-Encoding: gzip". The
@@ -82,7 +84,8 @@ class LogCollector {
   void Flush();
   // True while an upload that Flush started runs.
   bool IsFlushing() const;
-  // Uploads one batch (see above); ends when the upload has ended, never faulted.
+  // Uploads one batch (see above) to the current endpoint; ends when the upload has ended,
+  // never faulted.
   Platform::Task<void> postLogTextToServer(std::vector<std::string> lines);
 
   // The content encoding (none or "gzip") and the bytes to send.

@@ -53,6 +53,30 @@ struct Pauses {
   }
 };
 
+// Accepts every upload, but only once released: until then each one waits in the server.
+class HeldReplies {
+ public:
+  explicit HeldReplies(RawHttpServer& server) {
+    server.Handle("POST", kPath, [this](const RecordedRequest&) {
+      std::unique_lock lock(mu_);
+      cv_.wait(lock, [&] { return released_; });
+      return HttpReply{.body = R"({"err":0})"};
+    });
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mu_);
+      released_ = true;
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool released_ = false;
+};
+
 class LogCollectorTest : public ::testing::Test {
  protected:
   LogCollectorTest() {
@@ -200,14 +224,7 @@ TEST_F(LogCollectorTest, LinesFlushOnThe501stLine) {
 }
 
 TEST_F(LogCollectorTest, OneUploadAtATime) {
-  std::mutex mu;
-  std::condition_variable cv;
-  bool release = false;
-  server.Handle("POST", kPath, [&](const RecordedRequest&) {
-    std::unique_lock lock(mu);
-    cv.wait(lock, [&] { return release; });
-    return HttpReply{.body = R"({"err":0})"};
-  });
+  HeldReplies held(server);
   LogCollector collector(pauses.Options());
   collector.Start(Url(), "s");
   collector.ReceivedLog("first");
@@ -215,11 +232,7 @@ TEST_F(LogCollectorTest, OneUploadAtATime) {
   ASSERT_TRUE(server.WaitForRequests(1));
   collector.ReceivedLog("second");
   collector.Flush();  // the first upload still runs: "second" waits
-  {
-    std::lock_guard lock(mu);
-    release = true;
-  }
-  cv.notify_all();
+  held.Release();
   collector.ReceivedLog("third");
   // Once the first upload has ended, the next flush takes what waited.
   ASSERT_TRUE(engine.RunUntil([&] {
@@ -229,6 +242,29 @@ TEST_F(LogCollectorTest, OneUploadAtATime) {
   EXPECT_EQ(UploadedLines(collector, 1), (std::vector<std::string>{"second", "third"}));
   collector.Stop();
   EXPECT_EQ(server.RequestCount(), 2u);
+}
+
+TEST_F(LogCollectorTest, LinesWaitingAtARestartGoOutUnderTheirOwnSession) {
+  HeldReplies held(server);
+  LogCollector collector(pauses.Options());
+  collector.Start(Url() + "?first", "s1");
+  collector.ReceivedLog("first");
+  collector.Flush();
+  ASSERT_TRUE(server.WaitForRequests(1));
+  collector.ReceivedLog("waiting");
+  collector.Start(Url() + "?second", "s2");  // its flush finds the first upload still running
+  collector.ReceivedLog("new");
+  held.Release();
+  ASSERT_TRUE(engine.RunUntil([&] {
+    collector.Flush();
+    return server.RequestCount() == 3;
+  }));
+  EXPECT_EQ(UploadedLines(collector, 2), std::vector<std::string>{"new"});
+  auto requests = server.Requests();
+  std::vector<std::string> sent;
+  for (const auto& r : requests) sent.push_back(r.body + " " + r.target + " " + r.Header("SESSION-ID").value_or(""));
+  EXPECT_EQ(sent, (std::vector<std::string>{"first /collect?first s1", "waiting /collect?first s1",
+                                            "new /collect?second s2"}));
 }
 
 TEST_F(LogCollectorTest, EngineLogLinesAreFormattedWithThreadTimeAndLevel) {

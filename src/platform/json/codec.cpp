@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/json/record.h"
 #include "platform/json/text_writer.h"
@@ -50,6 +51,11 @@ void FailEnumKey(std::string_view text) {
   std::string key = ValidUtf8(text);
   FailExact("failed to parse json property " + key,
             std::make_exception_ptr(ArgumentException("Requested value '" + key + "' was not found.")));
+}
+
+void WarnNullElementDropped(std::string_view type_name, size_t index) {
+  Log::Warning("A null element of a list of " + std::string(type_name) + " was left out (index " +
+               std::to_string(index) + ").");
 }
 
 void FailDuplicateKey(std::string_view text) {

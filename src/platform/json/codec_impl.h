@@ -369,6 +369,18 @@ template <typename M>
   }
 }
 
+// Logs that the null element at index of a list of type_name was left out.
+void WarnNullElementDropped(std::string_view type_name, size_t index);
+
+template <typename T>
+bool DropsNullElements() {
+  if constexpr (Described<T> && !HasConverter<T>) {
+    return KorvaneJsonDescribe(Tag<T>{}).FamilyRules().null_elements == NullElements::Drop;
+  } else {
+    return false;
+  }
+}
+
 template <typename T>
 [[gnu::noinline]] void ReadList(ValueReader& in, std::vector<T>& out, const Rules& rules) {
   out.clear();
@@ -377,8 +389,14 @@ template <typename T>
   if (kind != ValueKind::Array) FailKind("an array", kind, "a list");
   size_t size = in.EnterArray(kCountFor<T>);
   if (size) out.reserve(size);
+  const bool drop_nulls = DropsNullElements<T>();
   size_t index = 0;
   while (in.NextElement()) {
+    if (drop_nulls && in.Kind() == ValueKind::Null) {
+      in.Skip();
+      WarnNullElementDropped(TypeFullName<T>(), index++);
+      continue;
+    }
     try {
       if constexpr (std::is_same_v<T, bool>) {
         out.push_back(ReadBoolean(in));

@@ -121,6 +121,34 @@ TEST(RecordCodec, NullRules) {
   EXPECT_EQ(Parse<DungeonEvents>(R"({"chests":[null]})").Chests, std::vector<ChestItem>{ChestItem{}});
 }
 
+struct Notice {
+  int32_t Num = 0;
+  bool operator==(const Notice&) const = default;
+};
+constexpr Rules kDroppingRules{NameStyle::LowerFirst, AbsentMembers::Omit, Int64Form::Number, EnumForm::Number,
+                               RecordRules::Family, EnumText::Accepted, NullElements::Drop};
+JSON_RECORD_WITH(Notice, kDroppingRules, Num);
+struct NoticeBoard {
+  std::vector<Notice> Notices{};
+  std::vector<std::optional<Notice>> Maybe{};
+};
+JSON_RECORD(NoticeBoard, Notices, Maybe);
+
+TEST(RecordCodec, AFamilyThatDropsNullElementsLeavesThemOutOfItsListsWhoeverHoldsThem) {
+  for (bool from_document : {false, true}) {
+    SCOPED_TRACE(from_document ? "document" : "text");
+    auto read = [&]<typename T>(std::string_view text) {
+      return from_document ? FromDocument<T>(ParseDocument(text)) : Parse<T>(text);
+    };
+    EXPECT_EQ(read.operator()<std::vector<Notice>>(R"([null,{"num":1},null,{"num":2}])"),
+              (std::vector<Notice>{{1}, {2}}));
+    auto board = read.operator()<NoticeBoard>(R"({"Notices":[{"num":1},null],"Maybe":[null,{"num":3}]})");
+    EXPECT_EQ(board.Notices, std::vector<Notice>{{1}});
+    EXPECT_EQ(board.Maybe, (std::vector<std::optional<Notice>>{std::nullopt, Notice{3}}))
+        << "an element that may be absent keeps its place";
+  }
+}
+
 TEST(RecordCodec, WrongKindsAndRangesAreSerializationErrorsWithTheirPath) {
   struct Case {
     std::string json;

@@ -44,7 +44,9 @@
 //       (enumerations need a fixed underlying type, as every enum class has: any number of
 //       that type is kept, named or not)
 //   std::string, std::vector, maps, records held by value   reference kinds that cannot be absent:
-//                                                           null leaves them at their start
+//                                                           null leaves them at their start (a
+//                                                           list element of a family with
+//                                                           NullElements::Drop is left out)
 //   std::optional<X>, std::shared_ptr<X>                    absent when empty; null reads as absent
 //   std::map / std::unordered_map / OrderedMap with text, integer or enumeration keys
 //                                                           an object keyed by the key's text;

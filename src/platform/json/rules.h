@@ -45,6 +45,11 @@ enum class EnumText : uint8_t { Accepted, Refused };
 // too unless the family refuses their text).
 enum class RecordRules : uint8_t { Family, Given };
 
+// What reading makes of a null element in a list of a family's records (held by value): a
+// record at its start state, or no element at all, with a warning naming the list and index.
+// The element's own family decides, whoever holds the list.
+enum class NullElements : uint8_t { Start, Drop };
+
 struct Rules {
   NameStyle names = NameStyle::AsDeclared;
   AbsentMembers absent = AbsentMembers::WriteNull;
@@ -52,6 +57,7 @@ struct Rules {
   EnumForm enums = EnumForm::Number;
   RecordRules records = RecordRules::Family;
   EnumText enum_text = EnumText::Accepted;
+  NullElements null_elements = NullElements::Start;
 };
 
 // The writer's defaults: names as declared, absent members written as null, numbers for

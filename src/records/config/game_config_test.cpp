@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include "platform/base/files.h"
 #include "platform/json/json.h"
 #include "records/config/game_config.h"
 #include "records/game_save.h"
@@ -141,6 +142,23 @@ TEST(GameConfig, OneCellThatDoesNotFitFailsTheWholeDocument) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Outcome(std::string(kGood) + std::string(c.body)), "fails: " + std::string(c.error)) << c.body;
+}
+
+// One row in each of the 48 tables with every column set, under the column names and in the
+// order the backend writes them: a column named wrongly (in any letter case), typed wrongly or
+// left out changes what comes back.
+TEST(GameConfig, EveryColumnOfEveryTableComesBackUnderItsName) {
+  const std::string text = Platform::Files::ReadAll(RECORDS_CONFIG_FIXTURES "/every_column.json");
+  const auto fixture = Platform::Json::ParseDocument(text);
+  const auto written = Platform::Json::ParseDocument(Write(Parse<GameConfig>(text)));
+  ASSERT_EQ(fixture.size(), 48u);
+  EXPECT_EQ(written.size(), 48u);
+  for (const auto& [table, rows] : fixture.items()) {
+    SCOPED_TRACE(table);
+    ASSERT_TRUE(written.contains(table));
+    EXPECT_EQ(Platform::Json::Dump(written[table]), Platform::Json::Dump(rows));
+  }
+  EXPECT_EQ(Platform::Json::Dump(written), Platform::Json::Dump(fixture)) << "tables in their declared order";
 }
 
 // A row given as {} in each table: only its int and float columns are written, each at 0, under

@@ -13,6 +13,7 @@
 #include "service_core/clients/schedule_client.h"
 #include "service_core/clients/time_client.h"
 #include "service_core/rest/testing/api_failure.h"
+#include "testing/log_capture.h"
 #include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
 
@@ -168,6 +169,10 @@ TEST_F(PlatformClientsTest, Agreements) {
 
   server.Reply("*", "/Agreement/Agreements", {.body = R"({"modalConfig":null})"});
   EXPECT_FALSE(Finish(client.AgreementsGetAsync()).Result().ModalConfig);
+  server.Reply("*", "/Agreement/Agreements", {.body = R"({"agreements":[null,{"name":"Terms"}]})"});
+  got = Finish(client.AgreementsGetAsync()).Result();
+  ASSERT_TRUE(got.Agreements && got.Agreements->size() == 1) << "a null element is left out";
+  EXPECT_EQ(got.Agreements->front().Name, "Terms");
   server.Reply("*", "/Agreement/Agreements", {.body = R"({"agreements":[{"isAuthorized":null}]})"});
   EXPECT_THAT(FailureOf(client.AgreementsGetAsync()).Message(), StartsWith(Deserialize("Korvane.Agreement.V1.AgreementInfo")));
   server.Reply("*", "/Agreement/Agreements", {.status = 204});
@@ -286,6 +291,17 @@ TEST_F(PlatformClientsTest, Announcements) {
   }
   server.Reply("GET", "/Announcement/Announcements", {.body = R"([{"availableUntil":null}])"});
   EXPECT_FALSE(Finish(client.AnnouncementsAsync()).Result()[0].AvailableUntil);
+
+  // A null element would read as an announcement open since year 1: it is left out instead.
+  Platform::Testing::LogCapture logs;
+  server.Reply("GET", "/Announcement/Announcements", {.body = R"([null,{"title":"kept"},null])"});
+  list = Finish(client.AnnouncementsAsync()).Result();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].Title, "kept");
+  EXPECT_EQ(logs.Count(Platform::LogType::Warning,
+                       "A null element of a list of Korvane.Announcement.V1.AnnouncementOpenAPIModel was left out"),
+            2u);
+  EXPECT_TRUE(logs.Contains("(index 2)"));
 }
 
 }  // namespace

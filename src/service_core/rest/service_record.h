@@ -1,7 +1,8 @@
 // The record family of the maker's platform services (time, questionnaire, agreement, gift
 // code, configuration, announcements, accounts, pay, mail, identity check): JSON names are the
 // member names with the first letter lower-cased unless a member names its own, absent members
-// are left out, int64 and enumerations travel as numbers.
+// are left out, int64 and enumerations travel as numbers. A null element in a list of these
+// records is left out with a warning: a record made of nothing would pass for a real one.
 //
 //   struct UtcNowResponse { std::optional<std::string> Time{}; };
 //   SERVICE_RECORD(UtcNowResponse, Time);
@@ -22,7 +23,8 @@ namespace Korvane::Services::Core {
 
 inline constexpr Platform::Json::Rules kServiceRecordRules{
     Platform::Json::NameStyle::LowerFirst, Platform::Json::AbsentMembers::Omit, Platform::Json::Int64Form::Number,
-    Platform::Json::EnumForm::Number};
+    Platform::Json::EnumForm::Number, Platform::Json::RecordRules::Family, Platform::Json::EnumText::Accepted,
+    Platform::Json::NullElements::Drop};
 
 namespace detail {
 template <typename M>
