@@ -45,9 +45,11 @@
 #include "game_api/progression/seven_days_client.h"
 #include "game_api/progression/special_item_client.h"
 #include "game_api/progression/task_client.h"
+#include "mail/mail.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
+#include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/clients/agreement_client.h"
 #include "service_core/korvane_service_core.h"
 #include "service_core/rest/testing/api_failure.h"
@@ -273,17 +275,21 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   sdk->AddAgreementIntegration().AddRealNameIntegration();
   sdk->AddMailIntegration().AddPaymentIntegration(false);
   EXPECT_FALSE(sdk->RealName);
-  EXPECT_FALSE(sdk->Mail);
   EXPECT_FALSE(sdk->Payment);
-  for (const char* missing : {"AddAgreementIntegration: the privacy consent manager is not part of this build",
-                              "AddRealNameIntegration: the real-name module is not part of this build",
-                              "AddMailIntegration: the mail feature is not part of this build",
+  for (const char* missing : {"AddRealNameIntegration: the real-name module is not part of this build",
                               "AddPaymentIntegration: the payment feature needs the account SDK; Payment stays empty"})
     EXPECT_EQ(logs.Count(LogType::Warning, missing), 1u) << missing;
-  // The agreement client is this build's own.
+  // The agreement client, the consent manager and the mail feature are this build's own; the
+  // mail service is reached under the shared client's base address.
   ASSERT_TRUE(sdk->Agreement);
   EXPECT_EQ(sdk->Agreement->HttpClient(), sdk->HttpClient);
   EXPECT_EQ(sdk->Agreement->BaseUrl(), "");
+  EXPECT_EQ(Korvane::Privacy::PrivacyViewManager::Instance()->GetCommonHttpClient(), sdk->Agreement);
+  EXPECT_EQ(Korvane::Privacy::PrivacyViewManager::Instance()->GetWebviewClient(), sdk->Core->WebViewClient());
+  ASSERT_TRUE(sdk->Mail);
+  EXPECT_EQ(sdk->Mail->Client()->HttpClient(), sdk->HttpClient);
+  EXPECT_EQ(sdk->Mail->Client()->BaseUrl(), sdk->HttpClient->BaseAddress());
+  EXPECT_EQ(logs.Count("AddMailIntegration: the mail feature is started"), 1u);
 
   // Handed over: each call gets what the feature is made of.
   int accounts_tag = 0, mail_tag = 0, payment_tag = 0;

@@ -27,9 +27,6 @@ Platform::Task<void> Pause(double seconds) { return Platform::WaitUnscaledSecond
 
 }  // namespace
 
-// The facade's services, made on first use; defined with the facade's adapter.
-std::shared_ptr<LauncherServices> MakeFacadeServices();
-
 void GetAssetBundleNew::SetServicesFactory(LauncherServicesFactory factory) {
   (void)registered;
   Factory() = std::move(factory);
@@ -81,15 +78,7 @@ bool GetAssetBundleNew::IsNetworkFailure(const std::exception_ptr& error) {
   }
 }
 
-std::string GetAssetBundleNew::MessageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
+std::string GetAssetBundleNew::MessageOf(const std::exception_ptr& error) { return Platform::ExceptionMessage(error); }
 
 Platform::Task<void> GetAssetBundleNew::Boot() {
   auto self = Self();

@@ -4,7 +4,6 @@
 #include "platform/base/errors.h"
 #include "platform/json/json.h"
 #include "service_core/clients/agreement_client.h"
-#include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/korvane_service_core.h"
 
 namespace Korvane::Launcher {
@@ -13,23 +12,9 @@ namespace {
 using Generated::KorvaneSdkClient::ClientLanguage;
 using Generated::KorvaneSdkClient::KorvaneService;
 
-// The consent flow is part of this build: the agreement integration hands it its client and the
-// core's web view.
-void HandOverTheConsentFlow() {
-  auto& hand_over = KorvaneService::HandOver();
-  if (hand_over.SetUpPrivacyViewManager) return;
-  hand_over.SetUpPrivacyViewManager = [](std::shared_ptr<Agreement::V1::AgreementClient> agreement,
-                                         std::shared_ptr<Platform::WebView::WebViewClient> webView) {
-    auto manager = Privacy::PrivacyViewManager::Instance();
-    manager->SetCommonHttpClient(std::move(agreement));
-    manager->SetWebClient(std::move(webView));
-  };
-}
-
 class FacadeServices : public LauncherServices {
  public:
   Platform::Task<void> Bootstrap() override {
-    HandOverTheConsentFlow();
     sdk_ = co_await KorvaneService::Bootstrap(ClientLanguage::ChineseSimplified);
   }
   void EmberwakeIntegration() override { Sdk().EmberwakeIntegration(); }

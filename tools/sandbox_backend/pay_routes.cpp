@@ -116,20 +116,24 @@ std::string NowWithOffset() {
 }
 
 // The demo's scripting of a service route: {"route", then "fail": {"status", "body"},
-// "delay_ms" or "duplicate": true}.
+// "delay_ms", "duplicate": true or "lose_reply": true}.
 void ScriptRoute(SandboxState& state, const httplib::Request& request, httplib::Response& response) {
   Json body = Json::parse(request.body, nullptr, false);
   const std::string route = body.is_object() ? body.value("route", "") : "";
   CallScript* script = route.starts_with("/v1/Pay/") ? &state.pay.script
                        : route.starts_with("/Mail/") ? &state.mail.script
+                       : route.starts_with("/Idcheck/") || route == kHolidayFileRoute ? &state.identity.script
                                                      : nullptr;
-  if (!script) return ReplyError(response, 400, kInvalidInput, "Only the pay and mail routes are scripted.");
+  if (!script)
+    return ReplyError(response, 400, kInvalidInput, "Only the pay, mail and identity-check routes are scripted.");
   if (auto fail = body.find("fail"); fail != body.end() && fail->is_object())
     script->FailNext(route, fail->value("status", 500), fail->value("body", ""));
   else if (body.contains("delay_ms") && body["delay_ms"].is_number_integer())
     script->DelayNext(route, std::chrono::milliseconds(body["delay_ms"].get<int64_t>()));
   else if (body.value("duplicate", false))
     script->DuplicateNext(route);
+  else if (body.value("lose_reply", false))
+    script->LoseReplyNext(route);
   else
     return ReplyError(response, 400, kInvalidInput, "Nothing to script.");
   ReplyJson(response, "{}");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "identity_check_store.h"
 #include "mail_routes.h"
 #include "pay_routes.h"
 
@@ -32,9 +33,10 @@ struct SandboxState {
   explicit SandboxState(SandboxOptions o) : options(std::move(o)) {}
   const SandboxOptions options;
   std::mutex lock;
-  // The pay and mail services' stores, which tests and the demo script.
+  // The pay, mail and identity-check services' stores, which tests and the demo script.
   PayStore pay;
   MailStore mail;
+  IdentityCheckStore identity;
 };
 
 struct Route {
@@ -47,6 +49,8 @@ struct Route {
 
 // The path of the asset download root; the version map names it on the host the client asked.
 inline constexpr const char* kDownloadRoot = "/cdn";
+// The content host's holiday file, under its base path "/game".
+inline constexpr const char* kHolidayFileRoute = "/game/RealNameVacation/VacationAndWorkdayConfig.data";
 
 // Every route the sandbox serves.
 std::vector<Route> SandboxRoutes();
@@ -56,8 +60,12 @@ std::vector<Route> GameBackendRoutes();
 // (mail_routes.cpp); part of SandboxRoutes.
 std::vector<Route> PayRoutes();
 std::vector<Route> MailRoutes();
+// The identity-check service and the holiday file (identity_routes.cpp), part of SandboxRoutes.
+std::vector<Route> IdentityCheckRoutes();
 // The pay pages of web-paid orders (web_pay_routes.cpp); part of SandboxRoutes.
 std::vector<Route> WebPayRoutes();
+// The agreement pages the consent window links to (agreement_pages.cpp), part of SandboxRoutes.
+std::vector<Route> AgreementPageRoutes();
 
 // Mounts routes on server; a handler that throws answers 500 with the message as text.
 void Mount(httplib::Server& server, const std::vector<Route>& routes, std::shared_ptr<SandboxState> state);

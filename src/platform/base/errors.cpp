@@ -58,6 +58,12 @@ std::string DescribeException(const std::exception_ptr& error) {
   return e->what();
 }
 
+std::string ExceptionMessage(const std::exception_ptr& error, std::string_view fallback) {
+  if (!error) return {};
+  const std::exception* e = UnwrapException(error);
+  return e ? e->what() : std::string(fallback);
+}
+
 bool IsCancellation(const std::exception_ptr& error) {
   return dynamic_cast<const OperationCanceledException*>(UnwrapException(error)) != nullptr;
 }

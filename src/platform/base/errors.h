@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -143,6 +144,9 @@ class SocketException : public Exception {
 
 // Short description of any exception: our own as ToString(), others by what().
 std::string DescribeException(const std::exception_ptr& error);
+// The exception's own message (what()), without its type or inner exceptions; empty for none,
+// fallback for an exception that is not a std::exception.
+std::string ExceptionMessage(const std::exception_ptr& error, std::string_view fallback = "unknown error");
 
 // True when error is a cancellation (an OperationCanceledException or a kind of it).
 bool IsCancellation(const std::exception_ptr& error);

@@ -265,9 +265,14 @@ std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::Transf
   // Headers: the request's own, then the defaults it does not override.
   auto defaults = default_headers_.Snapshot();
   t->header_lines.reserve(request.headers.Size() + defaults->Size() + 4);
+  auto left_out = [&](std::string_view name) {
+    for (const auto& omitted : request.without_default_headers)
+      if (Text::EqualsIgnoreCaseAscii(omitted, name)) return true;
+    return false;
+  };
   auto add_lines = [&](const HttpHeaders& headers, const HttpHeaders* skip) {
     for (const auto& entry : headers.Entries()) {
-      if (skip && skip->Contains(entry.name)) continue;
+      if (skip && (skip->Contains(entry.name) || left_out(entry.name))) continue;
       if (entry.values.empty()) continue;
       // Values of one name travel as one line. An empty value still goes out ("Name;" is
       // libcurl's form for that; "Name:" would remove the header).
@@ -283,7 +288,7 @@ std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::Transf
   add_lines(request.headers, nullptr);
   add_lines(*defaults, &request.headers);
   auto has = [&](std::string_view name) {
-    return request.headers.Contains(name) || defaults->Contains(name);
+    return request.headers.Contains(name) || (defaults->Contains(name) && !left_out(name));
   };
   // Headers libcurl would add on its own: a request carries only the headers it was given.
   t->header_lines.push_back("Expect:");

@@ -68,6 +68,9 @@ struct HttpRequest {
   std::string url{};
   // Request headers and content headers (Content-Type, Content-Encoding) alike.
   HttpHeaders headers{};
+  // Default headers of the client this request goes without (a token kept from a host that
+  // needs none), by name in any letter case.
+  std::vector<std::string> without_default_headers{};
   std::string body{};
   // This request's own limit; it ends the request with TimeoutException.
   std::optional<std::chrono::milliseconds> timeout{};

@@ -133,6 +133,15 @@ TEST(HttpClientTest, SendsRelativeRequestsWithDefaultAndOwnHeadersOnly) {
   EXPECT_EQ(recorded.Header("Accept-Encoding"), "gzip, deflate");
   EXPECT_EQ(recorded.body, "{}");
 
+  // A request may go without some of the defaults.
+  client.DefaultHeaders().Set("Authorization", "Bearer t");
+  Await(client.SendAsync(HttpRequest{.method = "POST", .url = "functions/echo",
+                                     .without_default_headers = {"authorization", "X-Locale"}}));
+  auto bare = server.Requests().at(1);
+  EXPECT_FALSE(bare.Header("Authorization"));
+  EXPECT_FALSE(bare.Header("x-locale"));
+  EXPECT_EQ(bare.Header("x-game-id"), "7");
+
   // The same relative URL follows a new base address, and fails once there is none.
   RawHttpServer other;
   other.Reply("POST", "/functions/echo", HttpReply{.body = "other"});

@@ -42,15 +42,7 @@ std::string ErrorName(Code code) {
   return std::to_string(static_cast<int32_t>(code));
 }
 
-std::string MessageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return {};
-  }
-}
+std::string MessageOf(const std::exception_ptr& error) { return Platform::ExceptionMessage(error, ""); }
 
 // A signed decimal int64, white space around it allowed; anything else is a FormatException.
 int64_t ParseInt64(const std::string& text, const char* key) {
