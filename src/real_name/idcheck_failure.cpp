@@ -15,24 +15,6 @@ std::string Text(std::string_view key, std::string_view defaultText) {
                                                                                    std::string(defaultText));
 }
 
-template <typename E>
-const E* As(const std::exception_ptr& error) {
-  if (!error) return nullptr;
-  try {
-    std::rethrow_exception(error);
-  } catch (const E& e) {
-    return &e;  // owned by error, which the caller holds
-  } catch (...) {
-  }
-  return nullptr;
-}
-
-// A TLS failure behind the HTTP request failure behind the exception.
-bool IsCertificateFailure(const IdcheckFailure::ApiException& e) {
-  const auto* inner = As<Platform::Exception>(e.InnerException());
-  return inner && As<Platform::AuthenticationException>(inner->InnerException());
-}
-
 // The "msg" of a non-empty "Response" detail that is JSON: none when there is no such detail,
 // an inner none when the object has no "msg". A JSON array there cannot be read.
 std::optional<std::optional<std::string>> ResponseMsg(const IdcheckFailure::ApiException& e) {
@@ -61,7 +43,7 @@ std::string IdcheckFailure::FailureLogText(const ApiException& e) {
   } catch (...) {
     // An unreadable detail leaves the text as it was.
   }
-  if (IsCertificateFailure(e)) text = "Certificate AuthenticationException";
+  if (Services::Core::Errors::IsCertificateFailure(e)) text = "Certificate AuthenticationException";
   return text;
 }
 
@@ -83,7 +65,7 @@ RealNameError IdcheckFailure::MapError(const ApiException& e, const IdcheckFailu
     out.LocalizationMessage = *msg;
   }
 
-  if (IsCertificateFailure(e)) {
+  if (Services::Core::Errors::IsCertificateFailure(e)) {
     out = {501, "Certificate AuthenticationException",
            Text("realname/certificate_authentication_exception", texts.certificate_default)};
   }
