@@ -62,9 +62,9 @@ std::string GameApiClient::Route(std::string_view area, std::string_view operati
   return route;
 }
 
-void GameApiClient::ThrowNoValue(const std::string& typeName, const Exchange& exchange) {
+void GameApiClient::ThrowNoValue(const std::string& typeName, const Platform::Http::HttpResponse& response) {
   Core::Rest::ThrowUndecodable(
-      typeName, exchange.response.status, exchange.headers,
+      typeName, response.status, response.headers.ToMap(),
       std::make_exception_ptr(Platform::JsonSerializationException("The reply carries no " + typeName + " value.")));
 }
 
@@ -86,14 +86,13 @@ Platform::Http::HttpRequest GameApiClient::MakeRequest(const std::string& route,
   return request;
 }
 
-GameApiClient::Exchange GameApiClient::Judge(Platform::Http::HttpOutcome&& outcome, const ResetRequestTokenHook& reset) {
+Platform::Http::HttpResponse GameApiClient::Judge(Platform::Http::HttpOutcome&& outcome,
+                                                  const ResetRequestTokenHook& reset) {
   if (outcome.error) std::rethrow_exception(Core::Rest::TranslateSendFailure(outcome.error));
-  Exchange exchange;
-  exchange.response = std::move(outcome.response);
-  exchange.headers = exchange.response.headers.ToMap();
-  if (exchange.response.status != 200) Core::Rest::ThrowStatusFailure(exchange.response, exchange.headers, {});
-  if (reset) reset(exchange.response);
-  return exchange;
+  Platform::Http::HttpResponse response = std::move(outcome.response);
+  if (response.status != 200) Core::Rest::ThrowStatusFailure(response, response.headers.ToMap(), {});
+  if (reset) reset(response);
+  return response;
 }
 
 }  // namespace Korvane::Services::Emberwake

@@ -152,21 +152,16 @@ class GameApiClient : public std::enable_shared_from_this<GameApiClient> {
   }
 
  private:
-  struct Exchange {
-    Platform::Http::HttpResponse response;
-    Platform::Http::HeaderMap headers;
-  };
-
   template <typename TReply>
   Platform::Task<TReply> Complete(std::string route, std::optional<std::string> json, Platform::CancellationToken ct);
   // The request of an operation, shaped on the calling thread (the request-token hook runs here).
   Platform::Http::HttpRequest MakeRequest(const std::string& route, std::optional<std::string> json,
                                           Platform::CancellationToken ct) const;
-  // Where the request finished: the exchange of a 200 reply (reset has seen it), or the failure
-  // the status or the send gives.
-  static Exchange Judge(Platform::Http::HttpOutcome&& outcome, const ResetRequestTokenHook& reset);
+  // Where the request finished: a 200 reply (reset has seen it), or the failure the status or
+  // the send gives. The header map callers read is made only for a failure that carries it.
+  static Platform::Http::HttpResponse Judge(Platform::Http::HttpOutcome&& outcome, const ResetRequestTokenHook& reset);
   static std::string Route(std::string_view area, std::string_view operation);
-  [[noreturn]] static void ThrowNoValue(const std::string& typeName, const Exchange& exchange);
+  [[noreturn]] static void ThrowNoValue(const std::string& typeName, const Platform::Http::HttpResponse& response);
 
   mutable std::mutex mu_;
   std::optional<std::string> base_url_;
@@ -209,12 +204,12 @@ Platform::Task<TReply> GameApiClient::Complete(std::string route, std::optional<
   return http_->SendAsync<TReply>(
       std::move(request), [rules = JsonSerializerSettings(), reset = ResetRequestToken()](
                               Platform::Http::HttpOutcome&& outcome) -> TReply {
-        Exchange exchange = Judge(std::move(outcome), reset);
-        std::optional<TReply> reply = Core::Rest::ReadObject<TReply>(exchange.response, exchange.headers, rules);
+        Platform::Http::HttpResponse response = Judge(std::move(outcome), reset);
+        std::optional<TReply> reply = Core::Rest::ReadObject<TReply>(response, rules);
         if (!reply) {
           // A record may be missing; a bool the server did not give is no answer at all.
-          if constexpr (std::is_same_v<TReply, bool>) ThrowNoValue(Core::Rest::ReplyTypeName<bool>::Get(), exchange);
-          Core::Rest::ThrowNullReply(exchange.response.status, std::string(), exchange.headers);
+          if constexpr (std::is_same_v<TReply, bool>) ThrowNoValue(Core::Rest::ReplyTypeName<bool>::Get(), response);
+          Core::Rest::ThrowNullReply(response.status, std::string(), response.headers.ToMap());
         }
         return std::move(*reply);
       });

@@ -164,8 +164,10 @@ TEST_F(GameApiClientTest, StatusTable) {
   };
   const std::string deserialize = "Could not deserialize the response body stream as ";
   const Case cases[] = {
-      {"200 null", {.body = "null"}, 200, "Response was null which was not expected.", "", 100},
-      {"200 not JSON", {.body = "<html/>"}, 200, deserialize + "Korvane.Services.Emberwake.Probe.", "", 100},
+      {"200 null", {.body = "null", .headers = {{"X-Trace", "a"}}}, 200, "Response was null which was not expected.", "",
+       100},
+      {"200 not JSON", {.body = "<html/>", .headers = {{"X-Trace", "b"}}}, 200,
+       deserialize + "Korvane.Services.Emberwake.Probe.", "", 100},
       {"401 record", {.status = 401, .body = R"({"error":3,"msg":"signed out"})"}, 401, "Unauthorized", "", 3},
       {"401 null", {.status = 401, .body = "null"}, 401, "Response was null which was not expected.", "", 100},
       {"400 record", {.status = 400, .body = R"({"error":7})"}, 400, "Bad Request", "", 7},
@@ -189,6 +191,7 @@ TEST_F(GameApiClientTest, StatusTable) {
     EXPECT_EQ(e.Response(), c.response);
     EXPECT_EQ(e.Result().Error, c.error);
     ASSERT_TRUE(e.Headers().has_value()) << "every reply's headers are kept";
+    for (const auto& [name, value] : c.reply.headers) EXPECT_THAT(e.Headers()->at(name), ::testing::Contains(value));
     if (c.text.starts_with(deserialize)) {
       EXPECT_THROW(std::rethrow_exception(e.InnerException()), Platform::JsonException);
     }

@@ -11,6 +11,16 @@
 #include "platform/http/uri.h"
 
 namespace Platform::Http {
+
+namespace detail {
+struct ResolvedUrl {
+  std::string base;
+  std::string reference;  // the request's URL
+  std::string url;
+  Uri uri;
+};
+}  // namespace detail
+
 namespace {
 
 std::mutex& HostsMutex() {
@@ -199,27 +209,40 @@ std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::Transf
   };
   if (request.cancellation.IsCancellationRequested()) return fail(MakeTaskCanceledError());
 
+  std::shared_ptr<const detail::ResolvedUrl> resolved;
   std::string base;
   std::chrono::milliseconds client_limit;
   {
     std::lock_guard lock(mu_);
-    base = base_address_;
     client_limit = timeout_;
+    if (last_url_ && last_url_->reference == request.url && last_url_->base == base_address_)
+      resolved = last_url_;
+    else
+      base = base_address_;
   }
-  std::string url = request.url;
-  if (!HasScheme(url)) {
-    if (base.empty()) {
-      return fail(std::make_exception_ptr(InvalidOperationException(
-          "An invalid request URI was provided. Either the request URI must be an absolute URI or "
-          "BaseAddress must be set.")));
+  if (!resolved) {
+    std::string url = request.url;
+    if (!HasScheme(url)) {
+      if (base.empty()) {
+        return fail(std::make_exception_ptr(InvalidOperationException(
+            "An invalid request URI was provided. Either the request URI must be an absolute URI or "
+            "BaseAddress must be set.")));
+      }
+      url = ResolveReference(base, url).value_or(url);
     }
-    url = ResolveReference(base, url).value_or(url);
+    auto uri = ParseAbsoluteUri(url);
+    if (!uri || (uri->scheme != "http" && uri->scheme != "https")) {
+      return fail(std::make_exception_ptr(
+          InvalidOperationException("The request URI '" + url + "' is not an absolute http or https URL.")));
+    }
+    auto next = std::make_shared<detail::ResolvedUrl>(
+        detail::ResolvedUrl{std::move(base), request.url, std::move(url), std::move(*uri)});
+    std::lock_guard lock(mu_);
+    last_url_ = next;
+    resolved = std::move(next);
   }
-  auto uri = ParseAbsoluteUri(url);
-  if (!uri || (uri->scheme != "http" && uri->scheme != "https")) {
-    return fail(std::make_exception_ptr(
-        InvalidOperationException("The request URI '" + url + "' is not an absolute http or https URL.")));
-  }
+  const std::string& url = resolved->url;
+  const Uri* uri = &resolved->uri;
   std::string method = Text::ToUpperAscii(request.method.empty() ? "GET" : request.method);
   try {
     ValidateHeaderName(method);
@@ -253,8 +276,13 @@ std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::Transf
       if (entry.values.empty()) continue;
       // Values of one name travel as one line. An empty value still goes out ("Name;" is
       // libcurl's form for that; "Name:" would remove the header).
-      std::string value = Text::Join(entry.values, ", ");
-      t->header_lines.push_back(value.empty() ? entry.name + ";" : entry.name + ": " + value);
+      std::string line = entry.name;
+      for (size_t i = 0; i < entry.values.size(); ++i) {
+        line += i == 0 ? ": " : ", ";
+        line += entry.values[i];
+      }
+      if (line.size() == entry.name.size() + 2) line.replace(entry.name.size(), 2, ";");
+      t->header_lines.push_back(std::move(line));
     }
   };
   add_lines(request.headers, nullptr);
@@ -278,9 +306,9 @@ std::shared_ptr<TaskDriver> HttpClient::Send(HttpRequest request, detail::Transf
   }
   if (limit != kInfiniteTimeout) t->deadline = started + limit;
 
-  t->tls.host = uri->host;
-  t->tls.url = url;
-  t->tls.outcome = std::make_shared<detail::TlsOutcome>();
+  // A plain-HTTP request needs the check only if a redirect takes it to HTTPS; the TLS
+  // context callback fills in what is missing then.
+  if (uri->scheme == "https") detail::PrepareTlsCheck(*t);
   switch (options_.tls) {
     case TlsValidation::Platform:
       t->tls.source = detail::HookSource::None;

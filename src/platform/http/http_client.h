@@ -188,6 +188,7 @@ class TransferLoop;
 // Ends a request's task; runner takes the task's continuations (null: they run on this thread).
 using TransferFinish =
     std::function<void(HttpResponse&&, std::exception_ptr, const TaskContinuationRunner* runner)>;
+struct ResolvedUrl;
 }  // namespace detail
 
 class HttpClient {
@@ -235,6 +236,8 @@ class HttpClient {
   mutable std::mutex mu_;
   std::string base_address_;
   std::chrono::milliseconds timeout_ = kDefaultClientTimeout;
+  // The last request URL as resolved and parsed: a client's requests mostly repeat a few.
+  std::shared_ptr<const detail::ResolvedUrl> last_url_;
   std::shared_ptr<detail::ConnectionRoutes> routes_;
   std::vector<std::shared_ptr<detail::TransferLoop>> loops_;
 };

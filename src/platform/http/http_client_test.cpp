@@ -142,6 +142,14 @@ TEST(HttpClientTest, SendsRelativeRequestsWithDefaultAndOwnHeadersOnly) {
   EXPECT_FALSE(bare.Header("x-locale"));
   EXPECT_EQ(bare.Header("x-game-id"), "7");
 
+  // The same relative URL follows a new base address, and fails once there is none.
+  RawHttpServer other;
+  other.Reply("POST", "/functions/echo", HttpReply{.body = "other"});
+  client.SetBaseAddress(other.BaseUrl() + "/");
+  EXPECT_EQ(Await(client.PostAsync("functions/echo", "{}", "")).body, "other");
+  client.SetBaseAddress("");
+  EXPECT_THROW(Await(client.PostAsync("functions/echo", "{}", "")), InvalidOperationException);
+
   HttpClient no_base;
   EXPECT_THROW(Await(no_base.GetAsync("relative")), InvalidOperationException);
   EXPECT_THROW(Await(no_base.GetAsync("ftp://h/x")), InvalidOperationException);

@@ -26,7 +26,9 @@ void ValidateHeaderName(std::string_view name) {
 }
 
 void ValidateHeaderValue(std::string_view name, std::string_view value) {
-  if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+  // One pass over the value; find_first_of would scan it once per character sought.
+  auto bad = std::find_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+  if (bad != value.end())
     throw ArgumentException("The value of header '" + std::string(name) +
                                 "' contains a line break or NUL character.",
                             "value");

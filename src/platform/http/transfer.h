@@ -92,6 +92,9 @@ struct Transfer : TaskDriver {
 void Complete(Transfer& transfer, std::exception_ptr error, const TaskContinuationRunner* runner,
               bool unregister = true);
 
+// Fills in the transfer's TLS check (its host, URL and a fresh outcome), once.
+void PrepareTlsCheck(Transfer& transfer);
+
 // A reusable easy handle. The options that never change for the client are set once; each
 // transfer sets only its own.
 struct EasyHandle {

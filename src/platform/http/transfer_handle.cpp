@@ -147,6 +147,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 CURLcode OnSslContext(CURL*, void* ssl_ctx, void* user) {
   Transfer* t = Of(user);
   try {
+    PrepareTlsCheck(*t);
     InstallVerifier(static_cast<SSL_CTX*>(ssl_ctx), t->tls);
     return CURLE_OK;
   } catch (...) {
@@ -200,6 +201,13 @@ void FixDecodedHeaders(HttpResponse& response) {
 }
 
 }  // namespace
+
+void PrepareTlsCheck(Transfer& t) {
+  if (t.tls.outcome) return;
+  t.tls.host = t.host;
+  t.tls.url = t.url;
+  t.tls.outcome = std::make_shared<TlsOutcome>();
+}
 
 void Complete(Transfer& t, std::exception_ptr error, const TaskContinuationRunner* runner, bool unregister) {
   if (t.finished.exchange(true)) return;
@@ -283,8 +291,11 @@ bool EasyHandle::Attach(Transfer& t) {
   std::string address = t.connect_address;
   int port = t.port;
   if (address.empty()) {
-    address = HostOverrides::Find(t.host).value_or("");
-    port = HostOverrides::FindPort(t.host).value_or(t.port);
+    // A port override never stands without its address.
+    if (auto found = HostOverrides::Find(t.host)) {
+      address = std::move(*found);
+      port = HostOverrides::FindPort(t.host).value_or(t.port);
+    }
   }
   if (!address.empty()) {
     std::string target = address.find(':') != std::string::npos ? "[" + address + "]" : address;

@@ -347,7 +347,14 @@ TEST(PlatformServiceClient, ContentIsGzipEncodedLooksAtTheLastCodingOfTwoSpellin
       {{{"Content-Encoding", {}}}, false},
       {{}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(PlatformServiceClient::ContentIsGzipEncoded(c.headers), c.gzip);
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlatformServiceClient::ContentIsGzipEncoded(c.headers), c.gzip);
+    // The reply's own headers, read where no map was built, answer alike.
+    Platform::Http::HttpHeaders received;
+    for (const auto& [name, values] : c.headers)
+      for (const auto& value : values) received.AddReceived(name, value);
+    EXPECT_EQ(Korvane::Services::Core::Rest::ContentIsGzipEncoded(received), c.gzip);
+  }
 }
 
 TEST_F(PlatformServiceClientTest, HooksAndFailuresBeforeTheSendReachTheCallerUnchanged) {

@@ -32,20 +32,19 @@ void SetEmptyJsonContent(Platform::Http::HttpRequest& request) {
 
 std::string Compress(std::string_view text) { return Platform::Http::GzipCompress(text); }
 
-bool ContentIsGzipEncoded(const HeaderMap& headers) {
-  auto it = headers.find("Content-Encoding");
-  if (it == headers.end()) it = headers.find("content-encoding");
-  if (it == headers.end()) return false;
-  // A value may list several codings ("deflate, gzip"); the last one was applied last.
+namespace {
+
+// A value may list several codings ("deflate, gzip"); the last one was applied last.
+bool LastCodingIsGzip(const std::vector<std::string>& values) {
   std::string last;
-  for (const auto& value : it->second)
+  for (const auto& value : values)
     for (const auto& part : Platform::Text::Split(value, ",")) last = Platform::Text::Trim(part);
   return last == "gzip";
 }
 
-const std::string& ReplyText(const HttpResponse& response, const HeaderMap& headers, std::string& decoded) {
+const std::string& DecodedText(const HttpResponse& response, bool gzip, std::string& decoded) {
   const std::string* text = &response.Body();
-  if (ContentIsGzipEncoded(headers) && !text->empty()) {
+  if (gzip && !text->empty()) {
     decoded = Platform::Http::GzipDecompress(*text);
     text = &decoded;
   }
@@ -56,6 +55,30 @@ const std::string& ReplyText(const HttpResponse& response, const HeaderMap& head
     text = &decoded;
   }
   return *text;
+}
+
+}  // namespace
+
+bool ContentIsGzipEncoded(const HeaderMap& headers) {
+  auto it = headers.find("Content-Encoding");
+  if (it == headers.end()) it = headers.find("content-encoding");
+  return it != headers.end() && LastCodingIsGzip(it->second);
+}
+
+bool ContentIsGzipEncoded(const Platform::Http::HttpHeaders& headers) {
+  // Names are unique without regard to case, and the map keys them as first spelt: the map's
+  // two exact lookups find this entry or none.
+  for (const auto& entry : headers.Entries())
+    if (entry.name == "Content-Encoding" || entry.name == "content-encoding") return LastCodingIsGzip(entry.values);
+  return false;
+}
+
+const std::string& ReplyText(const HttpResponse& response, const HeaderMap& headers, std::string& decoded) {
+  return DecodedText(response, ContentIsGzipEncoded(headers), decoded);
+}
+
+const std::string& ReplyText(const HttpResponse& response, std::string& decoded) {
+  return DecodedText(response, ContentIsGzipEncoded(response.headers), decoded);
 }
 
 bool IsBlank(std::string_view text) {

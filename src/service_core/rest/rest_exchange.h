@@ -47,11 +47,15 @@ std::string Compress(std::string_view text);
 // Whether the last coding listed under "Content-Encoding" (else "content-encoding"; other
 // spellings are not looked up) is exactly "gzip".
 bool ContentIsGzipEncoded(const Platform::Http::HeaderMap& headers);
+// The same answer read from the headers themselves, with no map built.
+bool ContentIsGzipEncoded(const Platform::Http::HttpHeaders& headers);
 // The reply body as the JSON reader takes it: the body itself, read where it lies, unless the
 // client's own gzip step (IOException for a broken stream) or a byte-order mark that names
 // UTF-16 makes a text of it in decoded. Rethrows what the body met after the head (body_error).
 const std::string& ReplyText(const Platform::Http::HttpResponse& response, const Platform::Http::HeaderMap& headers,
                              std::string& decoded);
+// The same, judged by the reply's own headers.
+const std::string& ReplyText(const Platform::Http::HttpResponse& response, std::string& decoded);
 // Nothing but white space (and a UTF-8 byte-order mark).
 bool IsBlank(std::string_view text);
 
@@ -111,6 +115,20 @@ std::optional<T> ReadObject(const Platform::Http::HttpResponse& response, const 
     return Platform::Json::ParseFirst<std::optional<T>>(text, rules);
   } catch (const Platform::JsonException&) {
     ThrowUndecodable(ReplyTypeName<T>::Get(), response.status, headers, std::current_exception());
+  }
+}
+
+// ReadObject for a reply whose header map the caller has not built: the map is made only for
+// the failure that carries it.
+template <typename T>
+std::optional<T> ReadObject(const Platform::Http::HttpResponse& response, const Platform::Json::Rules& rules) {
+  std::string decoded;
+  const std::string& text = ReplyText(response, decoded);
+  if (IsBlank(text)) return std::nullopt;
+  try {
+    return Platform::Json::ParseFirst<std::optional<T>>(text, rules);
+  } catch (const Platform::JsonException&) {
+    ThrowUndecodable(ReplyTypeName<T>::Get(), response.status, response.headers.ToMap(), std::current_exception());
   }
 }
 
