@@ -33,7 +33,37 @@ bool IsCertificateFailure(const IdcheckFailure::ApiException& e) {
   return inner && As<Platform::AuthenticationException>(inner->InnerException());
 }
 
+// The "msg" of a non-empty "Response" detail that is JSON: none when there is no such detail,
+// an inner none when the object has no "msg". A JSON array there cannot be read.
+std::optional<std::optional<std::string>> ResponseMsg(const IdcheckFailure::ApiException& e) {
+  const auto& details = e.Result().Errordetails;
+  if (!details) return std::nullopt;
+  auto response = details->find(Services::Core::Errors::kResponseDetail);
+  if (response == details->end() || !response->second || response->second->empty() ||
+      !Halvern::JsonExtensions::IsValidJson(*response->second))
+    return std::nullopt;
+  Platform::Json::Document body = Platform::Json::ParseDocument(*response->second);
+  if (!body.is_object()) throw Platform::InvalidOperationException("The error reply's body is not an object.");
+  std::optional<std::string> msg;
+  auto member = body.find("msg");
+  if (member != body.end() && !member->is_null()) msg = member->is_string() ? member->get<std::string>() : member->dump();
+  return msg;
+}
+
 }  // namespace
+
+std::string IdcheckFailure::FailureLogText(const ApiException& e) {
+  std::string text = e.StatusCode() == -1     ? std::string("网络连接异常")
+                     : e.StatusCode() == -100 ? std::string("网络连接不可达，请检查是否开启网络连接")
+                                              : e.Message();
+  try {
+    if (auto msg = ResponseMsg(e)) text = msg->value_or("");
+  } catch (...) {
+    // An unreadable detail leaves the text as it was.
+  }
+  if (IsCertificateFailure(e)) text = "Certificate AuthenticationException";
+  return text;
+}
 
 RealNameError IdcheckFailure::MapError(const ApiException& e, const IdcheckFailureTexts& texts) {
   const int32_t status = e.StatusCode();
@@ -47,27 +77,15 @@ RealNameError IdcheckFailure::MapError(const ApiException& e, const IdcheckFailu
     out = {100, e.Message(), Text("realname/network_exception", "网络连接异常")};
   }
 
-  const auto& details = e.Result().Errordetails;
-  if (details) {
-    auto response = details->find(Services::Core::Errors::kResponseDetail);
-    if (response != details->end() && response->second && !response->second->empty() &&
-        Halvern::JsonExtensions::IsValidJson(*response->second)) {
-      Platform::Json::Document body = Platform::Json::ParseDocument(*response->second);
-      if (!body.is_object())
-        throw Platform::InvalidOperationException("The error reply's body is not an object.");
-      std::optional<std::string> msg;
-      auto member = body.find("msg");
-      if (member != body.end() && !member->is_null())
-        msg = member->is_string() ? member->get<std::string>() : member->dump();
-      out.StatusCode = status;
-      out.RawMessage = msg;
-      out.LocalizationMessage = msg;
-    }
+  if (auto msg = ResponseMsg(e)) {
+    out.StatusCode = status;
+    out.RawMessage = *msg;
+    out.LocalizationMessage = *msg;
   }
 
   if (IsCertificateFailure(e)) {
     out = {501, "Certificate AuthenticationException",
-           Text("realname/certificate_authentication_exception", "证书校验失败，请检查系统时间是否设置正确")};
+           Text("realname/certificate_authentication_exception", texts.certificate_default)};
   }
   return out;
 }

@@ -40,6 +40,8 @@ struct IdcheckFailureTexts {
   std::string_view generic_default;
   // The default of "realname/network_timeout", which callers word differently.
   std::string_view timeout_default = "网络请求超时";
+  // The default of "realname/certificate_authentication_exception".
+  std::string_view certificate_default = "证书校验失败，请检查系统时间是否设置正确";
 };
 
 class IdcheckFailure {
@@ -56,6 +58,11 @@ class IdcheckFailure {
   }
 
   static RealNameError MapError(const ApiException& e, const IdcheckFailureTexts& texts);
+  // The text that the background reports (heartbeat, play-time report) log for a failure:
+  // "网络连接异常" for status -1, "网络连接不可达，请检查是否开启网络连接" for -100, else the
+  // exception's message; the "msg" of a JSON "Response" detail instead; "Certificate
+  // AuthenticationException" for a TLS failure behind it.
+  static std::string FailureLogText(const ApiException& e);
   static RealNameError OutcomeError(const std::exception_ptr& error, const IdcheckFailureTexts& texts);
 
  private:

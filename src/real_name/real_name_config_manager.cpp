@@ -6,6 +6,8 @@
 #include "platform/base/errors.h"
 #include "platform/base/text.h"
 #include "platform/json/enum_names.h"
+#include "real_name/anti_addiction_policy_china_mainland.h"
+#include "real_name/anti_addiction_policy_vietnam.h"
 
 namespace Korvane::RealName::Config {
 namespace {

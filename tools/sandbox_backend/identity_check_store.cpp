@@ -55,6 +55,16 @@ int64_t IdentityCheckStore::GameTime(const std::string& token) const {
   return it == game_time_.end() ? 0 : it->second;
 }
 
+void IdentityCheckStore::SetPurchasedAmount(const std::string& token, int64_t amount) {
+  std::lock_guard lock(mu_);
+  purchased_[token] = amount;
+}
+
+void IdentityCheckStore::SetGameTime(const std::string& token, int64_t seconds) {
+  std::lock_guard lock(mu_);
+  game_time_[token] = seconds;
+}
+
 std::vector<std::string> IdentityCheckStore::HolidayFileDigests() const {
   std::lock_guard lock(mu_);
   return holiday_digests_;

@@ -65,6 +65,9 @@ class IdentityCheckStore {
 
   int64_t PurchasedAmount(const std::string& token) const;
   int64_t GameTime(const std::string& token) const;
+  // The month's total (yuan) and the day's play seconds the service holds for the account.
+  void SetPurchasedAmount(const std::string& token, int64_t amount);
+  void SetGameTime(const std::string& token, int64_t seconds);
   // The If-None-Match of every request of the holiday file, oldest first ("" for none).
   std::vector<std::string> HolidayFileDigests() const;
 

@@ -1,0 +1,47 @@
+#include "real_name/anti_addiction_policy_support.h"
+
+#include "accounts/sdk/text/localization.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
+
+namespace Korvane::RealName::AntiAddictionPolicy::detail {
+
+using Services::Accounts::Localize::Localization;
+
+std::string Text(std::string_view key, std::string_view defaultText) {
+  return Localization::Instance().GetNetLocalization(std::string(key), std::string(defaultText));
+}
+
+std::string Text(std::string_view key, const std::string& language, std::string_view defaultText) {
+  return Localization::Instance().GetNetLocalization(std::string(key), std::optional<std::string>(language),
+                                                     std::string(defaultText));
+}
+
+Model::CanPlayError NotVerified() {
+  return {.StatusCode = 1016,
+          .RawMessage = "Can not play, not verified",
+          .LocalizationMessage =
+              Text("antiaddiction/can_not_play_not_verified", "未登录或实名认证未完成，请先登录或完成实名认证后继续游戏")};
+}
+
+void SwitchGateway(const RealNameClientPtr& realNameClient, const std::optional<std::string>& url,
+                   const Gateways& gateways) {
+  if (!realNameClient || !realNameClient->Client) return;
+  auto& client = *realNameClient->Client;
+  const std::string base = client.BaseUrl();
+  const std::string tag(gateways.logTag);
+  const std::string region(gateways.region);
+  if (base.ends_with(".com")) {
+    Platform::Log::Info(tag + " Detected External Gateway, Switching to " + region + " External Gateway");
+    client.SetBaseUrl(gateways.production);
+  } else if (base.ends_with(".room")) {
+    Platform::Log::Info(tag + " Detected Internal Gateway, Switching to " + region + " Internal Gateway");
+    client.SetBaseUrl(gateways.internal);
+  } else if (base.ends_with(".tech")) {
+    Platform::Log::Info(tag + " Detected Test Gateway, Switching to " + region + " Test Gateway");
+    client.SetBaseUrl(gateways.test);
+  }
+  if (url && !url->empty()) client.SetBaseUrl(*url);
+}
+
+}  // namespace Korvane::RealName::AntiAddictionPolicy::detail

@@ -1,0 +1,61 @@
+// Helpers the anti-addiction policies share: user texts, result values, the current identity.
+// Internal to the real-name module.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/rx/rx.h"
+#include "real_name/anti_addiction_policy.h"
+#include "real_name/real_name_client.h"
+#include "service_core/errors/result.h"
+
+namespace Korvane::RealName::AntiAddictionPolicy::detail {
+
+// The translation of key in the current language (or in language), else defaultText.
+std::string Text(std::string_view key, std::string_view defaultText);
+std::string Text(std::string_view key, const std::string& language, std::string_view defaultText);
+
+template <typename T, typename TE>
+Answer<T, TE> Ok(T value) {
+  return Services::Core::Result<T, TE>::Ok(std::move(value));
+}
+template <typename T, typename TE>
+Answer<T, TE> Err(TE error) {
+  return Services::Core::Result<T, TE>::Err(std::move(error));
+}
+template <typename T, typename TE>
+Platform::Rx::Observable<Answer<T, TE>> Deliver(Answer<T, TE> answer) {
+  return Platform::Rx::Return(std::move(answer));
+}
+
+// The identity the real-name client holds, or none.
+inline std::optional<Model::RealNameInfo> CurrentInfo(const RealNameClientPtr& realNameClient) {
+  return realNameClient ? realNameClient->GetCurrentRealNameInfo() : std::nullopt;
+}
+
+// The refusal for nobody verified.
+Model::CanPlayError NotVerified();
+
+// Seconds as the time-based operators take them.
+inline std::chrono::nanoseconds Seconds(double seconds) {
+  return std::chrono::nanoseconds(static_cast<int64_t>(seconds * 1e9));
+}
+
+// Moves the identity-check client's base URL by its suffix (".com" production, ".room"
+// internal, ".tech" test) to the policy's gateways, logging "<logTag> Detected ..."; a
+// non-empty url then replaces it whatever it was.
+struct Gateways {
+  std::string production;
+  std::string internal;
+  std::string test;
+  std::string_view logTag;
+  std::string_view region;
+};
+void SwitchGateway(const RealNameClientPtr& realNameClient, const std::optional<std::string>& url,
+                   const Gateways& gateways);
+
+}  // namespace Korvane::RealName::AntiAddictionPolicy::detail
