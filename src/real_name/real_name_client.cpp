@@ -36,15 +36,6 @@ CheckStatusAnswer UserQuit() {
   return CheckResult::Err(std::move(error));
 }
 
-Services::Accounts::Utils::UiParent SdkCanvas() {
-  try {
-    return Services::Accounts::Utils::UiParent(Common::UI::CommonUIUtils::GetSDKCanvas());
-  } catch (...) {
-    Log::Warning("[MT] No SDK canvas for the loading window");
-    return {};
-  }
-}
-
 std::shared_ptr<Services::Accounts::Sdk::AccountStateManager> Accounts() {
   auto manager = Services::Accounts::Sdk::AccountStateManager::Instance();
   if (!manager || !manager->State()) throw Platform::InvalidOperationException("Nobody is signed in.");
@@ -65,7 +56,8 @@ class DestroySignal : public Platform::Component {
 
 Rx::Observable<Rx::Unit> HubDestroyed() {
   auto hub = Halvern::AgentHub::Instance();
-  if (!hub || !hub->Object()) return Rx::Return(Rx::Unit{});
+  // Without a hub there is nothing to outlive: the check runs unbound.
+  if (!hub || !hub->Object()) return Rx::Never<Rx::Unit>();
   return hub->Object()->GetOrAddComponent<DestroySignal>()->destroyed.AsObservable();
 }
 
@@ -197,7 +189,7 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
     grants = game->GetAllGrantTypeKey().value_or(std::vector<Halvern::Config::UniversalSdkType>{});
   if (std::find(grants.begin(), grants.end(), Halvern::Config::UniversalSdkType::Phone) == grants.end())
     grants.push_back(Halvern::Config::UniversalSdkType::Phone);
-  auto canvas = SdkCanvas();
+  auto canvas = SdkCanvasParent();
   Platform::Task<Services::UserAuthService::LoginReply> refresh;
   Rx::Observable<Rx::Unit> outcome;
   try {
@@ -233,7 +225,7 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
 
 Rx::Observable<CheckStatusAnswer> RealNameClient::AttemptRealNameCheckWithRetry() {
   auto self = shared_from_this();
-  auto canvas = SdkCanvas();
+  auto canvas = SdkCanvasParent();
   CommonUiUtil::ShowLoadingWindow(canvas, 30, "");
   return GetRealNameInfo(false) | Rx::ObserveOnMainThread() | Rx::Take(1) |
          Rx::SelectMany([self, canvas](const RealNameInfoSourcePolicy::GetRealNameInfoAnswer& answer)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "accounts/sdk/ui_hubs/common_ui_util.h"
 #include "platform/async/cancellation.h"
 #include "platform/rx/rx.h"
 #include "real_name/anti_addiction_policy_support.h"
@@ -20,6 +21,10 @@ using AntiAddictionPolicy::detail::Err;
 using AntiAddictionPolicy::detail::Ok;
 using AntiAddictionPolicy::detail::Seconds;
 using AntiAddictionPolicy::detail::Text;
+
+// The SDK canvas's object as the toast and loading hubs take a parent; none (logged) when the
+// canvas cannot be made.
+Services::Accounts::Utils::UiParent SdkCanvasParent();
 
 template <typename T, typename TE>
 using Answer = std::shared_ptr<Services::Core::IResult<T, TE>>;

@@ -61,15 +61,6 @@ PreCheckAnswer PreCheckRefused(std::string raw, std::string text) {
   return Err<PreCheckRealNameInfoResult, PreCheckRealNameInfoError>(std::move(error));
 }
 
-Services::Accounts::Utils::UiParent SdkCanvas() {
-  try {
-    return Services::Accounts::Utils::UiParent(Common::UI::CommonUIUtils::GetSDKCanvas());
-  } catch (...) {
-    Log::Warning("[MT] No SDK canvas for the real-name toasts");
-    return {};
-  }
-}
-
 std::string SignedInEmail() {
   auto manager = Services::Accounts::Sdk::AccountStateManager::Instance();
   if (!manager || !manager->State()) return {};
@@ -82,7 +73,7 @@ bool Blank(const std::string& text) { return Platform::Text::Trim(text).empty();
 // acceptance close the form and toast; a refusal is only toasted, the form stays open.
 Rx::Observable<SetRealNameAnswer> Submit(Rx::Observable<SetRealNameAnswer> submission, void (*closeForm)(),
                                          bool logHide) {
-  auto canvas = SdkCanvas();
+  auto canvas = SdkCanvasParent();
   CommonUiUtil::ShowLoadingWindow(canvas, kLoadingSeconds, "");
   return submission | Rx::ObserveOnMainThread() | Rx::Do([canvas, logHide](const SetRealNameAnswer&) {
            if (logHide) Log::Info("[MT] Hide Loading Window");
@@ -101,7 +92,7 @@ Rx::Observable<SetRealNameAnswer> Submit(Rx::Observable<SetRealNameAnswer> submi
          });
 }
 
-void Toast(const std::optional<std::string>& text) { CommonUiUtil::ShowMsg(SdkCanvas(), text.value_or(""), kToastSeconds); }
+void Toast(const std::optional<std::string>& text) { CommonUiUtil::ShowMsg(SdkCanvasParent(), text.value_or(""), kToastSeconds); }
 
 SetRealNameAnswer NotImplemented(const char* what) {
   Log::Warning(std::string("[MT] RealNameVerificationPolicy_LocalClient ") + what + " is not implemented");

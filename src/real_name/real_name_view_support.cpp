@@ -1,5 +1,7 @@
 #include "real_name/real_name_view_support.h"
 
+#include "real_name/real_name_flow_support.h"
+
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/text/localization.h"
 #include "agent_hub/ui/common_ui_utils.h"
@@ -62,3 +64,16 @@ std::string Label(std::string_view key) {
 
 }  // namespace detail
 }  // namespace Korvane::RealName::UI
+
+namespace Korvane::RealName::detail {
+
+Services::Accounts::Utils::UiParent SdkCanvasParent() {
+  try {
+    return Services::Accounts::Utils::UiParent(Common::UI::CommonUIUtils::GetSDKCanvas()->ObjectRef());
+  } catch (const std::exception& e) {
+    Platform::Log::Warning(std::string("[MT] No SDK canvas for the real-name windows: ") + e.what());
+    return {};
+  }
+}
+
+}  // namespace Korvane::RealName::detail

@@ -121,9 +121,9 @@ void VerifyRealNameView::OnChangeAccount() {
   left_ = true;
   Platform::Log::Info("[MT] Click Change Account Button");
   auto presses = presses_;
+  presses.OnNext(Result::Err(Left(1002, "use chanege account", "realname/change_account", "用户切换账号")));
   DoDestroy();
   Services::Accounts::Sdk::AccountSdkController::LogoutAll();
-  presses.OnNext(Result::Err(Left(1002, "use chanege account", "realname/change_account", "用户切换账号")));
 }
 
 }  // namespace Korvane::RealName::UI
