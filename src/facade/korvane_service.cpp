@@ -4,9 +4,11 @@
 
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/account_sdk_config_builder.h"
+#include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/ui/account_ui_widgets.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
+#include "payment/service/feature/payment.h"
 #include "game_api/adventure/battle_client.h"
 #include "game_api/adventure/challenge_client.h"
 #include "game_api/adventure/dungeon_client.h"
@@ -313,8 +315,16 @@ KorvaneService& KorvaneService::AddMailIntegration() {
 }
 
 KorvaneService& KorvaneService::AddPaymentIntegration(bool disableLoadingScreen) {
-  if (const auto& make = HandOver().MakePayment) Payment = make(HttpClient, disableLoadingScreen);
-  else NotInThisBuild("AddPaymentIntegration", "the payment feature", "Payment");
+  // A hand-over entry stands in for the payment feature (tests); otherwise it is this build's own.
+  if (const auto& make = HandOver().MakePayment) {
+    Payment = make(HttpClient, disableLoadingScreen);
+  } else if (!Korvane::Services::Accounts::Sdk::AccountStateManager::Instance()) {
+    // The feature buys for the signed-in account: without the account SDK there is nobody to buy for.
+    Platform::Log::Warning("AddPaymentIntegration: the payment feature needs the account SDK; Payment stays empty");
+  } else {
+    Payment = std::make_shared<Korvane::Services::Accounts::Features::Payment>(HttpClient, disableLoadingScreen);
+    Platform::Log::Info("AddPaymentIntegration: the payment feature is started");
+  }
   return *this;
 }
 

@@ -278,7 +278,7 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   for (const char* missing : {"AddAgreementIntegration: the privacy consent manager is not part of this build",
                               "AddRealNameIntegration: the real-name module is not part of this build",
                               "AddMailIntegration: the mail feature is not part of this build",
-                              "AddPaymentIntegration: the payment feature is not part of this build"})
+                              "AddPaymentIntegration: the payment feature needs the account SDK; Payment stays empty"})
     EXPECT_EQ(logs.Count(LogType::Warning, missing), 1u) << missing;
   // The agreement client is this build's own.
   ASSERT_TRUE(sdk->Agreement);

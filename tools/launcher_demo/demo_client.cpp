@@ -49,6 +49,8 @@ std::string Megabytes(int64_t bytes) {
 
 namespace E = Korvane::Services::Emberwake;
 
+Platform::Android::DefaultAndroidSide* android_side = nullptr;
+
 Platform::Task<std::string> SaveLine() {
   const E::GameSave save = co_await KorvaneService::GetSdk()->GameSave->FetchAsync();
   const size_t roles = save.RoleList ? save.RoleList->size() : 0;
@@ -125,6 +127,11 @@ Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok, bool wai
 
 }  // namespace
 
+Platform::Android::DefaultAndroidSide& DemoAndroidSide() {
+  if (!android_side) throw Platform::InvalidOperationException("The demo is not prepared.");
+  return *android_side;
+}
+
 PlayerDataTour::PlayerDataTour(bool wait_for_push)
     : ok_(std::make_shared<bool>(true)), tour_(Tour(ok_, wait_for_push)) {}
 
@@ -152,7 +159,7 @@ void PrepareDemo(const DemoOptions& options) {
   }
   Halvern::Agent::AgentLinker::RegisterAgentClasses();
   Halvern::Agent::RegisterChannelPayAgentClasses();
-  Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
+  android_side = &Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
 
   KorvaneService::DefineSettings();
   Platform::Settings::Override(KorvaneService::kGameBackendEndpointSetting, std::string("http://") + kBackendHost);

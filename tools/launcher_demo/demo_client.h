@@ -21,6 +21,7 @@
 #include "launcher/boot_status.h"
 #include "platform/async/task.h"
 #include "platform/base/event.h"
+#include "platform/android/default_android_side.h"
 
 namespace Korvane::Demo {
 
@@ -42,6 +43,8 @@ struct DemoOptions {
 // classes, the settings that point the facade and the packages at the sandbox, the launcher
 // scene.
 void PrepareDemo(const DemoOptions& options);
+// The fake Android side PrepareDemo installed.
+Platform::Android::DefaultAndroidSide& DemoAndroidSide();
 
 // True once the boot ended and, when it reached the start scene, the game logic's component has
 // reached the facade.

@@ -9,6 +9,7 @@
 
 #include "agent_hub/config/config_crypt_file.h"
 #include "demo_client.h"
+#include "purchase_tour.h"
 #include "facade/korvane_service.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "launcher/hot_update_manager.h"
@@ -153,6 +154,27 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
                                                     "[data] mailbox: 3 mails, 1 claimed",
                                                     "[data] configuration tables: 2 tables, 3 rows"}));
+
+  // The demo's purchase: products listed, the first bought through the distro's channel agent,
+  // claimed with the sandbox's pay service and delivered; a second round gives nothing twice.
+  auto joined = [](const std::vector<std::string>& all) {
+    std::string text;
+    for (const auto& line : all) text += line + "\n";
+    return text;
+  };
+  for (int round = 0; round < 2; ++round) {
+    PurchaseTour purchase(DemoAndroidSide());
+    ASSERT_TRUE(engine.RunUntil([&] { return purchase.Done(); }, {.real_seconds = 30}));
+    const auto bought = purchase.Lines();
+    EXPECT_TRUE(purchase.Succeeded()) << joined(bought);
+    ASSERT_GE(bought.size(), 5u) << joined(bought);
+    EXPECT_EQ(bought[0], round == 0 ? "[pay] restore: 0 orders on the pay service, 0 delivered now"
+                                    : "[pay] restore: 1 orders on the pay service, 0 delivered now");
+    EXPECT_EQ(bought[1], "[pay] product: 60 Gems  ¥6.00");
+    EXPECT_TRUE(bought[3].starts_with("[pay] bought 60 Gems through HuaWeiPayAgent: order ")) << bought[3];
+    EXPECT_TRUE(bought[4].starts_with("[pay] delivered order ")) << bought[4];
+    EXPECT_NE(bought[4].find("1 x gem (gem_60, 60 Gems)"), std::string::npos) << bought[4];
+  }
 
   auto done = Generated::KorvaneSdkClient::KorvaneService::Shutdown();
   EXPECT_TRUE(engine.RunUntil([&] { return done.IsCompleted(); }));

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "demo_client.h"
+#include "purchase_tour.h"
 #include "facade/korvane_service.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "platform/engine/engine.h"
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
       Platform::Engine::Run(60, [&] { return !tour.Done() && std::chrono::steady_clock::now() < limit; });
       for (const auto& line : tour.Lines()) std::cout << line << std::endl;
       reached = tour.Succeeded();
+    }
+    if (reached) {
+      Demo::PurchaseTour purchase(Demo::DemoAndroidSide());
+      Platform::Engine::Run(60, [&] { return !purchase.Done() && std::chrono::steady_clock::now() < limit; });
+      for (const auto& line : purchase.Lines()) std::cout << line << std::endl;
+      reached = purchase.Succeeded();
     }
 
     // The push session and the facade's background work end before the process does.

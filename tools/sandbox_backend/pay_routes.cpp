@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,7 @@ constexpr int kNotFound = 2;
 constexpr int kOrderClosed = 20001;
 constexpr int kOrderAlreadyClaimed = 20003;
 constexpr int kNew = 0, kPlaced = 1, kPaid = 2, kClaimed = 3;
+constexpr int kPayerMax = 18, kVv = 19;
 
 // What the handlers refuse a request with.
 struct Refusal {
@@ -94,6 +97,16 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// A web pay page's secret.
+std::string NewSession() {
+  static std::mutex mu;
+  static std::mt19937_64 rng{std::random_device{}()};
+  std::lock_guard lock(mu);
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(rng()));
+  return text;
+}
+
 std::string NowWithOffset() {
   const auto utc = Platform::DateTime::UtcNow();
   constexpr int kOffsetMinutes = 8 * 60;
@@ -134,7 +147,9 @@ struct PayHandlers {
     throw Refusal{400, kNotFound, "No such order."};
   }
 
-  static SandboxOrder Purchase(PayStore& store, const std::string& skuId, int64_t qty, std::optional<std::string> extra) {
+  // webPayRoot: "http://host:port" the client reached us by; empty: no pay page.
+  static SandboxOrder Purchase(PayStore& store, const std::string& skuId, int64_t qty, std::optional<std::string> extra,
+                               const std::string& webPayRoot = {}) {
     const std::string id = Lower(skuId);
     auto sku = std::find_if(store.skus_.begin(), store.skus_.end(), [&](const SandboxSku& s) { return s.id == id; });
     if (sku == store.skus_.end()) throw Refusal{400, kInvalidInput, "No such SKU."};
@@ -150,6 +165,12 @@ struct PayHandlers {
                        .status = kPlaced,
                        .extra = std::move(extra),
                        .payload = sku->item_config};
+    if (!webPayRoot.empty() && (sku->pay_type == kPayerMax || sku->pay_type == kVv)) {
+      order.web_pay_session = NewSession();
+      order.extra = Json{{"redirectUrl", webPayRoot + "/Sandbox/WebPay/" + std::to_string(order.id) +
+                                             "?session=" + *order.web_pay_session}}
+                        .dump();
+    }
     store.orders_.push_back(order);
     return order;
   }
@@ -276,15 +297,21 @@ std::vector<Route> PayRoutes() {
       route("/v1/Pay/ListOrder", [](PayStore& store, const Json&) { return PayHandlers::Orders(store, false); }),
       route("/v1/Pay/ListUnshippedOrders", [](PayStore& store, const Json&) { return PayHandlers::Orders(store, true); }),
       route("/v1/Pay/ClaimUnshippedOrders", PayHandlers::ClaimUnshipped),
-      route("/v1/Pay/Purchase",
-            [](PayStore& store, const Json& body) {
-              auto sku = TextMember(body, "sku_id");
-              auto qty = body.find("qty");
-              if (!sku || qty == body.end() || !qty->is_number_integer())
-                throw Refusal{400, kInvalidInput, "A purchase names its SKU and quantity."};
-              return Json{{"order", OrderJson(PayHandlers::Purchase(store, *sku, qty->get<int64_t>(),
-                                                                     TextMember(body, "extra")))}};
-            }),
+      {"POST", "/v1/Pay/Purchase",
+       [](SandboxState& state, const httplib::Request& request, httplib::Response& response) {
+         std::string host = request.get_header_value("Host");
+         if (host.empty()) host = "127.0.0.1:" + std::to_string(request.local_port);
+         const std::string root = "http://" + host;
+         auto purchase = [&root](PayStore& store, const Json& body) {
+           auto sku = TextMember(body, "sku_id");
+           auto qty = body.find("qty");
+           if (!sku || qty == body.end() || !qty->is_number_integer())
+             throw Refusal{400, kInvalidInput, "A purchase names its SKU and quantity."};
+           return Json{{"order", OrderJson(PayHandlers::Purchase(store, *sku, qty->get<int64_t>(),
+                                                                  TextMember(body, "extra"), root))}};
+         };
+         PayHandlers::Handle(state.pay, "/v1/Pay/Purchase", request, response, purchase);
+       }},
       route("/v1/Pay/QueryOrder",
             [](PayStore& store, const Json& body) {
               return Json{{"order", OrderJson(PayHandlers::Find(store, Int64Member(body, "order_id")))}};

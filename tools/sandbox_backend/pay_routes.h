@@ -9,6 +9,10 @@
 //   pay.MarkPaid(order_id, "GPA.1");                  // the channel told the service it was paid
 //   pay.script.FailNext("/v1/Pay/Claim", 500);         // scripts: service_script.h
 //
+// A purchase of a web-paid SKU (pay type PayerMax 18 or Vv 19) answers with its pay page as the
+// order's extra, {"redirectUrl": "http://<host>/Sandbox/WebPay/<order id>?session=<secret>"}:
+// the page (web_pay_routes.cpp) pays the order when the player presses its button.
+//
 // Orders go New/Placed -> Paid (MarkPaid: the channel's notification) -> Claimed. A claim of a
 // Paid order claims it; of a New or Placed one answers the order as it is (the client tries
 // again); of a Claimed one 400 with 20003 and the channel's order id under
@@ -59,6 +63,8 @@ struct SandboxOrder {
   std::optional<std::string> third_party_order_id{};
   // What the claims of the order sent, oldest first.
   std::vector<std::string> claim_extras{};
+  // The secret of its web pay page; none for orders paid elsewhere.
+  std::optional<std::string> web_pay_session{};
 };
 
 class PayStore {

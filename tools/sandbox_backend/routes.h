@@ -62,6 +62,8 @@ std::vector<Route> PayRoutes();
 std::vector<Route> MailRoutes();
 // The identity-check service and the holiday file (identity_routes.cpp), part of SandboxRoutes.
 std::vector<Route> IdentityCheckRoutes();
+// The pay pages of web-paid orders (web_pay_routes.cpp); part of SandboxRoutes.
+std::vector<Route> WebPayRoutes();
 
 // Mounts routes on server; a handler that throws answers 500 with the message as text.
 void Mount(httplib::Server& server, const std::vector<Route>& routes, std::shared_ptr<SandboxState> state);

@@ -18,6 +18,11 @@ void CallScript::DelayNext(const std::string& route, std::chrono::milliseconds d
   steps_[route].push_back({.kind = Step::Kind::Delay, .delay = delay});
 }
 
+void CallScript::LoseNextAnswer(const std::string& route, int status, std::string body) {
+  std::lock_guard lock(mu_);
+  steps_[route].push_back({.kind = Step::Kind::Lose, .status = status, .body = std::move(body)});
+}
+
 void CallScript::DuplicateNext(const std::string& route) {
   std::lock_guard lock(mu_);
   steps_[route].push_back({.kind = Step::Kind::Duplicate});
@@ -40,7 +45,11 @@ void CallScript::Run(const std::string& route, const httplib::Request& request, 
   }
   if (step && step->kind == Step::Kind::Delay) std::this_thread::sleep_for(step->delay);
 
-  if (step && step->kind == Step::Kind::Fail) {
+  if (step && step->kind == Step::Kind::Lose) {
+    httplib::Response handled;
+    handle(handled);
+  }
+  if (step && (step->kind == Step::Kind::Fail || step->kind == Step::Kind::Lose)) {
     response.status = step->status;
     const bool json = !step->body.empty() && (step->body.front() == '{' || step->body.front() == '[');
     if (!step->body.empty()) response.set_content(step->body, json ? "application/json" : "text/plain");

@@ -6,6 +6,7 @@
 //   sandbox.State().pay.script.FailNext("/v1/Pay/Claim", 500, "down");
 //   sandbox.State().mail.script.DelayNext("/Mail/GetMails", std::chrono::milliseconds(300));
 //   sandbox.State().pay.script.DuplicateNext("/v1/Pay/Purchase");
+//   sandbox.State().pay.script.LoseNextAnswer("/v1/Pay/Claim", 502);     // claimed, the client sees 502
 //
 // Scripts queue per route and are used up one per call. Thread-safe.
 #pragma once
@@ -39,6 +40,9 @@ class CallScript {
   void FailNext(const std::string& route, int status, std::string body = {}, Headers headers = {});
   // The next call is answered after delay.
   void DelayNext(const std::string& route, std::chrono::milliseconds delay);
+  // The next call is handled (the store changes) but answers status with body instead, as an
+  // answer lost on its way back would look to the client.
+  void LoseNextAnswer(const std::string& route, int status, std::string body = {});
   // The next call gets the previous answer of the route again and changes nothing; a route
   // that never answered answers as usual.
   void DuplicateNext(const std::string& route);
@@ -54,7 +58,7 @@ class CallScript {
 
  private:
   struct Step {
-    enum class Kind { Fail, Delay, Duplicate } kind = Kind::Fail;
+    enum class Kind { Fail, Delay, Duplicate, Lose } kind = Kind::Fail;
     int status = 0;
     std::string body{};
     Headers headers{};

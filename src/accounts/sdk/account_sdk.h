@@ -212,7 +212,7 @@ class AccountSdk : public std::enable_shared_from_this<AccountSdk> {
   // The persistent account canvas.
   std::shared_ptr<Platform::SceneObject> Root;
   std::shared_ptr<Sdk::AccountStateManager> StateManager;
-  std::shared_ptr<Features::Accounts::OneKeyAuth> OneKeyAuth;
+  std::shared_ptr<::Korvane::Services::Features::Accounts::OneKeyAuth> OneKeyAuth;
 
  private:
   friend class AccountSdkPeer;  // tests

@@ -14,6 +14,7 @@ void CryptSettings::Define() {
     Platform::Settings::Define(std::string(kScrambledIvKey), "?:YG2+");
     Platform::Settings::Define(std::string(kScrambledDistroKeyKey), "2/FjX?");
     Platform::Settings::Define(std::string(kProjectKeyKey), "Kz7mQ2vX9pLw4R");
+    Platform::Settings::Define(std::string(kScrambledPendingOrderKeyKey), ">/RG_7");
   });
 }
 
@@ -33,6 +34,11 @@ std::string CryptSettings::ScrambledDistroKey() {
 }
 
 std::string CryptSettings::DistroKey() { return XorCrypt::Decrypt(ScrambledDistroKey(), Mask()); }
+
+std::string CryptSettings::PendingOrderKey() {
+  Define();
+  return XorCrypt::Decrypt(Platform::Settings::Get(kScrambledPendingOrderKeyKey), Mask());
+}
 
 std::string CryptSettings::ProjectKey() {
   Define();

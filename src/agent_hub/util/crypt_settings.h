@@ -19,8 +19,9 @@ class CryptSettings {
   static constexpr std::string_view kScrambledIvKey = "halvern.crypt.scrambled_iv";       // 6 characters
   static constexpr std::string_view kScrambledDistroKeyKey = "halvern.crypt.scrambled_distro_key";  // 6 characters
   static constexpr std::string_view kProjectKeyKey = "halvern.crypt.project_key";         // 14 characters
+  static constexpr std::string_view kScrambledPendingOrderKeyKey = "halvern.crypt.scrambled_pending_order_key";  // 6
 
-  // Registers the four settings with their built-in values (done by every reader below; call it
+  // Registers the settings with their built-in values (done by every reader below; call it
   // before overriding one).
   static void Define();
 
@@ -33,6 +34,8 @@ class CryptSettings {
   static std::string DistroKey();
   // The plain key of the project configuration.
   static std::string ProjectKey();
+  // The key of the Google Play agent's pending-order cache, unscrambled at each use.
+  static std::string PendingOrderKey();
 };
 
 }  // namespace Halvern

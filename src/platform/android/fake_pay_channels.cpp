@@ -14,7 +14,7 @@ namespace Platform::Android {
 namespace {
 
 // How a channel writes its history orders.
-enum class HistoryForm { None, ChannelId, ChannelIdOnly, Full, XiaoMi };
+enum class HistoryForm { None, ChannelId, ChannelIdOnly, Full, XiaoMi, GooglePlay };
 
 struct ChannelKind {
   std::string type;
@@ -30,6 +30,7 @@ const std::vector<ChannelKind>& Kinds() {
       {"ByteDancePay", HistoryForm::None, {"getRiskControlInfo"}},
       {"Game4399Pay", HistoryForm::ChannelId, {}, true},
       {"Game7723Pay", HistoryForm::None, {}},
+      {"GooglePlayPay", HistoryForm::GooglePlay, {}},
       {"HuaWeiPay", HistoryForm::Full, {}},
       {"KuaiShouPay", HistoryForm::None, {"callGetChannelId"}},
       {"ShangYouPay", HistoryForm::ChannelId, {"callGetPrePayInfo"}},
@@ -119,17 +120,91 @@ nlohmann::ordered_json HistoryEntry(HistoryForm form, const FakeChannelOrder& or
               {"productId", order.product_id},
               {"purchaseToken", order.purchase_token},
               {"channelOrderId", order.channel_order_id}};
+    case HistoryForm::GooglePlay:
+      return {{"orderId", order.order_id},
+              {"productId", order.product_id},
+              {"purchaseToken", order.purchase_token},
+              {"channelOrderId", order.channel_order_id},
+              {"extra", ""}};
     case HistoryForm::None: break;
   }
   return {};
 }
 
+// The history entries of the orders the channel still holds unconfirmed.
+std::vector<nlohmann::ordered_json> UnconfirmedEntries(const FakePayChannelsState::Channel& channel,
+                                                       HistoryForm form) {
+  std::vector<nlohmann::ordered_json> entries;
+  for (const auto& order : channel.orders)
+    if (!order.confirmed) entries.push_back(HistoryEntry(form, order));
+  return entries;
+}
+
+// The ids of a "callRequestProductInfo", joined by ",".
+std::vector<std::string> AskedIds(const std::string& ids) {
+  std::vector<std::string> asked;
+  for (size_t start = 0;;) {
+    size_t comma = ids.find(',', start);
+    asked.push_back(ids.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return asked;
+}
+
+bool Asked(const std::vector<std::string>& asked, const std::string& id) {
+  return std::find(asked.begin(), asked.end(), id) != asked.end();
+}
+
+// items split into arrays of batch items (0: one array), at least one array.
+std::vector<nlohmann::ordered_json> Batches(const std::vector<nlohmann::ordered_json>& items, size_t batch) {
+  if (batch == 0) batch = std::max<size_t>(items.size(), 1);
+  std::vector<nlohmann::ordered_json> arrays;
+  for (size_t start = 0; start < items.size() || arrays.empty(); start += batch) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (size_t i = start; i < std::min(items.size(), start + batch); ++i) array.push_back(items[i]);
+    arrays.push_back(std::move(array));
+  }
+  return arrays;
+}
+
+// A store product as the Google Play twin writes it; the price text becomes a JSON number.
+nlohmann::ordered_json GoogleSkuRecord(const FakeChannelProduct& product) {
+  nlohmann::ordered_json price = nlohmann::ordered_json::parse(product.price, nullptr, false);
+  if (!price.is_number()) price = 0;
+  return {{"id", product.id},
+          {"skuType", "inapp"},
+          {"metadata",
+           {{"localizedPriceString", product.localized_price},
+            {"localizedTitle", product.title},
+            {"isoCurrencyCode", product.iso_currency_code},
+            {"localizedDescription", ""},
+            {"localizedPrice", price}}},
+          {"availableToPurchase", true},
+          {"transactionID", "GPA.fake-" + product.id},
+          {"receipt", "fake-receipt-" + product.id},
+          {"isFinish", false}};
+}
+
+// The Google Play twin's product answers: the asked products in batches, the finish record
+// closing the last one.
+std::vector<std::string> GoogleProductAnswers(const FakePayScript& script, const std::vector<std::string>& asked) {
+  std::vector<nlohmann::ordered_json> records;
+  for (const auto& product : script.products)
+    if (Asked(asked, product.id)) records.push_back(GoogleSkuRecord(product));
+  std::vector<std::string> answers;
+  auto arrays = Batches(records, script.product_batch);
+  arrays.back().push_back({{"isFinish", true}});
+  for (const auto& array : arrays) answers.push_back(array.dump());
+  return answers;
+}
+
 void InstallChannel(FakeAndroid& fake, const std::shared_ptr<FakePayChannelsState>& state, const ChannelKind& kind) {
   auto twin = fake.Class(TwinClassOf(kind.type)).Extends(std::string(kTwinBaseClassName));
   const std::string type = kind.type;
-  const bool json_callbacks = kind.history == HistoryForm::XiaoMi;
+  const HistoryForm form = kind.history;
 
-  twin.On("callPay", [state, type, json_callbacks](FakeCallContext& c) {
+  twin.On("callPay", [state, type, form](FakeCallContext& c) {
     Arity(c, 5);
     const std::string order_id = c.Text(0);
     const std::string product_id = c.Text(1);
@@ -145,13 +220,22 @@ void InstallChannel(FakeAndroid& fake, const std::shared_ptr<FakePayChannelsStat
       FakeChannelOrder order{.order_id = order_id, .product_id = product_id};
       state->Complete(type, order);
       if (outcome == FakePayOutcome::Success) channel.orders.push_back(order);
-      if (json_callbacks) {
-        text = nlohmann::ordered_json{{"orderId", order_id},
+      const std::string answered_id = channel.script.callback_order_id.value_or(order_id);
+      const std::string answered_extra = channel.script.callback_extra.value_or(extra);
+      if (form == HistoryForm::XiaoMi) {
+        text = nlohmann::ordered_json{{"orderId", answered_id},
                                       {"productId", product_id},
                                       {"purchaseToken", order.purchase_token}}
                    .dump();
+      } else if (form == HistoryForm::GooglePlay) {
+        text = nlohmann::ordered_json{{"orderId", answered_id},
+                                      {"productId", product_id},
+                                      {"purchaseToken", order.purchase_token},
+                                      {"channelOrderId", order.channel_order_id},
+                                      {"extra", answered_extra}}
+                   .dump();
       } else {
-        text = order_id + ";" + product_id + ";" + channel.script.callback_extra.value_or(extra);
+        text = answered_id + ";" + product_id + ";" + answered_extra;
       }
     }
     if (const char* callback = OutcomeCallback(outcome)) Answer(c, callback, text);
@@ -165,8 +249,24 @@ void InstallChannel(FakeAndroid& fake, const std::shared_ptr<FakePayChannelsStat
             return FakeValue();
           }));
 
-  twin.On("callRequestProductInfo", Texts(2, [state, type, json_callbacks](FakeCallContext& c) {
-            if (!json_callbacks) return FakeValue();
+  twin.On("callRequestProductInfo", Texts(2, [state, type, form](FakeCallContext& c) {
+            if (form == HistoryForm::GooglePlay) {
+              const std::string ids = c.Text(1);
+              if (ids.empty()) {
+                Answer(c, "recvProductInfoSuccess", "no new product to request");
+                return FakeValue();
+              }
+              std::vector<std::string> answers;
+              {
+                std::lock_guard lock(state->mu);
+                const auto& script = state->Of(type).script;
+                if (script.products_ready) answers = GoogleProductAnswers(script, AskedIds(ids));
+              }
+              if (answers.empty()) Answer(c, "recvSdkNotInit", "");
+              for (const auto& answer : answers) Answer(c, "recvProductInfoSuccess", answer);
+              return FakeValue();
+            }
+            if (form != HistoryForm::XiaoMi) return FakeValue();
             const std::string ids = c.Text(1);
             if (ids.empty()) return FakeValue();
             bool ready;
@@ -175,15 +275,9 @@ void InstallChannel(FakeAndroid& fake, const std::shared_ptr<FakePayChannelsStat
               std::lock_guard lock(state->mu);
               const auto& script = state->Of(type).script;
               ready = script.products_ready;
-              std::vector<std::string> asked;
-              for (size_t start = 0;;) {
-                size_t comma = ids.find(',', start);
-                asked.push_back(ids.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-              }
+              const std::vector<std::string> asked = AskedIds(ids);
               for (const auto& product : script.products)
-                if (std::find(asked.begin(), asked.end(), product.id) != asked.end())
+                if (Asked(asked, product.id))
                   answer.push_back({{"id", product.id},
                                     {"price", product.price},
                                     {"isoCurrencyCode", product.iso_currency_code},
@@ -196,27 +290,39 @@ void InstallChannel(FakeAndroid& fake, const std::shared_ptr<FakePayChannelsStat
             return FakeValue();
           }));
 
-  if (kind.history != HistoryForm::None) {
-    const HistoryForm form = kind.history;
+  if (form == HistoryForm::GooglePlay) {
+    twin.On("callRestoreAllUnConsumeProducts", Texts(1, [state, type](FakeCallContext& c) {
+              c.Self().SetField("hasSendPurchaseFinish", false);
+              std::vector<std::string> answers;
+              {
+                std::lock_guard lock(state->mu);
+                const auto& channel = state->Of(type);
+                if (!channel.script.answer_history) return FakeValue();
+                const auto entries = UnconfirmedEntries(channel, HistoryForm::GooglePlay);
+                const nlohmann::ordered_json end = {{"orderId", "-1"}, {"extra", std::to_string(entries.size())}};
+                auto arrays = Batches(entries, channel.script.history_batch);
+                if (channel.script.history_end_first) {
+                  arrays.insert(arrays.begin(), nlohmann::ordered_json::array({end}));
+                  if (entries.empty()) arrays.pop_back();
+                } else {
+                  arrays.back().push_back(end);
+                }
+                for (const auto& array : arrays) answers.push_back(array.dump());
+              }
+              for (const auto& answer : answers) Answer(c, "recvHistoryOrders", answer);
+              return FakeValue();
+            }));
+  } else if (form != HistoryForm::None) {
     twin.On("callGetHistoryOrders", Texts(1, [state, type, form](FakeCallContext& c) {
               std::vector<std::string> answers;
               {
                 std::lock_guard lock(state->mu);
                 const auto& channel = state->Of(type);
                 if (!channel.script.answer_history) return FakeValue();
-                std::vector<nlohmann::ordered_json> entries;
-                for (const auto& order : channel.orders)
-                  if (!order.confirmed) entries.push_back(HistoryEntry(form, order));
-                const size_t batch = form == HistoryForm::XiaoMi && channel.script.history_batch > 0
-                                         ? channel.script.history_batch
-                                         : std::max<size_t>(entries.size(), 1);
-                for (size_t start = 0; start < entries.size() || answers.empty(); start += batch) {
-                  nlohmann::ordered_json array = nlohmann::ordered_json::array();
-                  for (size_t i = start; i < std::min(entries.size(), start + batch); ++i) array.push_back(entries[i]);
-                  if (form == HistoryForm::XiaoMi && start + batch >= entries.size())
-                    array.push_back({{"isFinish", true}});
-                  answers.push_back(array.dump());
-                }
+                const auto entries = UnconfirmedEntries(channel, form);
+                auto arrays = Batches(entries, form == HistoryForm::XiaoMi ? channel.script.history_batch : 0);
+                if (form == HistoryForm::XiaoMi) arrays.back().push_back({{"isFinish", true}});
+                for (const auto& array : arrays) answers.push_back(array.dump());
               }
               for (const auto& answer : answers) Answer(c, "recvHistoryOrders", answer);
               return FakeValue();

@@ -77,6 +77,16 @@ TEST(UriTest, ReferencesResolveAgainstTheBase) {
   EXPECT_FALSE(ParseAbsoluteUri("no-scheme/path"));
 }
 
+TEST(UriTest, LogTextLosesTheQueriesOfItsUrls) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://pay.example/p?session=s#f", "https://pay.example/p"},
+      {R"({"redirectUrl":"HTTPS://pay.example/p?session=s","n":1})", R"({"redirectUrl":"HTTPS://pay.example/p","n":1})"},
+      {"go http://a/x?t=1 and https://b/y#k now", "go http://a/x and https://b/y now"},
+      {"no url? here#", "no url? here#"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(WithoutUrlQueries(text), expected) << text;
+}
+
 TEST(HttpHeadersTest, RefusesHeaderInjection) {
   HttpHeaders headers;
   for (const char* value : {"a\r\nX-Evil: 1", "a\nb", "a\rb"})

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/base/text.h"
@@ -187,6 +188,31 @@ bool IsIpAddress(std::string_view host) {
 bool IsWebAddress(std::string_view text) {
   auto uri = ParseAbsoluteUri(text);
   return uri && (uri->scheme == "http" || uri->scheme == "https") && !uri->host.empty();
+}
+
+std::string WithoutUrlQueries(std::string_view text) {
+  auto url_end = [&](size_t from) {
+    size_t end = from;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) &&
+           std::string_view("\"'\\<>").find(text[end]) == std::string_view::npos)
+      ++end;
+    return end;
+  };
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string out;
+  size_t done = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t start = std::min(lower.find("http://", at), lower.find("https://", at));
+    if (start == std::string_view::npos) break;
+    const size_t end = url_end(start);
+    const size_t cut = std::min(text.find_first_of("?#", start), end);
+    out.append(text.substr(done, cut - done));
+    done = end;
+    at = end;
+  }
+  out.append(text.substr(done));
+  return out;
 }
 
 }  // namespace Platform::Http

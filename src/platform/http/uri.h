@@ -26,6 +26,10 @@ struct Uri {
 std::optional<Uri> ParseAbsoluteUri(std::string_view text);
 // True for an absolute http or https URL with a host: what may be opened as a web page.
 bool IsWebAddress(std::string_view text);
+// text with the query and fragment of every http(s) URL in it cut off ("https://pay.example/p?
+// session=x" -> "https://pay.example/p"), for logging: a query may carry a session or a token.
+// A URL ends at white space, a quote, a backslash, '<' or '>'. Other text stays as it is.
+std::string WithoutUrlQueries(std::string_view text);
 // True when text has a scheme ("x:" before any "/", "?" or "#").
 bool HasScheme(std::string_view text);
 // reference resolved against base (an absolute URL). nullopt when base is not absolute.

@@ -108,6 +108,14 @@ std::string Dump(const Document& document, bool indent) {
   return text;
 }
 
+std::string MemberText(const Document& document, std::string_view name) {
+  if (!document.is_object()) return {};
+  auto it = document.find(std::string(name));
+  if (it == document.end() || it->is_null()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  return Dump(*it);
+}
+
 }  // namespace Platform::Json
 
 namespace Platform::detail {

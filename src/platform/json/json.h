@@ -77,6 +77,11 @@ Document ParseDocument(const Text& text) {
 // Compact, or indented by two spaces per level.
 std::string Dump(const Document& document, bool indent = false);
 
+// A member of an object as text, as loosely typed peers hand values on: a string's value, any
+// other value's compact JSON text; empty when the member is absent or null, or document is no
+// object.
+std::string MemberText(const Document& document, std::string_view name);
+
 // rules apply to values that are not records (a record always uses its family's rules).
 template <JsonType T>
 Document ToDocument(const T& value, const Rules& rules = kDefaultRules) {

@@ -41,6 +41,8 @@ class AccountEnvironment {
   Platform::Testing::RawHttpServer& Service() { return service_; }
   Core::KorvaneServiceCore& Core() { return core_->Core(); }
   const std::shared_ptr<Sdk::AccountStateManager>& Manager() const { return manager_; }
+  // The fake Android side the core runs on.
+  Platform::Android::DefaultAndroidSide& Android() { return core_->Android(); }
   // What the channel's account agent was told of each confirmed login.
   std::vector<Platform::Android::FakeCall> ConfirmedLogins() const;
 

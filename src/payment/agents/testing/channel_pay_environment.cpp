@@ -7,12 +7,16 @@ namespace Halvern::Agent {
 ChannelPayEnvironment::ChannelPayEnvironment() { RegisterChannelPayAgentClasses(); }
 
 void ChannelPayEnvironment::StartHub(const std::string& agent, const std::string& channel, bool link) {
+  StartHubWith(R"([{"unityAgent": ")" + agent + R"(", "androidAgentInfo": {"androidAgent": ")" + channel + R"("}}])",
+               channel, link);
+}
+
+void ChannelPayEnvironment::StartHubWith(const std::string& pay_agent_configs, const std::string& channel, bool link) {
   channel_ = channel;
-  env.WriteBuildConfig(R"({"payAgentConfigs": [{"unityAgent": ")" + agent +
-                       R"(", "androidAgentInfo": {"androidAgent": ")" + channel + R"("}}]})");
+  env.WriteBuildConfig(R"({"payAgentConfigs": )" + pay_agent_configs + "}");
   hub_ = env.StartHub();
   on_pay_ = hub_->Callback().onPay.Subscribe(
-      [add = reports.Adder()](const ParamPay& pay, PayState state, const auto&) { add({pay, state}); });
+      [add = reports.Adder()](const ParamPay& pay, PayState state, const auto& agent) { add({pay, state, agent}); });
   if (link) Link();
 }
 

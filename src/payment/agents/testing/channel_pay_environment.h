@@ -27,6 +27,7 @@ namespace Halvern::Agent {
 struct PayReport {
   ParamPay pay;
   PayState state = PayState::Unknown;
+  std::shared_ptr<BasePayAgent> agent;  // the agent that raised it
 };
 
 class ChannelPayEnvironment {
@@ -39,6 +40,14 @@ class ChannelPayEnvironment {
   template <typename T = BasePayAgent>
   std::shared_ptr<T> Start(const std::string& agent, const std::string& channel, bool link = true) {
     StartHub(agent, channel, link);
+    return std::dynamic_pointer_cast<T>(hub_->Pay());
+  }
+  // Starts the hub on a build with the pay agent entries pay_agent_configs (a JSON array of
+  // payAgentConfigs entries) and links them; channel is the twin Channel() and TwinCalls mean.
+  // The hub's first pay agent as T.
+  template <typename T = BasePayAgent>
+  std::shared_ptr<T> StartBuild(const std::string& pay_agent_configs, const std::string& channel = {}) {
+    StartHubWith(pay_agent_configs, channel, true);
     return std::dynamic_pointer_cast<T>(hub_->Pay());
   }
   // Announces the Android side's agents (for a Start without link).
@@ -61,6 +70,7 @@ class ChannelPayEnvironment {
 
  private:
   void StartHub(const std::string& agent, const std::string& channel, bool link);
+  void StartHubWith(const std::string& pay_agent_configs, const std::string& channel, bool link);
 
   std::string channel_;
   std::shared_ptr<AgentHub> hub_;

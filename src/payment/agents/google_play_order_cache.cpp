@@ -1,0 +1,72 @@
+// The Google Play agent's pending-order cache: "OCahce.txt" in the persistent data path.
+#include <algorithm>
+#include <filesystem>
+
+#include "agent_hub/util/crypt_settings.h"
+#include "agent_hub/util/encrypt_handler.h"
+#include "agent_hub/util/file_util.h"
+#include "agent_hub/util/json_util.h"
+#include "payment/agents/google_play_pay_agent.h"
+#include "platform/base/errors.h"
+#include "platform/base/log.h"
+#include "platform/engine/application.h"
+#include "platform/json/json.h"
+
+namespace Halvern::Agent {
+
+namespace {
+constexpr const char* kNoCacheYet = "[中台] GooglePay 目前还未有订单缓存";
+}  // namespace
+
+std::string GooglePlayPayAgent::OrderCachePath() {
+  GameConfigPath = (std::filesystem::path(Platform::Application::PersistentDataPath()) / kOrderCacheFile).string();
+  return GameConfigPath;
+}
+
+std::optional<GooglePlayPayAgent::OrderCaches> GooglePlayPayAgent::LoadOrderCaches() {
+  const std::string path = OrderCachePath();
+  Platform::Log::Info("路径打印" + path);
+  try {
+    if (!FileUtil::Exists(path)) return std::nullopt;
+    const std::string text = FileUtil::ReadFile(path);
+    if (text.empty()) return std::nullopt;
+    const std::string plain = EncryptHandler::Decrypt(text, CryptSettings::PendingOrderKey());
+    if (plain.empty()) return std::nullopt;
+    return Platform::Json::FromDocument<std::optional<OrderCaches>>(JsonUtil::ParseDecrypted(plain));
+  } catch (const std::exception& e) {
+    // The messages name no content: the cache holds purchase tokens.
+    Platform::Log::Error(std::string("[中台] GooglePlay 反序列化订单缓存失败！") + e.what());
+    return std::nullopt;
+  }
+}
+
+void GooglePlayPayAgent::SaveOrderCache(const OrderCaches& cache) {
+  // WriteFile replaces the file atomically, mode 0600.
+  JsonUtil::SaveJsonWithCrypt(cache, OrderCachePath(), CryptSettings::PendingOrderKey());
+}
+
+void GooglePlayPayAgent::callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& orders) {
+  std::optional<OrderCaches> cache = LoadOrderCaches();
+  if (!cache) {
+    Platform::Log::Info(kNoCacheYet);
+    cache.emplace();
+  }
+  cache->orderList.insert(cache->orderList.end(), orders.begin(), orders.end());
+  SaveOrderCache(*cache);
+}
+
+void GooglePlayPayAgent::RemoveOrderFromPendingKeychain(const std::string& thirdId) {
+  std::optional<OrderCaches> cache = LoadOrderCaches();
+  if (!cache) {
+    Platform::Log::Info(kNoCacheYet);
+    return;
+  }
+  auto& list = cache->orderList;
+  const auto kept = std::remove_if(list.begin(), list.end(),
+                                   [&](const CacheOrderInfo& order) { return order.ThirdPartyOrderId == thirdId; });
+  if (kept == list.end()) return;
+  list.erase(kept, list.end());
+  SaveOrderCache(*cache);
+}
+
+}  // namespace Halvern::Agent

@@ -1,0 +1,250 @@
+// The purchase feature: the products for sale, buying one end to end, and finding again and
+// delivering the orders a purchase left behind. One per process, made by the facade's
+// AddPaymentIntegration over the shared HTTP client, on the main thread, after the account SDK.
+//
+//   payment->OnPurchaseResolved = [](const Order& order) { give(order); payment->ConfirmOrder(order); };
+//   payment->ListSku(false).Subscribe([](const ListSkuAnswer& skus) { ... });
+//   payment->Purchase(sku.Id, 1, 5.99).Subscribe([](const PurchaseAnswer& r) { ... });
+//   payment->RestoreOrders().Subscribe([](const RestoreAnswer& r) { ... deliver the claimed,
+//                                                                   not yet received orders ... });
+//
+// Guarantees:
+// - Every operation but ConfirmOrder and ClaimUnShippedOrders answers a cold one-value stream:
+//   the work starts at subscription; the stream yields one result and completes, or ends with an
+//   error where the operation says so. Results arrive on the main thread.
+// - Every step of a purchase is recorded in the device's order store "Orders#<gameId>" before
+//   the next one starts (the order made, the order claimed), and the store file is replaced
+//   atomically. OnPurchaseResolved runs at most once per order id in a process; a purchase
+//   interrupted at any step is found again by RestoreOrders, which hands the claimed orders not
+//   yet confirmed on this device back with Received false.
+// - One purchase waits for its pay callback at a time: a new purchase reaching the channel ends
+//   the waiting one with Cancelled. The wait is bounded (setting kPayCallbackTimeLimitKey,
+//   seconds) and ends with Timeout; its handler goes with it, so a late callback finds nobody.
+// - Each store-price attempt is bounded (kStorePriceTimeLimitKey, seconds) and counts as failed
+//   when it runs out.
+// - Purchase tokens and receipts reach no log: claim extras are logged empty, pay records by
+//   their text form.
+//
+// Main thread only.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "accounts/sdk/state/account_results.h"
+#include "agent_hub/agents/base_pay_agent.h"
+#include "payment/service/feature/payment_records.h"
+#include "payment/service/pay_client.h"
+#include "platform/async/task.h"
+#include "platform/base/date_time.h"
+#include "platform/base/guid.h"
+#include "platform/http/http_client.h"
+#include "platform/rx/rx.h"
+#include "service_core/agent_adaptor.h"
+#include "service_core/errors/api_exception.h"
+#include "service_core/errors/error_response.h"
+
+namespace Korvane::Services::Accounts::Sdk {
+class AccountStateManager;
+}
+
+namespace Korvane::Services::Accounts::Features {
+
+using ListSkuAnswer = FeatureResult<std::vector<Korvane::Payment::V1::SKU>, ListSkuErrorKind>;
+using PurchaseAnswer = FeatureResult<Korvane::Payment::V1::Order, PurchaseErrorKind>;
+using QueryOrderAnswer = FeatureResult<Korvane::Payment::V1::Order, QueryOrderErrorKind>;
+using ClaimOrderAnswer = FeatureResult<Korvane::Payment::V1::Order, ClaimOrderErrorKind>;
+using ListUnclaimedAnswer = FeatureResult<std::vector<Korvane::Payment::V1::Order>, ListOrderErrorKind>;
+using ClaimUnShippedAnswer = FeatureResult<std::vector<Korvane::Payment::V1::Order>, ClaimOrderErrorKind>;
+
+class Payment : public std::enable_shared_from_this<Payment> {
+ public:
+  using Order = Korvane::Payment::V1::Order;
+  using SKU = Korvane::Payment::V1::SKU;
+  using PayAgent = Halvern::Agent::BasePayAgent;
+  using ParamPay = Halvern::Agent::ParamPay;
+  using PayState = Halvern::Agent::PayState;
+  using MetaAnswer = PayAgent::IResult<std::vector<PayAgent::MetaProductInfo>>;
+
+  // Seconds a purchase waits for its pay callback (web and QR pay can take minutes).
+  static constexpr const char* kPayCallbackTimeLimitKey = "Payment.PayCallbackTimeLimitSeconds";
+  // Seconds one store-price attempt may take.
+  static constexpr const char* kStorePriceTimeLimitKey = "Payment.StorePriceAttemptTimeLimitSeconds";
+
+  static constexpr const char* CacheTag = "Orders";
+  static constexpr const char* CacheTagLegacy = "LegacyOrders";
+
+  // An order of the pay service as the restore lists it. Received: listed Claimed and not waiting
+  // in this device's order store (delivered before).
+  struct ClientOrder {
+    Korvane::Payment::V1::Order Order{};
+    bool Received = false;
+  };
+  // A purchase from the channel's own history.
+  struct LegacyOrder {
+    std::string ProductId{};
+    std::string ThirdPartyOrderId{};
+    std::string PurchaseToken{};  // a secret: never logged
+    std::string OrderId{};        // the pay service's order id as decimal text; empty without one
+    Platform::DateTime Created_at{};
+    std::string Extra{};
+
+    static LegacyOrder From(const ParamPay& pay);
+  };
+  struct RestoreOrdersResult {
+    std::vector<ClientOrder> Orders{};
+    std::vector<LegacyOrder> LegacyOrders{};
+  };
+  class ListOrderResult : public Core::Result<std::vector<ClientOrder>, Core::Failure<ListOrderErrorKind>> {};
+  class RestoredOrderResult : public Core::Result<RestoreOrdersResult, Core::Failure<ListOrderErrorKind>> {};
+  using ListOrderAnswer = FeatureResult<std::vector<ClientOrder>, ListOrderErrorKind>;
+  using RestoreAnswer = FeatureResult<RestoreOrdersResult, ListOrderErrorKind>;
+
+  struct PaymentState {
+    bool DisableLoadingScreen = false;
+    std::map<int64_t, std::vector<LegacyOrder>> LegacyOrdersCache{};
+  };
+
+  // Registers the "Pay" throttle and the login hook; needs AccountStateManager::Instance().
+  Payment(std::shared_ptr<Platform::Http::HttpClient> http, bool disableLoadingScreen);
+  ~Payment();
+  Payment(const Payment&) = delete;
+  Payment& operator=(const Payment&) = delete;
+
+  // ---- product list ----
+  // The SKUs with the store's display prices: a request in flight is joined (also with
+  // forceRefresh), a successful list at most 10 s old is reused unless forced, network
+  // listings pass the throttle "Pay".
+  Platform::Rx::Observable<ListSkuAnswer> ListSku(bool forceRefresh);
+
+  // ---- purchase and claim ----
+  // The spending gate for price, then the purchase.
+  Platform::Rx::Observable<PurchaseAnswer> Purchase(const Platform::Guid& skuId, int32_t quantity, double price);
+  Platform::Rx::Observable<PurchaseAnswer> Purchase(const Platform::Guid& skuId, int32_t quantity);
+  Platform::Rx::Observable<QueryOrderAnswer> QueryOrder(int64_t orderId);
+  Platform::Rx::Observable<ClaimOrderAnswer> ClaimOrder(const Order& order, const std::string& extra);
+  // Drops a delivered (Claimed) order from the order store, with every order older than 15 days.
+  void ConfirmOrder(const Order& order);
+  // Called with the claimed order at the end of a successful purchase; once per order id.
+  std::function<void(const Order&)> OnPurchaseResolved;
+
+  // ---- restore ----
+  // InvalidOperationException at the call when nobody is signed in.
+  Platform::Rx::Observable<RestoreAnswer> RestoreOrders();
+  Platform::Rx::Observable<ListOrderAnswer> ListOrder();
+  Platform::Rx::Observable<ListUnclaimedAnswer> ListUnclaimedOrder();
+  Platform::Task<ClaimUnShippedAnswer> ClaimUnShippedOrders();
+
+  // ---- used inside the feature and by the agents ----
+  // The agent of the distro's default pay type; InvalidOperationException "PayAgent not found".
+  std::shared_ptr<PayAgent> GetPayAgent() const;
+  // Installs the SKUs (listed anew when none are given) into the pay agent and waits for the
+  // store's prices: one value, whether they came.
+  Platform::Rx::Observable<bool> InstallSkuListForNativeClient(std::optional<ListSkuAnswer> listSkusResult);
+  void InitializePayAgent(const Sdk::AccountEventResult& result);
+  // Stores the order (not one without a currency) and answers it.
+  Order UpsertOrderInCache(const Order& order);
+  // Whether the pay service has the order paid or claimed.
+  Platform::Task<bool> OnQueryOrder(int64_t orderId);
+  // The order store as it stands.
+  std::vector<Order> CachedOrders() const;
+
+  // Process-wide: the first SKU listing has completed.
+  static bool isReady;
+
+  std::shared_ptr<Korvane::Payment::V1::PayClient> Client;
+  PaymentState State;
+
+ private:
+  struct PayWait;
+  using NativePurchase = FeatureResult<std::pair<Order, ParamPay>, PurchaseErrorKind>;
+
+  std::shared_ptr<Sdk::AccountStateManager> StateManager() const;
+  // A feature made before the process state was last reset (a test's restart) stops at its next
+  // step with ObjectDisposedException: it touches nothing of the present process.
+  void ThrowIfGone() const;
+  Platform::Rx::Observable<ListSkuAnswer> MakeSkuRequest();
+  Platform::Task<ListSkuAnswer> RequestSkus();
+  Platform::Task<bool> InstallSkus(std::optional<ListSkuAnswer> listSkusResult);
+  Platform::Task<bool> WaitForStorePrices(std::shared_ptr<PayAgent> agent, uint64_t wait);
+  ListSkuAnswer OverrideLocalizedPrice(std::vector<SKU> skus);
+
+  Platform::Task<PurchaseAnswer> RunPurchase(Platform::Guid skuId, int32_t quantity);
+  Platform::Task<PurchaseAnswer> CreateOrder(Platform::Guid skuId, int32_t quantity, std::string extra);
+  Platform::Task<NativePurchase> CallNativePurchase(Order order);
+  Platform::Task<PurchaseAnswer> ClaimWithRetries(Order order, ParamPay pay);
+  PurchaseAnswer Delivered(const Order& order);
+  void ShowLoading();
+  void HideLoading();
+  Platform::Task<ClaimOrderAnswer> RunClaim(Order order, std::string extra);
+  void ConfirmWithAgent(const std::string& thirdPartyOrderId);
+
+  Platform::Task<QueryOrderAnswer> RunQuery(int64_t orderId);
+  Platform::Task<ListUnclaimedAnswer> RunListUnclaimed();
+  Platform::Task<ListOrderAnswer> RunListOrder();
+  Platform::Task<std::vector<LegacyOrder>> ChannelHistory(int64_t userId);
+  Platform::Task<RestoreAnswer> RunRestore(int64_t userId);
+  Platform::Task<std::vector<Order>> IAPOrdersPatch(std::vector<LegacyOrder> nativeOrders, std::vector<Order> orders);
+  Platform::Task<std::vector<Order>> BatchClaimOrders(std::vector<std::pair<Order, std::string>> pairs);
+  std::pair<std::vector<ClientOrder>, std::vector<LegacyOrder>> FilterOrders(std::vector<ClientOrder> clientOrders,
+                                                                             std::vector<LegacyOrder> legacyOrders);
+
+  uint64_t generation_ = 0;
+  std::shared_ptr<Platform::Http::HttpClient> http_;
+  Korvane::Services::Core::AgentAdaptor _adaptor;
+
+  // SKU list: cache, in-flight request, decisions under lockObject.
+  std::mutex lockObject;
+  std::optional<ListSkuAnswer> skuCache;
+  Platform::DateTime lastCacheTime{};
+  Platform::TimeSpan refreshInterval = Platform::TimeSpan::FromSeconds(10);
+  std::optional<Platform::Rx::Observable<ListSkuAnswer>> waitObservable;
+  uint64_t sku_request_ = 0;
+
+  // Store prices: the latest answer, the running wait (a newer one supersedes it).
+  MetaAnswer _WaitForGetMetaProductsInfoObservable{};
+  uint64_t LastWaitMetaInfo = 0;
+  int32_t m_retryCount = 0;
+  int32_t m_maxRetryCount = 3;
+  int32_t m_intervalTime = 3;
+
+  // The purchase waiting for its pay callback, if any.
+  std::shared_ptr<PayWait> pay_wait_;
+  bool query_order_registered_ = false;
+  uint64_t query_order_token_ = 0;
+  // Orders OnPurchaseResolved has run for.
+  std::set<int64_t> resolved_;
+};
+
+// Service errors as failed purchase and claim results, with the error record's details.
+class PaymentErrorResponseExtension {
+ public:
+  using ServiceError = Core::Errors::ApiException<Core::Errors::ErrorResponse>;
+  static PurchaseAnswer PurchaseErr(const ServiceError& e, PurchaseErrorKind kind);
+  static ClaimOrderAnswer ClaimOrderErr(const ServiceError& e, ClaimOrderErrorKind kind);
+  static Platform::Rx::Observable<PurchaseAnswer> ToObservablePurchaseErr(const ServiceError& e, PurchaseErrorKind kind);
+  static Platform::Rx::Observable<ClaimOrderAnswer> ToObservableClaimOrderErr(const ServiceError& e,
+                                                                             ClaimOrderErrorKind kind);
+};
+
+}  // namespace Korvane::Services::Accounts::Features
+
+namespace Korvane::Payment::V1 {
+
+class GenericLoginResultExtensions {
+ public:
+  // The player's toast for a created-order failure: RegionNotSupported and OrderAlreadyClaimed
+  // show their texts for 4 s, everything else nothing. Always (false, "").
+  static std::pair<bool, std::string> ShowUINotification(const Services::Accounts::Features::PurchaseAnswer& result,
+                                                         const std::string& payment);
+};
+
+}  // namespace Korvane::Payment::V1
