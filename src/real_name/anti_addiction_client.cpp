@@ -1,10 +1,10 @@
 #include "real_name/anti_addiction_client.h"
 
 #include "accounts/sdk/state/account_state_manager.h"
-#include "accounts/sdk/text/localization.h"
 #include "platform/base/log.h"
 #include "platform/engine/time.h"
 #include "platform/rx/rx.h"
+#include "real_name/anti_addiction_policy_support.h"
 #include "real_name/real_name_client.h"
 #include "real_name/server_time_poller.h"
 #include "service_core/native_adapter.h"
@@ -15,12 +15,7 @@ namespace {
 namespace Rx = Platform::Rx;
 using Platform::Log;
 
-Model::CanPlayError NotVerified() {
-  return {.StatusCode = 1016,
-          .RawMessage = "Can not play, not verified",
-          .LocalizationMessage = Services::Accounts::Localize::Localization::Instance().GetNetLocalization(
-              "antiaddiction/can_not_play_not_verified", "未登录或实名认证未完成，请先登录或完成实名认证后继续游戏")};
-}
+using AntiAddictionPolicy::detail::NotVerified;
 
 }  // namespace
 

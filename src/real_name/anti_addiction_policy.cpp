@@ -3,16 +3,16 @@
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/rx/rx.h"
+#include "real_name/anti_addiction_policy_support.h"
 
 namespace Korvane::RealName::AntiAddictionPolicy {
 namespace {
 
 namespace Rx = Platform::Rx;
-using Services::Core::Result;
 
 template <typename T, typename TE>
 Rx::Observable<Answer<T, TE>> Pass(T value) {
-  return Rx::Return(Answer<T, TE>(Result<T, TE>::Ok(std::move(value))));
+  return detail::Deliver(detail::Ok<T, TE>(std::move(value)));
 }
 
 [[noreturn]] void NotOffered(const char* what) {
