@@ -168,8 +168,6 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_KorvaneServer::Veri
 
 Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_KorvaneServer::StartSetRealNameViewObservable(
     const RealNameClientPtr& client) {
-  auto self = this;
-  (void)self;
   return UI::VerifyRealNameView::LaunchSetRealNameViewObservable() |
          Rx::SelectMany([client](const UI::LaunchAnswer& launch) -> Rx::Observable<SetRealNameAnswer> {
            if (!launch->IsOk()) {
