@@ -2,10 +2,11 @@
 // privacy consent manager, the real-name and anti-addiction clients, the mail and payment
 // features. Each entry is the one call an integration makes of its feature. An entry left empty
 // means the feature is not part of this build: the integration logs one warning naming it and
-// leaves its field empty, so nothing reads as done that is not.
+// leaves its field empty, so nothing reads as done that is not. The account SDK, the real-name
+// clients and the mail feature are this build's own: their entries, when set, stand in for them (tests).
 //
 //   auto& hand_over = KorvaneService::HandOver();      // the feature's module, at start-up
-//   hand_over.MakeMail = [](auto http) { return std::make_shared<Mail>(http); };
+//   hand_over.MakePayment = [](auto http, bool noLoading) { return std::make_shared<Payment>(http, noLoading); };
 //
 // Entries are set on the main thread before the integrations run; the registry resets them.
 #pragma once
@@ -53,7 +54,8 @@ struct IntegrationHandOver {
       BootstrapAccountSdk;
   // AccountSdkConfigBuilder::Build: runs the options on a builder that edits config in place.
   std::function<void(Halvern::Config::GameConfig& config, const BuildOptions& buildOptions)> BuildAccountSdkConfig;
-  // PrivacyViewManager::Instance() takes the agreement client and the core's web view.
+  // The consent manager is this build's own too: when set, this stands in for
+  // PrivacyViewManager::Instance() taking the agreement client and the core's web view.
   std::function<void(std::shared_ptr<Korvane::Agreement::V1::AgreementClient> agreement,
                      std::shared_ptr<Platform::WebView::WebViewClient> webView)>
       SetUpPrivacyViewManager;
@@ -66,7 +68,7 @@ struct IntegrationHandOver {
       MakeAntiAddictionClient;
   // ServerTimePoller::SetAutoSyncServerTimeFunc: the real-name clock's server-time source.
   std::function<void(std::function<Platform::Rx::Observable<Platform::DateTime>()> source)> SetAutoSyncServerTimeFunc;
-  // new Mail(shared client) / new Payment(shared client, disableLoadingScreen).
+  // Stands in for new Mail(shared client); new Payment(shared client, disableLoadingScreen).
   std::function<std::shared_ptr<Korvane::Services::Accounts::Features::Mail>(Http http)> MakeMail;
   std::function<std::shared_ptr<Korvane::Services::Accounts::Features::Payment>(Http http, bool disableLoadingScreen)>
       MakePayment;

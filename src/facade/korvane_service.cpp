@@ -5,10 +5,13 @@
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/account_sdk_config_builder.h"
 #include "accounts/sdk/state/account_state_manager.h"
-#include "accounts/ui/account_ui_widgets.h"
+#include "accounts/ui/window/account_sdk_ui_facade.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
 #include "payment/service/feature/payment.h"
+#include "real_name/anti_addiction_client.h"
+#include "real_name/real_name_client.h"
+#include "real_name/server_time_poller.h"
 #include "game_api/adventure/battle_client.h"
 #include "game_api/adventure/challenge_client.h"
 #include "game_api/adventure/dungeon_client.h"
@@ -44,6 +47,7 @@
 #include "game_api/progression/seven_days_client.h"
 #include "game_api/progression/special_item_client.h"
 #include "game_api/progression/task_client.h"
+#include "mail/mail.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
@@ -52,6 +56,7 @@
 #include "platform/http/uri.h"
 #include "platform/json/enum_names.h"
 #include "platform/localization/localization_manager.h"
+#include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/clients/agreement_client.h"
 #include "service_core/config_manager.h"
 #include "service_core/korvane_service_core.h"
@@ -276,10 +281,13 @@ KorvaneService& KorvaneService::AddAccountsIntegration(IntegrationHandOver::Buil
 
 KorvaneService& KorvaneService::AddAgreementIntegration() {
   Agreement = std::make_shared<Korvane::Agreement::V1::AgreementClient>(std::string(), HttpClient);
+  // A hand-over entry stands in for the consent manager (tests); otherwise it is this build's own.
   if (const auto& setUp = HandOver().SetUpPrivacyViewManager) {
     setUp(Agreement, Core->WebViewClient());
   } else {
-    NotInThisBuild("AddAgreementIntegration", "the privacy consent manager", "its agreement client");
+    auto manager = Korvane::Privacy::PrivacyViewManager::Instance();
+    manager->SetCommonHttpClient(Agreement);
+    manager->SetWebClient(Core->WebViewClient());
   }
   return *this;
 }
@@ -293,24 +301,26 @@ KorvaneService& KorvaneService::AddRealNameIntegration() {
   Platform::Log::Info("[MT] Detected the current game gateway as: " + host +
                       ", automatically adjusting the real-name gateway to: " + _realNameGateWay + ".");
 
+  // Hand-over entries stand in for the real-name module (tests); otherwise it is this build's own.
   const IntegrationHandOver& hand_over = HandOver();
-  if (hand_over.MakeRealNameClient && hand_over.MakeAntiAddictionClient) {
-    RealName = hand_over.MakeRealNameClient(HttpClient, _realNameGateWay);
-    AntiAddiction = hand_over.MakeAntiAddictionClient(RealName);
-  } else {
-    NotInThisBuild("AddRealNameIntegration", "the real-name module", "RealName and AntiAddiction");
-  }
-  if (hand_over.SetAutoSyncServerTimeFunc) {
-    hand_over.SetAutoSyncServerTimeFunc([core = Core] { return core->GetUtcDateTimeFromRemoteServer(); });
-  } else {
-    NotInThisBuild("AddRealNameIntegration", "the real-name server clock", "its time source");
-  }
+  RealName = hand_over.MakeRealNameClient
+                 ? hand_over.MakeRealNameClient(HttpClient, _realNameGateWay)
+                 : std::make_shared<Korvane::RealName::Client::RealNameClient>(HttpClient,
+                                                                              std::optional<std::string>(_realNameGateWay));
+  AntiAddiction = hand_over.MakeAntiAddictionClient
+                      ? hand_over.MakeAntiAddictionClient(RealName)
+                      : std::make_shared<Korvane::RealName::Client::AntiAddictionClient>(RealName);
+  auto source = [core = Core] { return core->GetUtcDateTimeFromRemoteServer(); };
+  if (hand_over.SetAutoSyncServerTimeFunc) hand_over.SetAutoSyncServerTimeFunc(source);
+  else Korvane::RealName::Utils::ServerTimePoller::SetAutoSyncServerTimeFunc(source);
   return *this;
 }
 
 KorvaneService& KorvaneService::AddMailIntegration() {
+  // A hand-over entry stands in for the mail feature (tests); otherwise it is this build's own.
   if (const auto& make = HandOver().MakeMail) Mail = make(HttpClient);
-  else NotInThisBuild("AddMailIntegration", "the mail feature", "Mail");
+  else Mail = std::make_shared<Korvane::Services::Accounts::Features::Mail>(HttpClient);
+  Platform::Log::Info("AddMailIntegration: the mail feature is started");
   return *this;
 }
 

@@ -6,13 +6,16 @@
 #include <mutex>
 
 #include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/state/sdk_events.h"
 #include "facade/korvane_service.h"
 #include "facade/testing/facade_environment.h"
+#include "mail/mail.h"
 #include "platform/base/clock.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/mqtt/testing/scripted_mqtt_broker.h"
 #include "platform/mqtt/testing/wire_peer.h"
+#include "platform/rx/creation.h"
 #include "testing/event_recorder.h"
 #include "testing/log_capture.h"
 #include "testing/mosquitto_broker.h"
@@ -101,6 +104,25 @@ class PushTest : public ::testing::Test {
     peer.Publish({.topic = "c/" + topic, .payload = text, .qos = QualityOfService::AtLeastOnce,
                   .payload_format_indicator = 1});
   }
+  // The process clock in seconds.
+  static double Now() { return static_cast<double>(Platform::GetClock().MonotonicNanos()) / 1e9; }
+  // Three mailbox pushes exactly 100 ms apart; the time the last one was received.
+  double PublishMailboxBurst() {
+    // Receipts are noted on the receive thread at the (manual) process clock's time; the clock
+    // stands still while the test waits for them.
+    EventRecorder<double> received;
+    auto listener = Platform::Log::Subscribe([add = received.Adder()](const std::string& message, const std::string&,
+                                                                      Platform::LogType) {
+      if (message.starts_with("receive mail attachments ")) add(Now());
+    });
+    for (size_t i = 1; i <= 3; ++i) {
+      Publish("emberwake/mailbox-attachments/1001", "mail " + std::to_string(i));
+      EXPECT_TRUE(received.WaitFor(i));
+      if (i < 3) engine.Advance(0.1);
+    }
+    EXPECT_NEAR(received.At(2) - received.At(0), 0.2, 1e-6);
+    return received.At(2);
+  }
 
   TestEngine engine;
   LogCapture logs;
@@ -163,24 +185,10 @@ TEST_F(PushTest, SignOutDisconnectsAndTheNextSignInConnectsAgain) {
 
 TEST_F(PushTest, MailboxPushesInABurstGiveOneEventHalfASecondAfterTheLast) {
   SignIn();
-  // Receipts are noted on the receive thread at the (manual) process clock's time; the clock
-  // stands still while the test waits for them, so the pushes are exactly 100 ms apart.
-  auto now = [] { return static_cast<double>(Platform::GetClock().MonotonicNanos()) / 1e9; };
-  EventRecorder<double> received;
-  auto listener = Platform::Log::Subscribe([add = received.Adder(), now](const std::string& message,
-                                                                        const std::string&, Platform::LogType) {
-    if (message.starts_with("receive mail attachments ")) add(now());
-  });
   std::vector<std::pair<double, bool>> raised;
   auto handler = KorvaneService::MailboxClaimEvent.Subscribe(
-      [&] { raised.emplace_back(now(), Platform::MainThread::IsCurrent()); });
-  for (size_t i = 1; i <= 3; ++i) {
-    Publish("emberwake/mailbox-attachments/1001", "mail " + std::to_string(i));
-    ASSERT_TRUE(received.WaitFor(i));
-    if (i < 3) engine.Advance(0.1);
-  }
-  const double last = received.At(2);
-  EXPECT_NEAR(last - received.At(0), 0.2, 1e-6);
+      [&] { raised.emplace_back(Now(), Platform::MainThread::IsCurrent()); });
+  const double last = PublishMailboxBurst();
   ASSERT_TRUE(engine.RunUntil([&] { return !raised.empty(); }));
   engine.RunFor(1.0);
   ASSERT_EQ(raised.size(), 1u) << "one event for the burst";
@@ -189,6 +197,33 @@ TEST_F(PushTest, MailboxPushesInABurstGiveOneEventHalfASecondAfterTheLast) {
   EXPECT_LT(raised[0].first - last, 0.5 + 3.0 / 60) << "within a frame or two of the timer";
   EXPECT_EQ(logs.Count("MailboxClaimAttachments Invoked"), 1u);
   EXPECT_EQ(logs.Count("receive mail attachments mail "), 3u);
+}
+
+TEST_F(PushTest, AGameThatRaisesTheMailClaimTopicOnMailboxEventsPollsOnceAfterABurst) {
+  SignIn();
+  sdk->AddMailIntegration();
+  // The game logic's part: the mailbox event raises the mail-claim topic, and its poll claims.
+  auto topic = KorvaneService::MailboxClaimEvent.Subscribe([] { Sdk::SdkEvents::MailClaimTopic(); });
+  using Found = Korvane::Services::Core::Result<Sdk::SdkEvents::ClaimedItems,
+                                                Korvane::Services::Accounts::Features::GetNotifyAttachmentsError>;
+  std::vector<double> polls;
+  sdk->Mail->SetNotificationAttachmentPollingObserver([&] {
+    polls.push_back(Now());
+    return Platform::Rx::Return(Found::Ok({{.Id = "mail-1"}}));
+  });
+  std::vector<size_t> claimed;
+  Korvane::Services::Accounts::Utils::Handler<void(const Sdk::SdkEvents::ClaimedItems&)> claims(
+      [&](const Sdk::SdkEvents::ClaimedItems& items) { claimed.push_back(items.size()); });
+  Sdk::SdkEvents::OnMailClaim.Add(claims);
+
+  const double last = PublishMailboxBurst();
+  ASSERT_TRUE(engine.RunUntil([&] { return !polls.empty(); }));
+  engine.RunFor(1.5);
+  ASSERT_EQ(polls.size(), 1u) << "one poll for the burst";
+  EXPECT_GE(polls[0] - last, 0.5);
+  EXPECT_LT(polls[0] - last, 0.5 + 3.0 / 60);
+  EXPECT_THAT(claimed, ElementsAre(1u));
+  EXPECT_EQ(logs.Count("[MT]GetNotifyAttachmentsObservable By MailClaimTopic Success 1"), 1u);
 }
 
 TEST_F(PushTest, PaymentAndGiftCodePushesBecomeMainThreadEventsInArrivalOrder) {

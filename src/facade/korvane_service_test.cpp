@@ -1,4 +1,6 @@
 #include "facade/korvane_service.h"
+#include "real_name/anti_addiction_client.h"
+#include "real_name/real_name_client.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,9 +47,11 @@
 #include "game_api/progression/seven_days_client.h"
 #include "game_api/progression/special_item_client.h"
 #include "game_api/progression/task_client.h"
+#include "mail/mail.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
+#include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/clients/agreement_client.h"
 #include "service_core/korvane_service_core.h"
 #include "service_core/rest/testing/api_failure.h"
@@ -272,18 +276,26 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   // Nothing handed over: each integration names what is missing and leaves its field empty.
   sdk->AddAgreementIntegration().AddRealNameIntegration();
   sdk->AddMailIntegration().AddPaymentIntegration(false);
-  EXPECT_FALSE(sdk->RealName);
-  EXPECT_FALSE(sdk->Mail);
   EXPECT_FALSE(sdk->Payment);
-  for (const char* missing : {"AddAgreementIntegration: the privacy consent manager is not part of this build",
-                              "AddRealNameIntegration: the real-name module is not part of this build",
-                              "AddMailIntegration: the mail feature is not part of this build",
-                              "AddPaymentIntegration: the payment feature needs the account SDK; Payment stays empty"})
-    EXPECT_EQ(logs.Count(LogType::Warning, missing), 1u) << missing;
-  // The agreement client is this build's own.
+  EXPECT_EQ(logs.Count(LogType::Warning, "AddPaymentIntegration: the payment feature needs the account SDK; Payment stays empty"), 1u);
+  // The real-name clients are this build's own, on the chosen gateway over the shared client.
+  ASSERT_TRUE(sdk->RealName);
+  ASSERT_TRUE(sdk->AntiAddiction);
+  EXPECT_EQ(sdk->AntiAddiction->RealName(), sdk->RealName);
+  EXPECT_EQ(sdk->RealName->HttpClient(), sdk->HttpClient);
+  EXPECT_EQ(sdk->RealName->Client->BaseUrl(), Platform::Settings::Get(KorvaneService::kRealNameGatewaySetting));
+  EXPECT_EQ(logs.Count(LogType::Warning, "AddRealNameIntegration: the real-name module is not part of this build"), 0u);
+  // The agreement client, the consent manager and the mail feature are this build's own; the
+  // mail service is reached under the shared client's base address.
   ASSERT_TRUE(sdk->Agreement);
   EXPECT_EQ(sdk->Agreement->HttpClient(), sdk->HttpClient);
   EXPECT_EQ(sdk->Agreement->BaseUrl(), "");
+  EXPECT_EQ(Korvane::Privacy::PrivacyViewManager::Instance()->GetCommonHttpClient(), sdk->Agreement);
+  EXPECT_EQ(Korvane::Privacy::PrivacyViewManager::Instance()->GetWebviewClient(), sdk->Core->WebViewClient());
+  ASSERT_TRUE(sdk->Mail);
+  EXPECT_EQ(sdk->Mail->Client()->HttpClient(), sdk->HttpClient);
+  EXPECT_EQ(sdk->Mail->Client()->BaseUrl(), sdk->HttpClient->BaseAddress());
+  EXPECT_EQ(logs.Count("AddMailIntegration: the mail feature is started"), 1u);
 
   // Handed over: each call gets what the feature is made of.
   int accounts_tag = 0, mail_tag = 0, payment_tag = 0;

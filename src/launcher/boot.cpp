@@ -27,9 +27,6 @@ Platform::Task<void> Pause(double seconds) { return Platform::WaitUnscaledSecond
 
 }  // namespace
 
-// The facade's services, made on first use; defined with the facade's adapter.
-std::shared_ptr<LauncherServices> MakeFacadeServices();
-
 void GetAssetBundleNew::SetServicesFactory(LauncherServicesFactory factory) {
   (void)registered;
   Factory() = std::move(factory);

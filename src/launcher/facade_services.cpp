@@ -4,10 +4,6 @@
 #include "platform/base/errors.h"
 #include "platform/json/json.h"
 #include "service_core/clients/agreement_client.h"
-#include "platform_services/consent/privacy_view_manager.h"
-#include "real_name/anti_addiction_client.h"
-#include "real_name/real_name_client.h"
-#include "real_name/server_time_poller.h"
 #include "service_core/korvane_service_core.h"
 
 namespace Korvane::Launcher {
@@ -16,42 +12,9 @@ namespace {
 using Generated::KorvaneSdkClient::ClientLanguage;
 using Generated::KorvaneSdkClient::KorvaneService;
 
-// The consent flow is part of this build: the agreement integration hands it its client and the
-// core's web view.
-void HandOverTheConsentFlow() {
-  auto& hand_over = KorvaneService::HandOver();
-  if (hand_over.SetUpPrivacyViewManager) return;
-  hand_over.SetUpPrivacyViewManager = [](std::shared_ptr<Agreement::V1::AgreementClient> agreement,
-                                         std::shared_ptr<Platform::WebView::WebViewClient> webView) {
-    auto manager = Privacy::PrivacyViewManager::Instance();
-    manager->SetCommonHttpClient(std::move(agreement));
-    manager->SetWebClient(std::move(webView));
-  };
-}
-
-// The real-name module is part of this build: the real-name integration makes its clients and
-// gives the real-name clock its server-time source.
-void HandOverTheRealNameModule() {
-  auto& hand_over = KorvaneService::HandOver();
-  if (!hand_over.MakeRealNameClient)
-    hand_over.MakeRealNameClient = [](std::shared_ptr<Platform::Http::HttpClient> http, const std::string& gateway) {
-      return std::make_shared<RealName::Client::RealNameClient>(std::move(http), std::optional<std::string>(gateway));
-    };
-  if (!hand_over.MakeAntiAddictionClient)
-    hand_over.MakeAntiAddictionClient = [](std::shared_ptr<RealName::Client::RealNameClient> realName) {
-      return std::make_shared<RealName::Client::AntiAddictionClient>(std::move(realName));
-    };
-  if (!hand_over.SetAutoSyncServerTimeFunc)
-    hand_over.SetAutoSyncServerTimeFunc = [](RealName::Utils::ServerTimePoller::ServerTimeFunc source) {
-      RealName::Utils::ServerTimePoller::SetAutoSyncServerTimeFunc(std::move(source));
-    };
-}
-
 class FacadeServices : public LauncherServices {
  public:
   Platform::Task<void> Bootstrap() override {
-    HandOverTheConsentFlow();
-    HandOverTheRealNameModule();
     sdk_ = co_await KorvaneService::Bootstrap(ClientLanguage::ChineseSimplified);
   }
   void EmberwakeIntegration() override { Sdk().EmberwakeIntegration(); }

@@ -52,4 +52,8 @@ class LauncherServices {
 
 using LauncherServicesFactory = std::function<std::shared_ptr<LauncherServices>()>;
 
+// The facade's own services: what a launcher takes unless a factory was set (a factory may
+// wrap them).
+std::shared_ptr<LauncherServices> MakeFacadeServices();
+
 }  // namespace Korvane::Launcher

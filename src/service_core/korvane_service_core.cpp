@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "agent_hub/agent_hub.h"
 #include "agent_hub/config/grant_types.h"
+#include "agent_hub/log/log_utils.h"
 #include "platform/async/resume_inline.h"
 #include "platform/async/thread_pool.h"
 #include "platform/base/log.h"
@@ -74,6 +76,12 @@ void KorvaneServiceCore::InitWebView() {
   if (!config_->Id.value_or("").empty()) user_agent += " VexGameId/" + *config_->Id;
   user_agent += " VexAppVersion/" + Platform::Application::Version();
 
+  // The proxy object lives under the agent hub's object and logs through the kit's switches.
+  WebView::SetKit({.proxy_parent = []() -> Platform::SceneObject* { return Halvern::AgentHub::Instance()->Object(); },
+                   .module_log = [](const std::string& module,
+                                    std::string_view text) { Halvern::LogUtils::ShowLog(module, text); },
+                   .set_module_log = [](const std::string& module,
+                                        bool on) { Halvern::LogUtils::SetLogEnbale(module, on); }});
   WebviewSetting setting;
   setting.UserAgent = user_agent;
   setting.IsFullScreen = true;

@@ -74,25 +74,6 @@ DateTime ServerTimeOf(const UtcNowResponse& reply) {
   return DateTime::FromTicks(DateTime::kUnixEpochTicks + *ms * kTicksPerMs);
 }
 
-// The inner exception of error's inner exception is an authentication (TLS) failure.
-bool IsCertificateFailure(const Errors::ApiException<Errors::ErrorResponse>& error) {
-  if (!error.InnerException()) return false;
-  try {
-    std::rethrow_exception(error.InnerException());
-  } catch (const Platform::Exception& inner) {
-    if (!inner.InnerException()) return false;
-    try {
-      std::rethrow_exception(inner.InnerException());
-    } catch (const Platform::AuthenticationException&) {
-      return true;
-    } catch (...) {
-      return false;
-    }
-  } catch (...) {
-  }
-  return false;
-}
-
 KorvaneServiceCore::GiftCodeResult GiftResultOf(const Task<ExchangeReply>& request) {
   using R = Result<GiftInfo, ExchangeGiftCodeError>;
   try {
@@ -102,7 +83,7 @@ KorvaneServiceCore::GiftCodeResult GiftResultOf(const Task<ExchangeReply>& reque
   } catch (const Errors::ApiException<Errors::ErrorResponse>& e) {
     // The error record is always there: the server's, or the one made from the status.
     ExchangeGiftCodeError error{e.Result().Error, e.Result().Msg.value_or("")};
-    if (IsCertificateFailure(e)) error = {kCertificateGiftError, "Certificate AuthenticationException"};
+    if (Errors::IsCertificateFailure(e)) error = {kCertificateGiftError, "Certificate AuthenticationException"};
     return R::Err(std::move(error));
   } catch (...) {
     return R::Err({kUnknownGiftError, "Unknown Error"});

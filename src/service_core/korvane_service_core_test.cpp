@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "agent_hub/agent_hub.h"
 #include "agent_hub/config/grant_types.h"
 #include "platform/engine/application.h"
 #include "platform/engine/resources.h"
 #include "platform/rx/testing/test_recorder.h"
+#include "platform/webview/testing/fake_web_view.h"
 #include "service_core/config_manager.h"
 #include "service_core/data_helper.h"
 #include "service_core/json_helper.h"
@@ -58,6 +60,7 @@ class CoreStartTest : public ::testing::Test {
 };
 
 TEST_F(CoreStartTest, ConstructionMakesTheContextTheHelpersAndTheWebView) {
+  Platform::WebView::Testing::FakeWebView::Install();
   Platform::Application::SetVersion("1.2.3");
   Platform::Screen::SetSize(1080, 1920);
   Platform::Screen::SetOrientation(Platform::ScreenOrientation::Portrait);
@@ -90,13 +93,18 @@ TEST_F(CoreStartTest, ConstructionMakesTheContextTheHelpersAndTheWebView) {
   EXPECT_TRUE(setting.IsShowSpinnerWhileLoading);
   EXPECT_FALSE(setting.IsFade);
 
-  // A page's "close" message closes the view; other messages are someone else's.
-  core.WebViewClient()->MarkShowing();
-  core.WebViewClient()->ReceiveMessage({.RawMessage = "vex://send-message?a=1", .Scheme = "vex", .Path = "send-message"});
+  // The proxy object is the agent hub's; a page's "close" message closes the view; other
+  // messages are someone else's.
+  EXPECT_EQ(core.WebViewClient()->Go()->Parent(), Halvern::AgentHub::Instance()->Object());
+  ASSERT_TRUE(core.WebViewClient()->ShowOrCreateWebview("https://pages.test/x"));
+  auto page = Platform::WebView::Testing::FakeWebView::Last();
+  int closed = 0;
+  auto on_closed = core.WebViewClient()->OnWebviewClosed.Subscribe([&](auto&) { ++closed; });
+  page->EmitMessage("vexwv://send-message?a=1");
   EXPECT_TRUE(core.WebViewClient()->IsShowing());
-  core.WebViewClient()->ReceiveMessage({.RawMessage = "vex://close", .Scheme = "vex", .Path = "close"});
+  page->EmitMessage("vexwv://close");
   EXPECT_FALSE(core.WebViewClient()->IsShowing());
-  EXPECT_EQ(core.WebViewClient()->CloseCount(), 1);
+  EXPECT_EQ(closed, 1);
   EXPECT_EQ(logs.Count("received close webview message"), 1u);
 
   // The shared client carries the context's headers.

@@ -51,6 +51,10 @@ std::string SdkCache::LastLoginSuccessPassword() {
   return {};
 }
 
+bool SdkCache::HasRememberedSignIn() const {
+  return !LastLoginSuccessAccount().empty() && !GetString(std::string(kLastLoginSuccessPassword)).empty();
+}
+
 void SdkCache::SetLastLoginSuccessPassword(const std::string& value) {
   const std::string tag(kLastLoginSuccessPassword);
   if (value.empty()) {

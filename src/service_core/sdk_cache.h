@@ -63,6 +63,8 @@ class SdkCache {
   // stored: the entry is removed rather than left stale or in plain text.
   std::string LastLoginSuccessPassword();
   void SetLastLoginSuccessPassword(const std::string& value);
+  // Both entries of the remembered sign-in are there; the credential is not read for it.
+  bool HasRememberedSignIn() const;
 
   // The kept list. The first read takes the stored JSON array, or, when none is stored, keeps
   // an empty list and stores it at once. JSON errors reach the caller (and nothing is kept).

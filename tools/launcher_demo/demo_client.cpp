@@ -4,8 +4,11 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 
+#include "consent_step.h"
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/state/sdk_state.h"
 #include "agent_hub/agents/agent_linker.h"
@@ -15,6 +18,7 @@
 #include "game_api/player/mail_box_client.h"
 #include "transport/messaging/messaging_client.h"
 #include "launcher/get_asset_bundle_new.h"
+#include "mail/mail.h"
 #include "payment/agents/channel_pay_agent_classes.h"
 #include "platform/android/default_android_side.h"
 #include "platform/assets/asset_settings.h"
@@ -82,6 +86,36 @@ Platform::Task<std::string> TablesLine() {
   co_return "[data] configuration tables: " + std::to_string(tables) + " tables, " + std::to_string(rows) + " rows";
 }
 
+// The mail feature: the mail service's mails, then the attachments of the first mail that still
+// holds some are claimed through the rate-limited acceptance.
+Platform::Task<std::vector<std::string>> MailFeatureLines() {
+  auto mail = KorvaneService::GetSdk()->Mail;
+  if (!mail) throw std::runtime_error("the mail feature is not in this build");
+  const std::optional<std::map<std::string, std::string>> no_args;  // named: see the note in mail.cpp
+  const MailService::V1::GetMailsResponse reply = co_await mail->GetMailsAsync(no_args);
+  size_t mails = 0, with_attachments = 0;
+  std::optional<MailService::V1::ApiMailBoxResponse> unclaimed;
+  for (const auto& entry : reply.Mails.value_or(std::vector<MailService::V1::ApiMailResponse>{})) {
+    ++mails;
+    if (!entry.MailBox || !entry.MailBox->Attachments || entry.MailBox->Attachments->empty()) continue;
+    ++with_attachments;
+    if (!entry.IsAccepted && !unclaimed) unclaimed = entry.MailBox;
+  }
+  std::vector<std::string> lines{"[mail] mail service: " + std::to_string(mails) + " mails, " +
+                                 std::to_string(with_attachments) + " with attachments"};
+  if (!unclaimed) throw std::runtime_error("no mail with attachments left to claim");
+  const std::vector<Platform::Guid> ids{unclaimed->MailBoxId};  // named: see the note in mail.cpp
+  const Services::Accounts::Features::Mail::AcceptResult claim =
+      co_await Platform::Rx::ToTask(mail->AcceptAttachmentsObserverable(ids));
+  if (!claim->IsOk()) throw std::runtime_error("the claim failed: " + claim->Error().ToString());
+  std::string items;
+  for (const auto& attachment : *unclaimed->Attachments)
+    items += (items.empty() ? "" : ", ") + std::to_string(attachment.Count) + " " + attachment.Id.value_or("?");
+  lines.push_back("[mail] claimed the attachments of \"" + unclaimed->Title.value_or("") + "\" (" + items +
+                  "): " + std::string(Platform::Json::EnumName(claim->Data().ErrCode).value_or("?")));
+  co_return lines;
+}
+
 // Lines so far and, when a step fails, what failed; the tour stops at a failed sign-in.
 Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok, bool wait_for_push) {
   std::vector<std::string> lines;
@@ -116,6 +150,12 @@ Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok, bool wai
       *ok = false;
       lines.push_back(std::string("[data] failed: ") + e.what());
     }
+  }
+  try {
+    for (auto& line : co_await MailFeatureLines()) lines.push_back(std::move(line));
+  } catch (const std::exception& e) {
+    *ok = false;
+    lines.push_back(std::string("[mail] failed: ") + e.what());
   }
   if (wait_for_push) {
     for (int i = 0; i < 100 && !*pushed; ++i) co_await Platform::Delay(std::chrono::milliseconds(50));
@@ -163,7 +203,15 @@ void PrepareDemo(const DemoOptions& options) {
   }
   Halvern::Agent::AgentLinker::RegisterAgentClasses();
   Halvern::Agent::RegisterChannelPayAgentClasses();
-  android_side = &Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
+  std::string privacy = options.privacy_document;
+  const std::string sandbox = "http://127.0.0.1:" + std::to_string(options.backend_port);
+  for (size_t at = privacy.find("{sandbox}"); at != std::string::npos; at = privacy.find("{sandbox}", at))
+    privacy.replace(at, 9, sandbox);
+  android_side = &Platform::Android::InstallDefaultAndroidSide({.announce_agents = false, .protocols_json = privacy});
+  if (!privacy.empty())
+    Launcher::GetAssetBundleNew::SetServicesFactory([screenshot = options.agreement_screenshot] {
+      return WithConsentWindow(Launcher::MakeFacadeServices(), screenshot);
+    });
 
   KorvaneService::DefineSettings();
   Platform::Settings::Override(KorvaneService::kGameBackendEndpointSetting, std::string("http://") + kBackendHost);

@@ -37,6 +37,12 @@ struct DemoOptions {
   int broker_port = 0;
   // Hex of the manifests' public key; empty keeps the build setting.
   std::string manifest_key{};
+  // The agreements document the fake Android side hands the consent flow, "{sandbox}" standing
+  // for the sandbox's address; empty: none. With one, the boot shows the in-engine consent
+  // window and the demo accepts it as a player would (consent_step.h).
+  std::string privacy_document{};
+  // Where that step saves its screenshot of the agreement page it opens; empty: no page.
+  std::string agreement_screenshot{};
 };
 
 // The process-wide set-up before the engine boots: folders, the fake Android side and its agent
@@ -83,16 +89,18 @@ class DemoTrace {
 };
 
 // After the boot, what the game logic would do first, through the facade: sign in as a guest,
-// then fetch the player's save, the mailbox and the configuration tables, and (when asked) see
-// the push session connect. Started on the main thread; a line each.
+// then fetch the player's save, the mailbox and the configuration tables, list the mail
+// service's mails and claim the attachments of one through the mail feature, and (when asked)
+// see the push session connect. Started on the main thread; a line each.
 class PlayerDataTour {
  public:
   explicit PlayerDataTour(bool wait_for_push = false);
   bool Done() const;
-  // True when the sign-in and all three fetches succeeded.
+  // True when the sign-in, the three fetches and the mail feature's steps succeeded.
   bool Succeeded() const;
   // "[account] signed in as a guest, user id N", "[data] save: ...", "[data] mailbox: ...",
-  // "[data] configuration tables: ...", "[push] connected ...", or what failed.
+  // "[data] configuration tables: ...", "[mail] mail service: ...", "[mail] claimed ...",
+  // "[push] connected ...", or what failed.
   std::vector<std::string> Lines() const;
 
  private:

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "account_window_tour.h"
 #include "agent_hub/config/config_crypt_file.h"
 #include "demo_client.h"
 #include "purchase_tour.h"
@@ -54,6 +55,20 @@ void BuildDemoPackages(const fs::path& work, const std::string& private_key, con
                                     .source_folder = content / package,
                                     .output_folder = www,
                                     .private_key = private_key});
+}
+
+// The demo's last part: a phone account registered and signed in through the account window,
+// its outline printed at each step with the password masked.
+void ExpectAccountWindowTour(TestEngine& engine, int port) {
+  AccountWindowTour window({.backend_port = port, .password = "demo-pass1"});
+  ASSERT_TRUE(engine.RunUntil([&] { return window.Done(); }, {.real_seconds = 60}));
+  std::string text;
+  for (const auto& line : window.Lines()) text += line + "\n";
+  EXPECT_TRUE(window.Succeeded()) << text;
+  for (const char* expected : {"[window] the login view", "[window] the sandbox's mailbox: the code for +86 13800138000 is ",
+                               "[Input \"13800138000\"", "[Input \"••••\" password]", "[window] signed in as +86 13800138000"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(text.find("demo-pass1"), std::string::npos) << "the outline masks the password";
 }
 
 TEST(LauncherDemo, TheDevicesFoldersAreTheAppsAlone) {
@@ -156,7 +171,10 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   EXPECT_TRUE(lines[2].starts_with("[real-name] passed as an adult (")) << lines[2];
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
                                                     "[data] mailbox: 3 mails, 1 claimed",
-                                                    "[data] configuration tables: 2 tables, 3 rows"}));
+                                                    "[data] configuration tables: 2 tables, 3 rows",
+                                                    "[mail] mail service: 1 mails, 1 with attachments",
+                                                    "[mail] claimed the attachments of \"Welcome\" (60 gem): Ok"}));
+  EXPECT_TRUE(sandbox.State().mail.Mails().at(0).accepted) << "claimed at the mail service";
 
   // The demo's purchase: products listed, the first bought through the distro's channel agent,
   // claimed with the sandbox's pay service and delivered; a second round gives nothing twice.
@@ -178,6 +196,8 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
     EXPECT_TRUE(bought[4].starts_with("[pay] delivered order ")) << bought[4];
     EXPECT_NE(bought[4].find("1 x gem (gem_60, 60 Gems)"), std::string::npos) << bought[4];
   }
+
+  ExpectAccountWindowTour(engine, port);
 
   auto done = Generated::KorvaneSdkClient::KorvaneService::Shutdown();
   EXPECT_TRUE(engine.RunUntil([&] { return done.IsCompleted(); }));

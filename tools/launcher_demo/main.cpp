@@ -1,12 +1,16 @@
 // korvane-demo: boots the client headless against the sandbox backend and prints the trace.
 //
 //   korvane-demo --data build/demo/device --backend-port 40123 [--broker-port 1883] [--manifest-key <hex>]
-//                [--seconds 120]
+//                [--privacy privacy.json [--screenshot agreement.png]] [--seconds 120]
 //
 // The device folder holds streaming/distroConfig.bytes (the distro configuration); the packages'
-// public key is the build setting unless --manifest-key gives one. Exit code 0 when the start
-// scene opened, the game logic runs in it and the player's data arrived, 1 when the boot ended anywhere else or ran out of
-// time, 2 for a wrong command.
+// public key is the build setting unless --manifest-key gives one. With --privacy the fake
+// Android side hands the consent flow that agreements document, the boot shows the consent
+// window and the player accepts it, after opening one agreement in the headless browser (its
+// screenshot saved where --screenshot says). Exit code 0 when the start scene opened, the game
+// logic runs in it, the player's data arrived and a phone account was registered and signed in
+// through the account window; 1 when the boot ended anywhere else or ran out of time, 2 for a
+// wrong command.
 #include <unistd.h>
 
 #include <chrono>
@@ -14,17 +18,19 @@
 #include <map>
 #include <string>
 
+#include "account_window_tour.h"
 #include "demo_client.h"
 #include "purchase_tour.h"
 #include "facade/korvane_service.h"
 #include "launcher/get_asset_bundle_new.h"
+#include "platform/base/files.h"
 #include "platform/engine/engine.h"
 
 namespace {
 
 int Usage() {
   std::cerr << "usage: korvane-demo --data <folder> --backend-port <port> [--broker-port <port>] [--manifest-key <hex>]"
-               " [--seconds <n>]\n";
+               " [--privacy <file> [--screenshot <png>]] [--seconds <n>]\n";
   return 2;
 }
 
@@ -45,7 +51,9 @@ int main(int argc, char** argv) {
     Demo::PrepareDemo({.data_folder = options["data"],
                        .backend_port = std::stoi(options["backend-port"]),
                        .broker_port = options.contains("broker-port") ? std::stoi(options["broker-port"]) : 0,
-                       .manifest_key = options["manifest-key"]});
+                       .manifest_key = options["manifest-key"],
+                       .privacy_document = options.contains("privacy") ? Platform::Files::ReadAll(options["privacy"]) : "",
+                       .agreement_screenshot = options["screenshot"]});
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(options["seconds"]));
     Demo::DemoTrace trace(std::cout, isatty(STDOUT_FILENO));
     Platform::Engine::Boot(Launcher::kLauncherScene);
@@ -64,6 +72,12 @@ int main(int argc, char** argv) {
       Platform::Engine::Run(60, [&] { return !purchase.Done() && std::chrono::steady_clock::now() < limit; });
       for (const auto& line : purchase.Lines()) std::cout << line << std::endl;
       reached = purchase.Succeeded();
+    }
+    if (reached) {
+      Demo::AccountWindowTour window({.backend_port = std::stoi(options["backend-port"])});
+      Platform::Engine::Run(60, [&] { return !window.Done() && std::chrono::steady_clock::now() < limit; });
+      for (const auto& line : window.Lines()) std::cout << line << std::endl;
+      reached = window.Succeeded();
     }
 
     // The push session and the facade's background work end before the process does.

@@ -1,16 +1,15 @@
 #include "sandbox_accounts/account_routes.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <iostream>
-#include <thread>
 
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/state/user_auth_extensions.h"
 #include "accounts/sdk/testing/account_environment.h"
 #include "facade/testing/facade_environment.h"
+#include "sandbox_accounts/testing/account_service.h"
 #include "testing/test_engine.h"
 
 namespace Korvane::Sandbox {
@@ -18,29 +17,9 @@ namespace {
 
 using Halvern::Config::UniversalSdkType;
 
-class SandboxAccounts {
- public:
-  SandboxAccounts() {
-    server_.set_tcp_nodelay(true);
-    AddAccountRoutes(server_);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~SandboxAccounts() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
 TEST(SandboxAccountsTest, TheDemoSignsInAsAGuestAfterTheBootAndRenewsThatSession) {
   Platform::Testing::TestEngine engine;
-  SandboxAccounts backend;
+  Testing::SandboxAccountService backend;
   Generated::KorvaneSdkClient::Testing::FacadeEnvironment env(engine);
   auto facade = env.Boot();
   ASSERT_TRUE(facade);

@@ -116,7 +116,7 @@ std::string NowWithOffset() {
 }
 
 // The demo's scripting of a service route: {"route", then "fail": {"status", "body"},
-// "delay_ms" or "duplicate": true}.
+// "delay_ms", "duplicate": true or "lose_reply": true}.
 void ScriptRoute(SandboxState& state, const httplib::Request& request, httplib::Response& response) {
   Json body = Json::parse(request.body, nullptr, false);
   const std::string route = body.is_object() ? body.value("route", "") : "";
@@ -132,6 +132,8 @@ void ScriptRoute(SandboxState& state, const httplib::Request& request, httplib::
     script->DelayNext(route, std::chrono::milliseconds(body["delay_ms"].get<int64_t>()));
   else if (body.value("duplicate", false))
     script->DuplicateNext(route);
+  else if (body.value("lose_reply", false))
+    script->LoseReplyNext(route);
   else
     return ReplyError(response, 400, kInvalidInput, "Nothing to script.");
   ReplyJson(response, "{}");

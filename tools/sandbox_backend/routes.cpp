@@ -59,6 +59,7 @@ std::vector<Route> SandboxRoutes() {
   for (auto& route : MailRoutes()) routes.push_back(std::move(route));
   for (auto& route : IdentityCheckRoutes()) routes.push_back(std::move(route));
   for (auto& route : WebPayRoutes()) routes.push_back(std::move(route));
+  for (auto& route : AgreementPageRoutes()) routes.push_back(std::move(route));
   return routes;
 }
 

@@ -64,6 +64,8 @@ std::vector<Route> MailRoutes();
 std::vector<Route> IdentityCheckRoutes();
 // The pay pages of web-paid orders (web_pay_routes.cpp); part of SandboxRoutes.
 std::vector<Route> WebPayRoutes();
+// The agreement pages the consent window links to (agreement_pages.cpp), part of SandboxRoutes.
+std::vector<Route> AgreementPageRoutes();
 
 // Mounts routes on server; a handler that throws answers 500 with the message as text.
 void Mount(httplib::Server& server, const std::vector<Route>& routes, std::shared_ptr<SandboxState> state);

@@ -115,6 +115,13 @@ TEST(SandboxBackend, ThePayAndMailServicesAreScriptedOverTheirControlRoutes) {
   EXPECT_EQ(post("/Mail/GetMails", nlohmann::json::object()).first, 500);
   EXPECT_EQ(post("/Mail/GetMails", nlohmann::json::object()).second["mails"].size(), 1u) << "the welcome mail";
   EXPECT_EQ(post("/Sandbox/Script", {{"route", "/App/CheckAppVersion"}, {"duplicate", true}}).first, 400);
+
+  // A lost answer: the service accepted, the client heard nothing.
+  const std::string welcome = sandbox.State().mail.Mails().at(0).id;
+  EXPECT_EQ(post("/Sandbox/Script", {{"route", "/Mail/AcceptAttachments"}, {"lose_reply", true}}).first, 200);
+  EXPECT_FALSE(client.Post("/Mail/AcceptAttachments", nlohmann::json{{"mailBoxIds", {welcome}}}.dump(),
+                           "application/json"));
+  EXPECT_TRUE(sandbox.State().mail.Mail(welcome)->accepted);
 }
 
 TEST(SandboxBackend, AHandlerThatThrowsAnswers500WithItsMessage) {

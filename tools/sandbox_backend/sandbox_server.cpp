@@ -1,5 +1,6 @@
 #include "sandbox_server.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "sandbox_accounts/account_routes.h"
@@ -12,11 +13,12 @@ SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const st
   // One request per connection: no idle keep-alive worker holds Stop up for its read time-out.
   server_.set_keep_alive_max_count(1);
   if (requestLog)
-    server_.set_logger([log = std::move(requestLog)](const httplib::Request& request, const httplib::Response& response) {
+    server_.set_logger([log = requestLog](const httplib::Request& request, const httplib::Response& response) {
       log(request.method + " " + request.path + " " + std::to_string(response.status));
     });
   Mount(server_, SandboxRoutes(), state_);
-  AddAccountRoutes(server_);
+  // The messages of the account service go to the same log, as a test mailbox shows them.
+  accounts_ = AddAccountRoutes(server_, std::move(requestLog));
 }
 
 SandboxServer::~SandboxServer() {
@@ -35,7 +37,12 @@ void SandboxServer::Run() { server_.listen_after_bind(); }
 
 void SandboxServer::Start() {
   // Bind listened already: connections wait in the backlog until the loop takes them.
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    Run();
+    finished_ = true;
+  });
+  // A stop before the loop runs is lost and the loop then waits for ever: wait for it to run.
+  while (!server_.is_running() && !finished_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void SandboxServer::Stop() { server_.stop(); }

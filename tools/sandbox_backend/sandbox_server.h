@@ -5,15 +5,18 @@
 //   int port = sandbox.Bind(0);        // 0: a free port
 //   sandbox.Start();                   // or Run() to serve on this thread until Stop()
 //
-// Each request is handed to the request log as one line ("POST /App/CheckAppVersion 200").
+// Each request is handed to the request log as one line ("POST /App/CheckAppVersion 200"), and
+// so is every SMS and mail the account service sends ("SMS to +86 138...: 验证码 123456").
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "routes.h"
+#include "sandbox_accounts/account_routes.h"
 
 namespace Korvane::Sandbox {
 
@@ -37,12 +40,16 @@ class SandboxServer {
   int Port() const { return port_; }
   // What the routes share: the pay and mail stores a test scripts.
   SandboxState& State() const { return *state_; }
+  // The account service's accounts and mailbox.
+  AccountStore& Accounts() const { return *accounts_; }
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
   httplib::Server server_;
   std::shared_ptr<SandboxState> state_;
+  std::shared_ptr<AccountStore> accounts_;
   std::thread thread_;
+  std::atomic<bool> finished_{false};  // the serving thread's loop has returned
   int port_ = 0;
 };
 

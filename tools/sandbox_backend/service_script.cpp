@@ -1,5 +1,6 @@
 #include "service_script.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,11 @@ void CallScript::LoseNextAnswer(const std::string& route, int status, std::strin
 void CallScript::DuplicateNext(const std::string& route) {
   std::lock_guard lock(mu_);
   steps_[route].push_back({.kind = Step::Kind::Duplicate});
+}
+
+void CallScript::LoseReplyNext(const std::string& route) {
+  std::lock_guard lock(mu_);
+  steps_[route].push_back({.kind = Step::Kind::LoseReply});
 }
 
 void CallScript::Run(const std::string& route, const httplib::Request& request, httplib::Response& response,
@@ -63,8 +69,17 @@ void CallScript::Run(const std::string& route, const httplib::Request& request, 
   }
   handle(response);
   if (response.status == -1) response.status = 200;  // what the server makes of an unset status
-  std::lock_guard lock(mu_);
-  last_[route] = {response.status, response.body, response.get_header_value("Content-Type")};
+  {
+    std::lock_guard lock(mu_);
+    last_[route] = {response.status, response.body, response.get_header_value("Content-Type")};
+  }
+  if (step && step->kind == Step::Kind::LoseReply) {
+    // The headers promise the body; a provider that gives up closes the connection instead.
+    const size_t length = std::max<size_t>(response.body.size(), 1);
+    const std::string type = response.get_header_value("Content-Type");
+    response.body.clear();
+    response.set_content_provider(length, type, [](size_t, size_t, httplib::DataSink&) { return false; });
+  }
 }
 
 void ReplyJson(httplib::Response& response, const std::string& json) {

@@ -1,12 +1,14 @@
 // What a test or the demo scripts on the sandbox's service routes (pay, mail): the next call of
-// a route fails with a given answer, waits before it is answered, or gets the answer of the
-// call before it again (as a retried or duplicated delivery would) without touching the store.
+// a route fails with a given answer, waits before it is answered, gets the answer of the call
+// before it again (as a retried or duplicated delivery would) without touching the store, or
+// is carried out and its answer lost on the way back (the connection drops mid-reply).
 // Every call is recorded with its body, so a test sees what the client sent.
 //
 //   sandbox.State().pay.script.FailNext("/v1/Pay/Claim", 500, "down");
 //   sandbox.State().mail.script.DelayNext("/Mail/GetMails", std::chrono::milliseconds(300));
 //   sandbox.State().pay.script.DuplicateNext("/v1/Pay/Purchase");
 //   sandbox.State().pay.script.LoseNextAnswer("/v1/Pay/Claim", 502);     // claimed, the client sees 502
+//   sandbox.State().mail.script.LoseReplyNext("/Mail/AcceptAttachments");
 //
 // Scripts queue per route and are used up one per call. Thread-safe.
 #pragma once
@@ -46,6 +48,8 @@ class CallScript {
   // The next call gets the previous answer of the route again and changes nothing; a route
   // that never answered answers as usual.
   void DuplicateNext(const std::string& route);
+  // The next call changes the store as usual, but its answer breaks off after the headers.
+  void LoseReplyNext(const std::string& route);
 
   // Runs one call of route: what is scripted for it, else handle; the answer is kept for
   // DuplicateNext. Called by the route handlers.
@@ -58,7 +62,7 @@ class CallScript {
 
  private:
   struct Step {
-    enum class Kind { Fail, Delay, Duplicate, Lose } kind = Kind::Fail;
+    enum class Kind { Fail, Delay, Duplicate, Lose, LoseReply } kind = Kind::Fail;
     int status = 0;
     std::string body{};
     Headers headers{};

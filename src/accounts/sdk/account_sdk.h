@@ -54,10 +54,16 @@ namespace Korvane::Services::Features::Accounts {
 class OneKeyAuth;
 }
 
+namespace Korvane::Services::UserAuthService {
+struct InspectResult;
+enum class InspectErrorKind : int32_t;
+}  // namespace Korvane::Services::UserAuthService
+
 namespace Korvane::Services::Accounts {
 
 namespace Sdk {
 class SdkState;  // the signed-in account, defined with the account state
+class User;
 class AccountStateManager;
 }  // namespace Sdk
 
@@ -209,6 +215,51 @@ class AccountSdk : public std::enable_shared_from_this<AccountSdk> {
   // other), retried on transient service errors.
   Platform::Rx::Observable<LoginResult> Renew(UniversalSdkType loginType);
 
+  // ---- binding, inspection and the profile (binding/account_sdk_binding.cpp) ----
+  enum class BindErrorKind : int32_t {
+    AlreadyExists = 0,
+    NotFound = 1,
+    Unauthenticated = 2,
+    InvalidArgument = 3,
+    UnExpected = 4,
+    NativeClientError = 5,
+    Timeout = 6,
+  };
+  enum class VerifyErrorKind : int32_t { AlreadyExists = 0, UnExpected = 1, Timeout = 2, Exit = 3 };
+  enum class GetUserProfileMode : int32_t { Local = 0, Remote = 1 };
+  using BindGenericResult = Core::Result<std::shared_ptr<Sdk::SdkState>, Core::Failure<BindErrorKind>>;
+  using BindResult = std::shared_ptr<Core::IResult<std::shared_ptr<Sdk::SdkState>, Core::Failure<BindErrorKind>>>;
+  using InspectGenericResult =
+      Core::Result<UserAuthService::InspectResult, Core::Failure<UserAuthService::InspectErrorKind>>;
+  using InspectAnswer =
+      std::shared_ptr<Core::IResult<UserAuthService::InspectResult, Core::Failure<UserAuthService::InspectErrorKind>>>;
+  using VerifyPhoneNumberResult = Core::Result<std::shared_ptr<Sdk::SdkState>, Core::Failure<VerifyErrorKind>>;
+  using VerifyAnswer = std::shared_ptr<Core::IResult<std::shared_ptr<Sdk::SdkState>, Core::Failure<VerifyErrorKind>>>;
+
+  // Binds a Google or Apple identity, got through the channel SDK's own login, to the account.
+  // Throws at call time for a type that cannot bind ("invalid grantType config", not
+  // implemented for Email, Phone and AccountName, "invalid agent config"); a channel type the
+  // service cannot bind, and a channel answer that is not the type's record, end the stream.
+  Platform::Rx::Observable<BindResult> Bind(UniversalSdkType type, const std::string& extra);
+  // Whether the service would take the Google or Apple identity; "inspect type not supported"
+  // for any other type. A failed request answers Ok with Ok false.
+  Platform::Rx::Observable<InspectAnswer> Inspect(UniversalSdkType type);
+  // Remote: the profile fetched (10 s at most) into the current user; Local: the state as held.
+  Platform::Rx::Observable<std::shared_ptr<Sdk::SdkState>> GetUserProfile(GetUserProfileMode mode);
+  const Sdk::User& GetUserInfo() const;
+  // The account has a phone number, fetched first when none is held, else after the account
+  // window's phone-binding view reported back; Exit when the agent hub goes first.
+  Platform::Rx::Observable<VerifyAnswer> VerifyPhoneNumber();
+
+  // ---- the account web pages (binding/account_sdk_web_pages.cpp) ----
+  // The bind-phone, bind-e-mail and log-off pages of the account website in the web view; their
+  // outcome comes through SdkEvents (BindPhone, BindEmail, LogoffAction).
+  void BindPhone();
+  void BindEmail();
+  void LogOff();
+  // The production host's "/logoff-account", whatever the backend.
+  std::string GetLogOffURL() const;
+
   // The persistent account canvas.
   std::shared_ptr<Platform::SceneObject> Root;
   std::shared_ptr<Sdk::AccountStateManager> StateManager;
@@ -234,10 +285,21 @@ class AccountSdk : public std::enable_shared_from_this<AccountSdk> {
   void AfterLogin(const LoginResult& result);
   void OnSwitchUser(const std::string& json);
   Platform::Task<LoginResult> RenewRoutine(UniversalSdkType loginType);
+  Platform::Task<BindResult> BindRoutine(Platform::Task<AgentLoginAnswer> answer, UniversalSdkType type);
+  Platform::Task<InspectAnswer> InspectRoutine(Platform::Task<AgentLoginAnswer> answer, UniversalSdkType type);
+  Platform::Task<std::shared_ptr<Sdk::SdkState>> GetUserProfileRoutine();
+  Platform::Task<VerifyAnswer> VerifyPhoneNumberRoutine();
+  // The account web base address for the current backend.
+  std::string GetDomain() const;
+  void OpenBindPage(bool email);
 
   std::shared_ptr<Core::KorvaneServiceCore> core_;
 };
 
+JSON_ENUM(AccountSdk::BindErrorKind, AlreadyExists, NotFound, Unauthenticated, InvalidArgument, UnExpected,
+          NativeClientError, Timeout);
+JSON_ENUM(AccountSdk::VerifyErrorKind, AlreadyExists, UnExpected, Timeout, Exit);
+JSON_ENUM(AccountSdk::GetUserProfileMode, Local, Remote);
 JSON_ENUM(AccountSdk::LoginErrorCode, UserNotExists, Ok, PNVSLoginThrottled, InvalidArgument, Unauthenticated,
           FunctionNotFound, UnExpectError, PlayerHasBeenBanned, NetworkUnavailable, Timeout, ServiceUnavailable,
           NativeClientError, LoginAttemptThrottled, PlayerBetaAccessNotAvailable, PlayerBetaAccessExpired,

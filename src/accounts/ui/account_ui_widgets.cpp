@@ -36,7 +36,7 @@ void AccountUiWidgets::NoWindow(const char* operation) {
   Platform::Log::Warning(std::string("The account window is not part of this build; ") + operation + " does nothing.");
 }
 
-void InstallAccountUi() {
+void InstallAccountUiWidgets() {
   detail::EnsureBuiltIns();
   Utils::AccountUi::Install([](const Utils::AccountUi::Parent&) { return std::make_shared<AccountUiWidgets>(); });
 }

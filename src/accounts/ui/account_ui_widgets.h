@@ -1,10 +1,11 @@
-// The account UI as the account SDK reaches it (accounts/sdk/ui_hubs/account_ui.h): the
-// widgets the SDK's UI hubs are served by, each under the parent node the caller gave (a toast
-// or dialog without one goes to the scene root; a loading window needs one). The account
-// window comes with its views; until then this UI has no window, and the SDK's window
-// operations log their warning and do nothing.
+// The widgets of the account UI as the account SDK reaches it (accounts/sdk/ui_hubs/
+// account_ui.h): what the SDK's UI hubs are served by, each under the parent node the caller
+// gave (a toast or dialog without one goes to the scene root; a loading window needs one).
+// On its own it has no window: the SDK's window operations log their warning and do nothing.
+// The account window (accounts/ui/window/account_sdk_ui_facade.h) builds on it, and its
+// InstallAccountUi is what the facade installs.
 //
-//   InstallAccountUi();                                   // before AccountSdk::Bootstrap
+//   InstallAccountUiWidgets();                            // the widgets alone (tests)
 //   auto sdk = AccountSdk::Bootstrap({.Core = core, .Config = config});
 //   CommonUiUtil::ShowMsg(AccountSdkController::ShowLoadingTransformParent(), "登录成功");
 //
@@ -44,8 +45,8 @@ class AccountUiWidgets : public Utils::AccountUi {
   static void NoWindow(const char* operation);
 };
 
-// Makes the account UI part of the process: its templates, data and pictures are built in,
-// and the account SDK finds it. Installing again replaces the account UI made before.
-void InstallAccountUi();
+// Makes the widgets the account SDK's account UI (their templates, data and pictures built
+// in), without a window. Installing again replaces the account UI made before.
+void InstallAccountUiWidgets();
 
 }  // namespace Korvane::Services::Accounts::Sdk::UI

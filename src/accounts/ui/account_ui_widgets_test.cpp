@@ -16,11 +16,11 @@ namespace {
 
 using Utils::CommonUiUtil;
 
-// The account SDK started as the app starts it, with this build's account UI installed.
+// The account SDK started as the app starts it, with the account UI's widgets installed (no window).
 class InstalledAccountUiTest : public Accounts::Testing::SdkFlowTest {
  protected:
   InstalledAccountUiTest() : SdkFlowTest(Accounts::Testing::SdkGameConfig(), false) {
-    InstallAccountUi();
+    InstallAccountUiWidgets();
     sdk = Boot();
   }
   Utils::UiParent Parent() { return AccountSdkController::ShowLoadingTransformParent(); }
@@ -64,7 +64,7 @@ TEST_F(InstalledAccountUiTest, TheSdksHubsShowTheAccountUisWidgetsUnderItsCanvas
   EXPECT_TRUE(log.Contains("NullReferenceException"));
 }
 
-TEST_F(InstalledAccountUiTest, UntilTheWindowComesItsOperationsWarnAndAPasswordSignInEndsCancelled) {
+TEST_F(InstalledAccountUiTest, WithoutTheWindowItsOperationsWarnAndAPasswordSignInEndsCancelled) {
   sdk->ShowUiView();
   EXPECT_EQ(log.Count(Platform::LogType::Warning, "The account window is not part of this build"), 1u);
   Platform::Rx::Testing::Recorder<AccountSdk::LoginResult> recorder;

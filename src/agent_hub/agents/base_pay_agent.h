@@ -68,9 +68,10 @@ class BasePayAgent : public SdkAgent {
     std::string extra{};
     std::optional<T> Data{};
   };
+  // The Ping++ pay way of a purchase: {"Channel", "ClientIp"}, absent members as null.
   struct PingppExtra {
-    std::string Channel{};
-    std::string ClientIp{};
+    std::optional<std::string> Channel{};
+    std::optional<std::string> ClientIp{};
   };
   struct PurchaseFailDetail {
     std::string Reason{};
@@ -127,5 +128,6 @@ class BasePayAgent : public SdkAgent {
 
 JSON_RECORD(BasePayAgent::CacheOrderInfo, ProductId, ThirdPartyOrderId, PurchaseToken, OrderId, Created_at, Extra);
 JSON_RECORD(BasePayAgent::PurchaseFailDetail, Reason, ErrorCode);
+JSON_RECORD(BasePayAgent::PingppExtra, Channel, ClientIp);
 
 }  // namespace Halvern::Agent

@@ -13,20 +13,6 @@ namespace Halvern {
 
 namespace Crypto = Platform::Crypto;
 
-namespace {
-
-std::string UrlToStandard(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '-') c = '+';
-    else if (c == '_') c = '/';
-  }
-  while (out.size() % 4 != 0) out += '=';
-  return out;
-}
-
-}  // namespace
-
 std::string CryptUtil::EncryptDES(std::optional<std::string_view> cleartext, std::optional<std::string_view> password) {
   return EncryptHandler::Encrypt(cleartext, password);
 }
@@ -50,14 +36,14 @@ std::string CryptUtil::DecryptAES(std::string_view cyphertext, std::string_view 
 }
 
 std::string CryptUtil::DecryptAESBase64URL(std::string_view cyphertext, std::string_view password) {
-  return DecryptAES(UrlToStandard(cyphertext), password);
+  return DecryptAES(Crypto::Base64UrlToStandard(cyphertext), password);
 }
 
 std::optional<std::string> CryptUtil::ConvertBase64URL2Base64(std::optional<std::string_view> base64URL) {
   if (!base64URL) return std::nullopt;
   if (base64URL->empty()) return std::string();
   try {
-    return UrlToStandard(*base64URL);
+    return Crypto::Base64UrlToStandard(*base64URL);
   } catch (const std::exception& e) {
     Platform::Log::Error(std::string("ConvertBase64URL2Base64 Error: ") + e.what());
     return std::string(*base64URL);

@@ -47,13 +47,15 @@ std::string FileUtil::GetMD5HashFromFile(const std::string& fileName) {
   return Platform::Crypto::Hex(Platform::Crypto::Md5OfFile(fileName), true);
 }
 
-std::string FileUtil::InternalPersistentPath() {
+std::string FileUtil::InternalPersistentPath() { return ActivityFolder("getFilesDir"); }
+
+std::string FileUtil::ActivityFolder(const std::string& getter) {
   try {
     auto activity = Platform::Android::JavaBridge::CurrentActivity();
     if (!activity) throw Platform::NullReferenceException("The player has no current activity.");
-    auto files = activity->Call<std::shared_ptr<Platform::Android::JavaObject>>("getFilesDir");
-    if (!files) throw Platform::NullReferenceException("getFilesDir gave null.");
-    return files->Call<std::string>("toString");
+    auto folder = activity->Call<std::shared_ptr<Platform::Android::JavaObject>>(getter);
+    if (!folder) throw Platform::NullReferenceException(getter + " gave null.");
+    return folder->Call<std::string>("toString");
   } catch (const std::exception&) {
     Platform::Log::Error(Platform::DescribeException(std::current_exception()));
     return Platform::Application::PersistentDataPath();

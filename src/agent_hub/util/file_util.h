@@ -30,6 +30,9 @@ class FileUtil {
   // The Android activity's files directory (getFilesDir().toString()), asked on every read;
   // on any failure the error is logged and the engine's persistent data path is given.
   static std::string InternalPersistentPath();
+  // The Android activity's folder that getter names ("getFilesDir", "getDataDir"), as
+  // InternalPersistentPath asks for its one.
+  static std::string ActivityFolder(const std::string& getter);
 };
 
 }  // namespace Halvern

@@ -3,8 +3,10 @@
 #include "agent_hub/agents/agent_linker.h"
 #include "payment/agents/game4399_pay_agent.h"
 #include "payment/agents/google_play_pay_agent.h"
+#include "payment/agents/pingxx_pay_agent.h"
 #include "payment/agents/pre_pay_agents.h"
 #include "payment/agents/shang_you_pay_agent.h"
+#include "payment/agents/unity_iap_agent.h"
 #include "payment/agents/web/global_aggregation_agent.h"
 #include "payment/agents/web/web_pay_agent.h"
 #include "payment/agents/xiao_mi_global_pay_agent.h"
@@ -22,8 +24,10 @@ void RegisterChannelPayAgentClasses() {
   AgentLinker::RegisterAgentClass<HuaWeiPayAgent>("HuaWeiPayAgent");
   AgentLinker::RegisterAgentClass<KuaiShouPayAgent>("KuaiShouPayAgent");
   AgentLinker::RegisterAgentClass<PayerMaxPayAgent>("PayerMaxPayAgent");
+  AgentLinker::RegisterAgentClass<PingXXPayAgent>("PingXXPayAgent");
   AgentLinker::RegisterAgentClass<ShangYouPayAgent>("ShangYouPayAgent");
   AgentLinker::RegisterAgentClass<UCPayAgent>("UCPayAgent");
+  AgentLinker::RegisterAgentClass<UnityIAPAgent>("UnityIAPAgent");
   AgentLinker::RegisterAgentClass<VivoPayAgent>("VivoPayAgent");
   AgentLinker::RegisterAgentClass<VvAgent>("VvAgent");
   AgentLinker::RegisterAgentClass<XiaoMiGlobalPayAgent>("XiaoMiGlobalPayAgent");

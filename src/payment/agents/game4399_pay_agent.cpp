@@ -1,7 +1,6 @@
 #include "payment/agents/game4399_pay_agent.h"
 
-#include "platform/android/java_bridge.h"
-#include "platform/android/java_class.h"
+#include "payment/agents/purchase_recorder.h"
 #include "platform/base/log.h"
 
 namespace Halvern::Agent {
@@ -24,10 +23,7 @@ void Game4399PayAgent::OnFocus(bool has_focus) {
 }
 
 void Game4399PayAgent::callShowHistoryOrder(const std::vector<std::string>& records) {
-  // Scoped handles: released when the call ends, however it ends.
-  Platform::Android::JavaClass manager(kPurchaseManagerClass);
-  std::shared_ptr<Platform::Android::JavaObject> activity = Platform::Android::JavaBridge::CurrentActivity();
-  manager.CallStatic("showInfos", activity, records);
+  Util::PurchaseRecorder::ShowInfos(records);
 }
 
 void Game4399PayAgent::recvProductInfoFail(const std::string& text) {

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "payment/agents/android_history_pay_agent.h"
+#include "payment/agents/purchase_recorder.h"
 
 namespace Halvern::Agent {
 
 class Game4399PayAgent : public AndroidHistoryPayAgent {
  public:
   // The purchase recorder's Java class and its list operation.
-  static constexpr const char* kPurchaseManagerClass = "com.korvanesdk.purchaserecorder.PurchaseManager";
+  static constexpr const char* kPurchaseManagerClass = Util::PurchaseRecorder::kPurchaseManagerClass;
 
   Game4399PayAgent();
 

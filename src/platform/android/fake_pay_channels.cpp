@@ -33,6 +33,7 @@ const std::vector<ChannelKind>& Kinds() {
       {"GooglePlayPay", HistoryForm::GooglePlay, {}},
       {"HuaWeiPay", HistoryForm::Full, {}},
       {"KuaiShouPay", HistoryForm::None, {"callGetChannelId"}},
+      {"PingXXPay", HistoryForm::None, {}},
       {"ShangYouPay", HistoryForm::ChannelId, {"callGetPrePayInfo"}},
       {"UCPay", HistoryForm::None, {}},
       {"VivoPay", HistoryForm::ChannelIdOnly, {}},

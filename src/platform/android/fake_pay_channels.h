@@ -13,7 +13,8 @@
 // The channels and the calls their twins take besides "callPay" (order id, product id, product
 // name, price, extra), "callConfirmPaySuccess" (channel order id) and "callRequestProductInfo"
 // (consume type, ids joined by ","):
-//   BaiDuPay, Game7723Pay, UCPay      -
+//   BaiDuPay, Game7723Pay, UCPay,
+//   PingXXPay                         -
 //   ByteDancePay                      "getRiskControlInfo" -> text
 //   KuaiShouPay                       "callGetChannelId" -> text
 //   ShangYouPay                       "callGetPrePayInfo" -> text, "callGetHistoryOrders"

@@ -56,6 +56,8 @@ TEST(Text, PercentEncodeKeepsOnlyUnreservedCharacters) {
   EXPECT_EQ(Text::PercentEncode("a-Z.0_~"), "a-Z.0_~");
   EXPECT_EQ(Text::PercentEncode("a b&c=d#e/f?g%"), "a%20b%26c%3Dd%23e%2Ff%3Fg%25");
   EXPECT_EQ(Text::PercentEncode("\xE4\xB8\xAD"), "%E4%B8%AD");  // 中 as its UTF-8 bytes
+  EXPECT_EQ(Text::PercentDecode("a%20b%2fc%E4%B8%AD+%"), "a b/c\xE4\xB8\xAD+%");
+  EXPECT_EQ(Text::PercentDecode("%zz%4"), "%zz%4") << "what is no escape stays";
 }
 
 TEST(Text, ParseIntegerTakesDigitsAndASignOnly) {

@@ -142,6 +142,13 @@ std::string DateTime::ToIso8601() const {
   return out + buffer;
 }
 
+std::string DateTime::ToSortableText() const {
+  char buffer[32];
+  int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", Year(), Month(), Day(), Hour(),
+                        Minute(), Second());
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
 std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
   int year, month, day, hour, minute, second = 0;
   if (!Digits(text, 0, 4, year) || text.size() < 16 || text[4] != '-' || !Digits(text, 5, 2, month) ||

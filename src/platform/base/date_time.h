@@ -123,6 +123,8 @@ class DateTime {
   // "2024-03-05T07:08:09+08:00", with ".fffffff" (trailing zeros dropped) when there are
   // sub-second ticks; "Z" is never written.
   std::string ToIso8601() const;
+  // The clock reading as "2024-03-05 07:08:09" (no fraction, no offset), as lists show times.
+  std::string ToSortableText() const;
   // Reads "YYYY-MM-DDTHH:MM[:SS[.f...]]" with an optional "Z" or "±HH:MM" (none: offset 0);
   // fractions beyond 7 digits are cut. nullopt for anything else.
   static std::optional<DateTime> ParseIso8601(std::string_view text);

@@ -62,6 +62,8 @@ TEST(DateTime, CalendarAgreesWithTheCLibraryAndRoundTrips) {
   EXPECT_EQ(DateTime(1, 1, 1).DayOfWeek(), DayOfWeek::Monday);
   EXPECT_EQ(DateTime(9999, 12, 31).DayOfWeek(), DayOfWeek::Friday);
   EXPECT_EQ(DateTime::FromUnixMicros(-1).ToIso8601(), "1969-12-31T23:59:59.999999+00:00");
+  EXPECT_EQ(DateTime::FromUnixMicros(-1).ToSortableText(), "1969-12-31 23:59:59");
+  EXPECT_EQ(DateTime(2024, 3, 5, 7, 8, 9, 0, 8 * 60).ToSortableText(), "2024-03-05 07:08:09");
   EXPECT_THROW(DateTime(1900, 2, 29), ArgumentOutOfRangeException);
   EXPECT_NO_THROW(DateTime(2000, 2, 29));
   EXPECT_THROW(DateTime(2024, 13, 1), ArgumentOutOfRangeException);

@@ -1,7 +1,8 @@
 // Multicast delegates: handlers can be added, removed and raised on any thread. Raise runs a
 // snapshot of the handlers in the order they were added, outside the lock, so a handler may
 // add or remove handlers (the change shows from the next raise on). An exception thrown by a
-// handler propagates to the raiser and the handlers behind it do not run.
+// handler propagates to the raiser and the handlers behind it do not run (RaiseGuarded runs
+// them all and hands each exception over).
 #pragma once
 
 #include <cstdint>
@@ -85,6 +86,20 @@ class Event {
     for (const auto& entry : *handlers) (*entry.second)(args...);
   }
   void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
+
+  // As Raise, but what a handler throws goes to on_error (as an exception_ptr) and the
+  // handlers behind it still run.
+  template <typename OnError>
+  void RaiseGuarded(const OnError& on_error, Args... args) const {
+    auto handlers = Handlers();
+    for (const auto& entry : *handlers) {
+      try {
+        (*entry.second)(args...);
+      } catch (...) {
+        on_error(std::current_exception());
+      }
+    }
+  }
 
   // The handlers held now as one function, the way a delegate's invocation list is copied when
   // it is passed on: handlers added or removed later do not change it. Empty when there are none.

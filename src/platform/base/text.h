@@ -70,5 +70,8 @@ std::string FormatIndexed(std::string_view pattern, const std::vector<std::strin
 // text as one URI component (RFC 3986): the unreserved ASCII characters (letters, digits,
 // "-", ".", "_", "~") as they are, every other byte as "%XX" in upper-case hex.
 std::string PercentEncode(std::string_view text);
+// Undoes every "%XX" (either case); a "%" not followed by two hex digits stays as it is, and "+"
+// stays "+". The bytes that come out are made valid UTF-8 (U+FFFD in place of bad sequences).
+std::string PercentDecode(std::string_view text);
 
 }  // namespace Platform::Text

@@ -82,6 +82,16 @@ std::string Text::StripRichText(std::string_view text) {
   return out;
 }
 
+size_t Text::QuadCount(std::string_view text, bool rich_text) {
+  const std::string visible = rich_text ? StripRichText(text) : std::string(text);
+  size_t count = 0;
+  for (std::string_view unit : Platform::Text::CodePoints(visible)) {
+    const char32_t cp = Platform::Text::CodePointOf(unit);
+    if (cp != '\n' && !IsSpace(cp)) ++count;
+  }
+  return count;
+}
+
 void Text::SetText(std::string text) {
   if (text_ == text) return;
   text_ = std::move(text);

@@ -54,6 +54,8 @@ class Text : public Graphic {
 
   // The drawn characters of text (tags removed when rich text is on), one per code point.
   static std::string StripRichText(std::string_view text);
+  // How many quads text gets: its drawn characters that are not white space or line breaks.
+  static size_t QuadCount(std::string_view text, bool rich_text);
 
  protected:
   void OnPopulateMesh(UIMesh& mesh) override;

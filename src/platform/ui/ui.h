@@ -20,6 +20,7 @@
 //   input           pointer and selection events, hit tests on screen points (event_system.h)
 //   templates       node trees by resource path, Instantiate (templates.h), copies of live
 //                   objects (object_copy.h), pictures by path
+//   sprite atlases  named sprites loaded together by resource path (sprite_atlas.h)
 //   overlays        dialogs, toasts and loading windows say what they are (overlay.h)
 //   for people      a text outline of what is on screen (outline.h)
 //
@@ -72,6 +73,7 @@
 #include "platform/ui/recycling_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/sprite_atlas.h"
 #include "platform/ui/templates.h"
 #include "platform/ui/text.h"
 #include "platform/ui/texture.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "accounts/sdk/one_key/one_key_auth.h"
 #include "agent_hub/config/config_crypt_file.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "platform/android/default_android_side.h"
@@ -162,6 +163,9 @@ TEST(ConsentFlow, AuthorizedAgreementsKeepTheirOrderAndEveryMember) {
   EXPECT_EQ(c.Manager()->GetAuthorizedPrivacyJson(),
             R"([{"name":"用户协议","url":"https://a.test/u","isAuthorized":true},)"
             R"({"name":"儿童隐私","url":"https://a.test/c","isAuthorized":"True","extra":1}])");
+  // The one-key login reads the same text.
+  ASSERT_TRUE(Services::Features::Accounts::OneKeyAuth::AuthorizedPrivacyJson);
+  EXPECT_EQ(Services::Features::Accounts::OneKeyAuth::AuthorizedPrivacyJson(), c.Manager()->GetAuthorizedPrivacyJson());
 
   for (const char* document : {R"({"agreements":[{"name":"a","isAuthorized":"yes"},{"name":"b"},{"isAuthorized":false}]})",
                                R"({"id":"x"})"}) {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "accounts/sdk/one_key/one_key_auth.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "agent_hub/ui/common_ui_utils.h"
 #include "agent_hub/ui/loading_manager.h"
@@ -16,6 +17,8 @@
 #include "service_core/clients/agreement_client.h"
 #include "platform_services/consent/localize_manager.h"
 #include "platform_services/consent/privacy_json.h"
+#include "platform_services/consent/privacy_pop_window.h"
+#include "platform_services/consent/privacy_sum_window.h"
 
 namespace Korvane::Privacy {
 namespace {
@@ -26,7 +29,6 @@ using Utils = Common::Utils::LocalizeManager;
 struct Shared {
   std::weak_ptr<PrivacyViewManager> manager;
   std::weak_ptr<PrivacyNativeBridge> bridge;
-  PrivacyWindows windows;
   std::string directory, cache_path, grant_path;
   int retry_times = 2;
   std::vector<std::function<void()>> on_retry_finish;
@@ -57,11 +59,13 @@ std::shared_ptr<PrivacyViewManager> PrivacyViewManager::Instance() {
   return manager;
 }
 
-PrivacyWindows& PrivacyViewManager::Windows() { return State().windows; }
-
 void PrivacyViewManager::OnCreate() {
   State().manager = std::static_pointer_cast<PrivacyViewManager>(shared_from_this());
   Platform::Engine::MarkPersistent(Object());
+  // The one-key login hands the carrier the agreements the player accepted.
+  Services::Features::Accounts::OneKeyAuth::AuthorizedPrivacyJson = [] {
+    return PrivacyViewManager::Instance()->GetAuthorizedPrivacyJson();
+  };
 }
 
 void PrivacyViewManager::OnDestroy() {
@@ -191,14 +195,11 @@ void PrivacyViewManager::ShowPopWindow(int, std::function<void()>) {
 
 void PrivacyViewManager::ShowPrivacyPage(int sortingOrder, std::function<void()> cb) {
   if (ReadGateClosed("ShowPrivacyPage")) return;
-  if (Windows().show_summary)
-    Windows().show_summary(Object(), sortingOrder, std::move(cb));
-  else
-    Log::Warning("The privacy summary window is not installed.");
+  if (auto window = PrivacySumWindow::Instance()) window->Show(Object(), sortingOrder, std::move(cb));
 }
 
 void PrivacyViewManager::SetHyperLinkColor(const Platform::UI::Color& color) {
-  if (Windows().set_link_color) Windows().set_link_color(color);
+  if (auto window = PrivacyPopWindow::Instance()) window->SetHyperLinkColor(color);
 }
 
 void PrivacyViewManager::SetRetryTimes(int times, std::function<void()> cb) {

@@ -16,9 +16,8 @@
 // acquisition accepted) and "Privacy/grant_state.txt" ("True" or "False": the decision taken in
 // the in-engine window). The start-up flow reads and writes neither.
 //
-// The in-engine consent and summary windows are the windows' own work; they reach the manager
-// through the internal operations below and the manager reaches them through Windows(). Until
-// they are installed ShowPrivacyPage and SetHyperLinkColor show nothing.
+// The in-engine consent window and the summary page (privacy_pop_window.h,
+// privacy_sum_window.h) reach the manager through the internal operations below.
 //
 // Main thread only, like every engine component.
 #pragma once
@@ -46,15 +45,6 @@ class JavaObject;
 
 namespace Korvane::Privacy {
 
-// The consent windows as the manager shows them; empty until the windows install themselves.
-struct PrivacyWindows {
-  // The summary page under parent, with its sorting order and close callback.
-  std::function<void(Platform::SceneObject* parent, int sortingOrder, std::function<void()> closeCallback)>
-      show_summary;
-  // The link colour of the consent window's text (making the window, inactive, when needed).
-  std::function<void(const Platform::UI::Color& color)> set_link_color;
-};
-
 class PrivacyViewManager : public Platform::Component {
  public:
   static constexpr const char* kObjectName = "PrivacyComponent";
@@ -62,7 +52,6 @@ class PrivacyViewManager : public Platform::Component {
   // The manager; made with its bridge on a new persistent "PrivacyComponent" when there is none
   // (or it was destroyed, with fresh state then).
   static std::shared_ptr<PrivacyViewManager> Instance();
-  static PrivacyWindows& Windows();
 
   // ---- the consent flow ----
   // The start-up flow; the result task has ended before the call returns, in every branch.
@@ -83,9 +72,12 @@ class PrivacyViewManager : public Platform::Component {
   // Asks the Android side for its consent window; both arguments are ignored. A failed Android
   // call reaches the caller.
   void ShowPopWindow(int sortingOrder, std::function<void()> cb);
+  // The summary page under the manager's object.
   void ShowPrivacyPage(int sortingOrder, std::function<void()> cb);
 
   // ---- settings ----
+  // The link colour of the in-engine consent window's text; makes the window, inactive, when
+  // there is none (nothing without its template).
   void SetHyperLinkColor(const Platform::UI::Color& color);
   void SetRetryTimes(int times, std::function<void()> cb);
   void IsNeedLoading(bool isNeedLoading) { need_loading_ = isNeedLoading; }

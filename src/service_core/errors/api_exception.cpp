@@ -110,3 +110,12 @@ ErrorResponse MakeErrorResponse(int32_t statusCode, const std::optional<std::str
 }
 
 }  // namespace Korvane::Services::Core::Errors::detail
+
+namespace Korvane::Services::Core::Errors {
+
+bool IsCertificateFailure(const ApiException<ErrorResponse>& e) {
+  auto* inner = dynamic_cast<const Platform::Exception*>(Platform::UnwrapException(e.InnerException()));
+  return inner && dynamic_cast<const Platform::AuthenticationException*>(Platform::UnwrapException(inner->InnerException()));
+}
+
+}  // namespace Korvane::Services::Core::Errors

@@ -90,4 +90,8 @@ class ApiException : public Platform::Exception {
   TResult result_{};
 };
 
+// The failure behind e's inner exception is a refused TLS handshake (AuthenticationException),
+// as the HTTP layer reports a server certificate it did not accept.
+bool IsCertificateFailure(const ApiException<ErrorResponse>& e);
+
 }  // namespace Korvane::Services::Core::Errors

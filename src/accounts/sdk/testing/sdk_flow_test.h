@@ -56,6 +56,12 @@ class FakeAccountWindow : public Utils::AccountUi {
     Record(active ? "AccountInformationBtn:on" : "AccountInformationBtn:off");
   }
   void ShowPasswordLoginUI() override { Record("ShowPasswordLoginUI"); }
+  // Kept for the test to play the player's close.
+  void ShowCommonPhoneVerifyView(const Utils::UiAction& callback) override {
+    Record("ShowCommonPhoneVerifyView");
+    phone_verify_closed = callback;
+  }
+  std::function<void()> phone_verify_closed;
 
   std::vector<std::string> calls;
   int made = 0;

@@ -30,6 +30,11 @@ const bool registered = Platform::ProcessState::Register(
 
 }  // namespace
 
+void AccountUi::ShowCommonPhoneVerifyView(const UiAction& callback) {
+  Platform::Log::Warning("The account window has no phone-verification view.");
+  if (callback) callback();
+}
+
 void AccountUi::Install(Factory factory) {
   State().factory = std::move(factory);
   State().ui = nullptr;

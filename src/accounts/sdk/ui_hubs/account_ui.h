@@ -62,6 +62,9 @@ class AccountUi {
   virtual void SetAccountInformationBtnActive(bool active) = 0;
   // The distro's login plane with its login view.
   virtual void ShowPasswordLoginUI() = 0;
+  // The phone-verification view as the bind-phone form; callback runs when the player closes
+  // it or once the phone is bound. An account UI without that view logs it and calls back at once.
+  virtual void ShowCommonPhoneVerifyView(const UiAction& callback);
   // Whether this account UI has its window (the window operations above do something).
   virtual bool HasWindow() const { return true; }
 

@@ -16,7 +16,7 @@ AccountUiEnvironment::AccountUiEnvironment(Platform::Testing::TestEngine& engine
   Platform::Screen::SetSize(1080, 1920);
   Platform::Screen::SetOrientation(Platform::ScreenOrientation::Portrait);
   Platform::Screen::SetSafeArea({0, 0, 1080, 1920});
-  InstallAccountUi();
+  InstallAccountUiWidgets();
   Utils::ResourcesHelper::Instance().Inject(std::make_shared<Utils::ConcreteResources>());
   Utils::AccountUi::GetCloudSaveCanvas();
 }

@@ -1,4 +1,4 @@
-// The account UI as its tests meet it: the account UI installed and its templates loaded
+// The account UI as its tests meet it: its widgets installed (no window) and its templates loaded
 // through the built-in loader (as AccountSdk::Bootstrap leaves them), the service core's log
 // printing to the engine log, a portrait screen, the persistent account canvas, and a driver
 // that presses and holds as a player would. Hold it after the test engine:

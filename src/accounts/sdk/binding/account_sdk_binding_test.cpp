@@ -1,0 +1,218 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "accounts/clients/user_auth_records.h"
+#include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/state/sdk_state.h"
+#include "accounts/sdk/testing/sdk_flow_test.h"
+#include "agent_hub/agents/base_account_agent.h"
+#include "agent_hub/sdk_error.h"
+#include "platform/android/fake_android.h"
+#include "platform/engine/engine.h"
+#include "platform/rx/testing/test_recorder.h"
+
+namespace Korvane::Services::Accounts {
+namespace {
+
+using Halvern::Config::UniversalSdkType;
+using Halvern::Sdk::Agent::Param::SdkError;
+using Kind = AccountSdk::BindErrorKind;
+using Testing::AccountEnvironment;
+using ::testing::HasSubstr;
+
+// Google first, so it is the distro's default grant; Google, Apple and HuaWei with agents.
+std::string BindingConfig() {
+  return R"({"id":"7","name":"Test","version":"1.4.0","distro":{"id":"d1","name":"TestDistro",)"
+         R"("grantTypes":[{"type":"Google"},{"type":"Apple"},{"type":"Guest"},{"type":"HuaWei"},{"type":"Steam"}],)"
+         R"("buildConfig":{"accountAgentConfigs":[)"
+         R"({"unityAgent":"AndroidAccountAgent","universalType":"Google","androidAgentInfo":{"androidAgent":"GoogleAccount"}},)"
+         R"({"unityAgent":"AndroidAccountAgent","universalType":"Apple","androidAgentInfo":{"androidAgent":"IOS"}},)"
+         R"({"unityAgent":"AndroidAccountAgent","universalType":"HuaWei","androidAgentInfo":{"androidAgent":"HuaweiAccount"}}]}}})";
+}
+
+class BindingTest : public Testing::SdkFlowTest {
+ protected:
+  BindingTest() : SdkFlowTest(BindingConfig()) {
+    EXPECT_TRUE(engine.RunUntil([&] {
+      for (auto type : {UniversalSdkType::Google, UniversalSdkType::Apple, UniversalSdkType::HuaWei})
+        if (!Agent(type) || !Agent(type)->Linked()) return false;
+      return true;
+    }));
+    env.Service().Reply("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(42, "tok")});
+    EXPECT_TRUE(AwaitLogin(sdk->Login(UniversalSdkType::Guest))->IsOk());
+  }
+  // Subscribes now, so a channel answer given next reaches the operation.
+  template <typename T>
+  std::shared_ptr<Platform::Rx::Testing::Recorder<T>> Watch(const Platform::Rx::Observable<T>& stream) {
+    auto recorder = std::make_shared<Platform::Rx::Testing::Recorder<T>>();
+    subscriptions.push_back(stream.Subscribe(recorder->Observe()));
+    return recorder;
+  }
+  template <typename T>
+  T One(Platform::Rx::Testing::Recorder<T>& recorder) {
+    EXPECT_TRUE(engine.RunUntil([&] { return recorder.Ended(); }));
+    EXPECT_FALSE(recorder.Error()) << "the stream failed";
+    auto values = recorder.Values();
+    return values.empty() ? T{} : values.front();
+  }
+  void Answer(UniversalSdkType type, const std::string& json) { Hub().Callback().OnLogin(json, Agent(type)); }
+  static size_t Calls(const char* twin, const char* method) {
+    return Platform::Android::FakeAndroid::Get().Calls(std::string("com.korvane.sdk.agent.") + twin + "Agent", method).size();
+  }
+  // A profile whose user has this phone number.
+  static std::string ProfileWithPhone(const std::string& phone) {
+    return R"({"session":{"uid":"42","token":"tok","expire":"1700000000"},)"
+           R"("user":{"id":"42","createdAt":"1600000000","phone":")" + phone + R"("},"player":{"id":"9","betaAccess":true}})";
+  }
+  void Refuse(UniversalSdkType type, const std::string& code) { Hub().Callback().OnLoginFail(SdkError(code), Agent(type)); }
+
+  std::vector<Platform::Rx::Disposable> subscriptions;
+};
+
+TEST_F(BindingTest, AChannelIdentityIsBoundFromTheChannelsOwnLoginAnswer) {
+  env.Service().Reply("POST", "/UserProfile/BindingWithGooglePlay", {.body = R"({"openId":"g-1"})"});
+  env.Service().Reply("POST", "/UserProfile/BindingWithAppleId", {.body = R"({"sub":"a-1"})"});
+
+  // No type: the distro's default grant, Google.
+  auto google = Watch(sdk->Bind(UniversalSdkType::Unknown, "x"));
+  Answer(UniversalSdkType::Google, R"({"token":"gt","uid":"u","email":"e@x.test"})");
+  auto bound = One(*google);
+  ASSERT_TRUE(bound && bound->IsOk());
+  EXPECT_EQ(bound->Data(), Manager().State());
+  EXPECT_EQ(Manager().State()->User.GooglePlay->OpenId, "g-1");
+  EXPECT_THAT(Sent("/UserProfile/BindingWithGooglePlay").at(0).body, HasSubstr(R"("token":"gt")"));
+  EXPECT_TRUE(log.Contains("send bind request, type: Google"));
+  EXPECT_TRUE(log.Contains("bind success, type: Google"));
+
+  auto apple = Watch(sdk->Bind(UniversalSdkType::Apple, ""));
+  Answer(UniversalSdkType::Apple, R"({"identityToken":"it"})");
+  ASSERT_TRUE(One(*apple)->IsOk());
+  EXPECT_EQ(Manager().State()->User.Apple->Sub, "a-1");
+}
+
+TEST_F(BindingTest, BindFailuresKeepTheirKindAndArgumentsThatCannotWorkThrowAtOnce) {
+  env.Service().ReplyOnce("POST", "/UserProfile/BindingWithGooglePlay", Refusal(10007));
+  auto refused = Watch(sdk->Bind(UniversalSdkType::Google, ""));
+  Answer(UniversalSdkType::Google, R"({"token":"gt"})");
+  auto answer = One(*refused);
+  ASSERT_FALSE(answer->IsOk());
+  EXPECT_EQ(static_cast<int32_t>(answer->Error().Error), 10007) << "the service's own code";
+
+  auto channel = Watch(sdk->Bind(UniversalSdkType::Google, ""));
+  Refuse(UniversalSdkType::Google, "E9");
+  answer = One(*channel);
+  ASSERT_FALSE(answer->IsOk());
+  EXPECT_EQ(answer->Error().Error, Kind::NativeClientError);
+  try {
+    std::rethrow_exception(answer->Error().Exception);
+  } catch (const AccountSdk::NativeClientException& e) {
+    EXPECT_EQ(e.ErrorCode(), "E9");
+  }
+
+  env.Service().ReplyOnce("POST", "/UserProfile/BindingWithGooglePlay", {.action = Platform::Testing::HttpReply::Action::Close});
+  auto broken = Watch(sdk->Bind(UniversalSdkType::Google, ""));
+  Answer(UniversalSdkType::Google, R"({"token":"gt"})");
+  EXPECT_EQ(static_cast<int32_t>(One(*broken)->Error().Error), 100) << "a transport failure is the service's 100";
+
+  // A channel the service cannot bind, and an answer that is not the record, end the stream.
+  auto unsupported = Watch(sdk->Bind(UniversalSdkType::HuaWei, ""));
+  Answer(UniversalSdkType::HuaWei, "{}");
+  ASSERT_TRUE(engine.RunUntil([&] { return unsupported->Ended(); }));
+  EXPECT_TRUE(unsupported->Error());
+  auto garbled = Watch(sdk->Bind(UniversalSdkType::Apple, ""));
+  Answer(UniversalSdkType::Apple, "not json");
+  ASSERT_TRUE(engine.RunUntil([&] { return garbled->Ended(); }));
+  EXPECT_TRUE(garbled->Error());
+
+  const size_t logins = Calls("GoogleAccount", "callLogin");
+  EXPECT_THROW(sdk->Bind(UniversalSdkType::Phone, ""), Platform::NotImplementedException);
+  EXPECT_THROW(sdk->Bind(UniversalSdkType::Email, ""), Platform::NotImplementedException);
+  EXPECT_THROW(sdk->Bind(UniversalSdkType::Steam, ""), Platform::InvalidOperationException) << "no agent";
+  EXPECT_EQ(Calls("GoogleAccount", "callLogin"), logins) << "no channel login was started";
+}
+
+TEST_F(BindingTest, InspectAnswersWhetherTheIdentityIsUsableAndNeverFailsOnceItAsked) {
+  env.Service().ReplyOnce("POST", "/UserProfile/InspectWithAppleId", {.body = R"({"ok":true})"});
+  auto usable = Watch(sdk->Inspect(UniversalSdkType::Apple));
+  Answer(UniversalSdkType::Apple, R"({"identityToken":"it"})");
+  auto answer = One(*usable);
+  ASSERT_TRUE(answer->IsOk());
+  EXPECT_TRUE(answer->Data().Ok);
+
+  env.Service().ReplyOnce("POST", "/UserProfile/InspectWithGooglePlay", Refusal(10001));
+  auto refused = Watch(sdk->Inspect(UniversalSdkType::Google));
+  Answer(UniversalSdkType::Google, R"({"token":"gt"})");
+  answer = One(*refused);
+  ASSERT_TRUE(answer->IsOk());
+  EXPECT_FALSE(answer->Data().Ok);
+
+  auto channel = Watch(sdk->Inspect(UniversalSdkType::Google));
+  Refuse(UniversalSdkType::Google, "E1");
+  answer = One(*channel);
+  ASSERT_FALSE(answer->IsOk());
+  EXPECT_EQ(answer->Error().Error, UserAuthService::InspectErrorKind::NativeClientError);
+  EXPECT_THROW(sdk->Inspect(UniversalSdkType::Steam), Platform::NotSupportedException);
+}
+
+TEST_F(BindingTest, TheProfileIsReadFreshOrAsHeld) {
+  const size_t sent = env.Service().RequestCount();
+  auto local = Testing::AwaitOne(engine, sdk->GetUserProfile(AccountSdk::GetUserProfileMode::Local));
+  EXPECT_EQ(local, Manager().State());
+  EXPECT_EQ(env.Service().RequestCount(), sent) << "Local sends nothing";
+  EXPECT_EQ(sdk->GetUserInfo().Id, 42);
+
+  env.Service().ReplyOnce("POST", "/UserProfile/GetUserProfile",
+                          {.body = ReplyWithNativeUser(42, "tok", "n-1")});
+  auto remote = Testing::AwaitOne(engine, sdk->GetUserProfile(AccountSdk::GetUserProfileMode::Remote));
+  EXPECT_TRUE(remote->User.NativeUserInfo);
+  EXPECT_TRUE(log.Contains("[nativeUserInfo] refresh user profile, nativeUser is null: False"));
+  EXPECT_THAT(Sent("/UserProfile/GetUserProfile").back().body, HasSubstr(R"("grantTypes":["Google","Apple","Guest")"));
+
+  env.Service().ReplyOnce("POST", "/UserProfile/GetUserProfile", {.action = Platform::Testing::HttpReply::Action::Stall});
+  auto late = Watch(sdk->GetUserProfile(AccountSdk::GetUserProfileMode::Remote));
+  engine.RunFor(9.5);
+  EXPECT_FALSE(late->Ended());
+  ASSERT_TRUE(engine.RunUntil([&] { return late->Ended(); }));
+  EXPECT_TRUE(late->Error()) << "no answer within 10 s ends the stream";
+}
+
+TEST_F(BindingTest, APhoneNumberIsFetchedFirstAndOtherwiseBoundInTheAccountWindow) {
+  // The profile now holds a phone: Ok, no view; the request asks for the phone grant too.
+  env.Service().ReplyOnce("POST", "/UserProfile/GetUserProfile", {.body = ProfileWithPhone("+86 138")});
+  auto fetched = Testing::AwaitOne(engine, sdk->VerifyPhoneNumber());
+  ASSERT_TRUE(fetched->IsOk());
+  EXPECT_EQ(Manager().State()->User.Phone, "+86 138");
+  EXPECT_THAT(Sent("/UserProfile/GetUserProfile").back().body, HasSubstr(R"("Phone"])"));
+  EXPECT_TRUE(window->calls.empty() || window->calls.back() != "ShowCommonPhoneVerifyView");
+  const size_t sent = env.Service().RequestCount();
+  ASSERT_TRUE(Testing::AwaitOne(engine, sdk->VerifyPhoneNumber())->IsOk());
+  EXPECT_EQ(env.Service().RequestCount(), sent) << "a phone held needs no request";
+
+  // No phone and no answer within 10 s: the phone-binding view, whose close answers Ok.
+  Manager().State()->User.Phone.reset();
+  env.Service().ReplyOnce("POST", "/UserProfile/GetUserProfile", {.action = Platform::Testing::HttpReply::Action::Stall});
+  auto viewed = Watch(sdk->VerifyPhoneNumber());
+  ASSERT_TRUE(engine.RunUntil([&] { return static_cast<bool>(window->phone_verify_closed); }));
+  EXPECT_TRUE(log.Contains("[VerifyPhoneNumber] get user profile timeout: "));
+  EXPECT_THAT(window->calls, ::testing::IsSupersetOf({"Show", "ShowCommonPhoneVerifyView"}));
+  EXPECT_FALSE(viewed->Ended());
+  window->phone_verify_closed();
+  auto answer = One(*viewed);
+  ASSERT_TRUE(answer->IsOk());
+  EXPECT_FALSE(Manager().State()->User.Phone.has_value());
+
+  // The agent hub going first ends it with Exit.
+  window->phone_verify_closed = nullptr;
+  env.Service().ReplyOnce("POST", "/UserProfile/GetUserProfile", Refusal(10003));
+  auto abandoned = Watch(sdk->VerifyPhoneNumber());
+  ASSERT_TRUE(engine.RunUntil([&] { return static_cast<bool>(window->phone_verify_closed); }));
+  EXPECT_TRUE(log.Contains("[VerifyPhoneNumber] get user profile error: "));
+  Platform::Engine::Destroy(Hub().Object());
+  answer = One(*abandoned);
+  ASSERT_FALSE(answer->IsOk());
+  EXPECT_EQ(answer->Error().Error, AccountSdk::VerifyErrorKind::Exit);
+}
+
+}  // namespace
+}  // namespace Korvane::Services::Accounts

@@ -1,0 +1,125 @@
+#include "accounts/ui/window/change_email_view.h"
+
+#include "accounts/sdk/password/account_sdk_controller.h"
+#include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
+#include "accounts/sdk/ui_hubs/common_ui_util.h"
+#include "accounts/ui/window/account_sdk_ui_facade.h"
+#include "accounts/ui/window/view_support.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+
+namespace Korvane::Services::Accounts::Sdk::UI {
+
+using namespace detail;
+using Platform::UI::Button;
+using Platform::UI::InputField;
+using Utils::CommonUiUtil;
+
+namespace {
+
+using WaitHandler = decltype(CommonUiUtil::WaitSmsTextAction)::HandlerType;
+
+// The signed-in account's address; empty without one.
+std::string CurrentEmail() {
+  auto manager = AccountStateManager::Instance();
+  if (!manager || !manager->HasLoggedIn()) return {};
+  return manager->State()->User.Email.value_or("");
+}
+
+}  // namespace
+
+void ChangeEmailView::InitView() {
+  auto& self = *Object();
+  auto& content = RequireChild(self, "EmailLoginRegisteContent/Content");
+  EmailInputField = RequireComponent<InputField>(content, "EmailInputField");
+  NewEmailInputField = RequireComponent<InputField>(content, "NewEmailInputField");
+  PasswordInputField = RequireComponent<InputField>(content, "PasswordInputField");
+  VerificationCodeInputField = RequireComponent<InputField>(content, "VerificationCodeContent/VerificationCodeInputField");
+  SendVerificationCodeBtn = RequireComponent<Button>(content, "VerificationCodeContent/SendVerificationCodeBtn");
+  ChangeEmailBtn = RequireComponent<Button>(content, "ChangeEmailBtn");
+  ExitBtn = RequireComponent<Button>(self, "Title/ExitBtn");
+  PasswordDiffGa = RequireChild(*NewEmailInputField->Object(), "DiffImage").shared_from_this();
+  NormalSprite = NormalSpriteOf(*SendVerificationCodeBtn);
+  HideSprite = WaitSpriteOf(*SendVerificationCodeBtn);
+
+  CommonUiUtil::WaitSmsTextAction.Add(WaitHandler::Of<&ChangeEmailView::ShowVerificationCodeIntervalText>(this));
+  subscribed_ = true;
+  ResumeCountdown(SendVerificationCodeBtn, NormalSprite, HideSprite);
+  PasswordDiffGa->SetActive(false);
+  ExitBtn->OnClick().Add([this] { ClickExitBtn(); });
+  SendVerificationCodeBtn->OnClick().Add([this] { ClickSendVerificationCodeBtn(); });
+  ChangeEmailBtn->OnClick().Add([this] { ClickChangeEmailBtn(); });
+
+  BindTerm(self, "Title/Text", "cloudsave/change_email");
+  BindPlaceholder(*EmailInputField, "cloudsave/currect_email");
+  BindPlaceholder(*NewEmailInputField, "cloudsave/new_email");
+  BindTerm(*ChangeEmailBtn->Object(), "Text", "cloudsave/change_email");
+  BindPlaceholder(*VerificationCodeInputField, "cloudsave/enter_verification_code");
+  BindPlaceholder(*PasswordInputField, "cloudsave/password");
+  BindTerm(*SendVerificationCodeBtn->Object(), "Text", "cloudsave/send_sms");
+  BaseUIView::InitView();
+}
+
+void ChangeEmailView::ShowView(const Utils::UI::ViewArgs& objects) {
+  Redraw({EmailInputField.get(), NewEmailInputField.get(), PasswordInputField.get(), VerificationCodeInputField.get()});
+  const std::string email = CurrentEmail();
+  EmailInputField->Object()->SetActive(!email.empty());
+  if (!email.empty()) EmailInputField->SetText(email);
+  BaseUIView::ShowView(objects);
+}
+
+void ChangeEmailView::HideView(const Utils::UI::ViewArgs& objects) {
+  BaseUIView::HideView(objects);
+  NewEmailInputField->SetText("");
+  PasswordInputField->SetText("");
+  VerificationCodeInputField->SetText("");
+}
+
+void ChangeEmailView::ClickExitBtn() {
+  HideView({});
+  AccountSdkUIFacade::GetAccountSdkUIFacade()->ClickDataBtn();
+}
+
+void ChangeEmailView::ClickSendVerificationCodeBtn() {
+  auto manager = AccountStateManager::Instance();
+  const bool signedIn = manager && manager->HasLoggedIn();
+  // Without a signed-in user there is no address to compare.
+  if (signedIn && manager->State()->User.Email.value_or("") == NewEmailInputField->GetText()) {
+    Toast(Term("cloudsave/email_already_in_use", "请修改不同的邮箱"), 4);
+    return;
+  }
+  SendCode();
+}
+
+Platform::FireAndForget ChangeEmailView::SendCode() {
+  // The account core tells the player and starts the countdown after a send.
+  co_await AccountSdkController::SendEmailCode(NewEmailInputField->GetText());
+}
+
+void ChangeEmailView::ClickChangeEmailBtn() { Change(); }
+
+Platform::FireAndForget ChangeEmailView::Change() {
+  std::weak_ptr<Platform::Component> alive = weak_from_this();
+  auto answer = co_await AccountSdkController::EmailChangeAccount(
+      NewEmailInputField->GetText(), PasswordInputField->GetText(), VerificationCodeInputField->GetText());
+  if (!Alive(alive)) co_return;
+  if (answer.first) HideView({});
+  LogInfo("EmailChangeAccount result " + Describe(answer));
+}
+
+void ChangeEmailView::ShowVerificationCodeIntervalText(float seconds) {
+  Utils::CloudSaveUiUtil::ShowIntervalBtnText(seconds, SendVerificationCodeBtn, nullptr, NormalSprite, HideSprite);
+}
+
+void ChangeEmailView::Teardown() {
+  if (!subscribed_) return;
+  CommonUiUtil::WaitSmsTextAction.Remove(WaitHandler::Of<&ChangeEmailView::ShowVerificationCodeIntervalText>(this));
+  subscribed_ = false;
+}
+
+void ChangeEmailView::OnDestroy() {
+  Teardown();
+  BaseUIView::OnDestroy();
+}
+
+}  // namespace Korvane::Services::Accounts::Sdk::UI

@@ -1,0 +1,90 @@
+#include "accounts/ui/window/change_email_view.h"
+
+#include <gtest/gtest.h>
+
+#include "accounts/sdk/password/account_sdk_controller.h"
+#include "accounts/sdk/password/frequent_check_util.h"
+#include "accounts/ui/window/testing/window_test.h"
+#include "platform/ui/selectable.h"
+
+namespace Korvane::Services::Accounts::Sdk::UI {
+namespace {
+
+using Testing::WindowTest;
+
+constexpr const char* kCurrent = "EmailLoginRegisteContent/Content/EmailInputField";
+constexpr const char* kNew = "EmailLoginRegisteContent/Content/NewEmailInputField";
+constexpr const char* kPassword = "EmailLoginRegisteContent/Content/PasswordInputField";
+constexpr const char* kCode = "EmailLoginRegisteContent/Content/VerificationCodeContent/VerificationCodeInputField";
+constexpr const char* kSend = "EmailLoginRegisteContent/Content/VerificationCodeContent/SendVerificationCodeBtn";
+constexpr const char* kChange = "EmailLoginRegisteContent/Content/ChangeEmailBtn";
+
+class ChangeEmailTest : public WindowTest {
+ public:
+  ChangeEmailView& Show() {
+    auto& window = Open();
+    window.OpenChangeEmailView();
+    Settle();
+    return *window._changeEmailView;
+  }
+  std::string Path(const char* part) { return At("ChangeEmailView", part); }
+};
+
+TEST_F(ChangeEmailTest, WithoutASignedInUserNoCurrentAddressShows) {
+  auto& view = Show();
+  EXPECT_FALSE(driver.Shown(Path(kCurrent)));
+  view.HideView({});
+  SignIn(42, "a@b.cd");
+  view.ShowView({});
+  EXPECT_TRUE(driver.Shown(Path(kCurrent)));
+  EXPECT_EQ(driver.TextOf(Path(kCurrent)), "a@b.cd");
+}
+
+TEST_F(ChangeEmailTest, SendsACodeToTheNewAddressOnlyAndChangesWithIt) {
+  SignIn(42, "a@b.cd");
+  env.Service().Reply("POST", "/UserAuth/SendVerificationCode", {.body = "{}"});
+  env.Service().Reply("POST", "/UserProfile/UpdatePasswordAuthInfo", {.body = Reply(42, R"(,"email":"new@b.cd")")});
+  Show();
+  driver.Type(Path(kNew), "a@b.cd");
+  driver.Click(Path(kSend));
+  EXPECT_EQ(driver.Toasts().back(), "请修改不同的邮箱");
+  EXPECT_TRUE(Sent("/UserAuth/SendVerificationCode").empty());
+
+  driver.Erase(Path(kNew), 6);
+  driver.Type(Path(kNew), "new@b.cd");
+  EXPECT_EQ(driver.TextOf(Path(kNew)), "new@b.cd");
+  driver.Click(Path(kSend));
+  ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserAuth/SendVerificationCode").empty(); }));
+  EXPECT_EQ(Sent("/UserAuth/SendVerificationCode")[0].body, R"({"type":1,"account":"new@b.cd"})");
+  ASSERT_TRUE(engine.RunUntil([&] { return !driver.Interactable(Path(kSend)); })) << "the shared countdown";
+
+  driver.Type(Path(kCode), "123456");
+  driver.Type(Path(kPassword), "pass-word1");
+  driver.Click(Path(kChange));
+  ASSERT_TRUE(engine.RunUntil([&] { return !driver.Shown(Path("")); }));
+  EXPECT_FALSE(driver.Shown(At("AccountInformationView"))) << "the core's notice leads on, not this view";
+  ASSERT_FALSE(driver.Dialogs().empty());
+  driver.Press(driver.Dialogs().back().buttons.back());
+  EXPECT_FALSE(Manager().HasLoggedIn()) << "the notice signs out";
+}
+
+TEST_F(ChangeEmailTest, HidingKeepsTheCurrentAddressAndExitReturnsToTheInformation) {
+  SignIn(42, "a@b.cd");
+  Show();
+  driver.Type(Path(kNew), "new@b.cd");
+  driver.Type(Path(kCode), "123456");
+  driver.Click(Path("Title/ExitBtn"));
+  EXPECT_TRUE(driver.Shown(At("AccountInformationView")));
+  EXPECT_EQ(driver.TextOf(Path(kCurrent)), "a@b.cd");
+  EXPECT_EQ(driver.TextOf(Path(kNew)), "");
+  EXPECT_EQ(driver.TextOf(Path(kCode)), "");
+}
+
+TEST_F(ChangeEmailTest, ACodeSentFromAnotherViewBlocksTheSendButtonWhenTheWindowIsMade) {
+  ASSERT_FALSE(Utils::FrequentCheckUtil::CheckFrequent(std::string(AccountSdkController::SendSmsCodeTag)).first);
+  auto& view = Show();
+  EXPECT_FALSE(view.SendVerificationCodeBtn->Interactable());
+}
+
+}  // namespace
+}  // namespace Korvane::Services::Accounts::Sdk::UI
