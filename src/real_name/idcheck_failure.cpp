@@ -27,12 +27,6 @@ const E* As(const std::exception_ptr& error) {
   return nullptr;
 }
 
-// A TLS failure behind the HTTP request failure behind the exception.
-bool IsCertificateFailure(const IdcheckFailure::ApiException& e) {
-  const auto* inner = As<Platform::Exception>(e.InnerException());
-  return inner && As<Platform::AuthenticationException>(inner->InnerException());
-}
-
 // The "msg" of a non-empty "Response" detail that is JSON: none when there is no such detail,
 // an inner none when the object has no "msg". A JSON array there cannot be read.
 std::optional<std::optional<std::string>> ResponseMsg(const IdcheckFailure::ApiException& e) {
@@ -61,7 +55,7 @@ std::string IdcheckFailure::FailureLogText(const ApiException& e) {
   } catch (...) {
     // An unreadable detail leaves the text as it was.
   }
-  if (IsCertificateFailure(e)) text = "Certificate AuthenticationException";
+  if (Services::Core::Errors::IsCertificateFailure(e)) text = "Certificate AuthenticationException";
   return text;
 }
 
@@ -83,7 +77,7 @@ RealNameError IdcheckFailure::MapError(const ApiException& e, const IdcheckFailu
     out.LocalizationMessage = *msg;
   }
 
-  if (IsCertificateFailure(e)) {
+  if (Services::Core::Errors::IsCertificateFailure(e)) {
     out = {501, "Certificate AuthenticationException",
            Text("realname/certificate_authentication_exception", texts.certificate_default)};
   }
