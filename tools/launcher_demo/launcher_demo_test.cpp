@@ -164,7 +164,7 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   ASSERT_TRUE(engine.RunUntil([&] { return tour.Done(); }, {.real_seconds = 30}));
   EXPECT_TRUE(tour.Succeeded());
   const auto lines = tour.Lines();
-  ASSERT_EQ(lines.size(), 6u);
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_TRUE(lines[0].starts_with("[account] signed in as a guest, user id 1")) << lines[0];
   // The real-name check, passed through the identity form as the player would.
   EXPECT_EQ(lines[1], "[real-name] no identity on record: the identity form opened");
