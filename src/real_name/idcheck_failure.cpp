@@ -15,18 +15,6 @@ std::string Text(std::string_view key, std::string_view defaultText) {
                                                                                    std::string(defaultText));
 }
 
-template <typename E>
-const E* As(const std::exception_ptr& error) {
-  if (!error) return nullptr;
-  try {
-    std::rethrow_exception(error);
-  } catch (const E& e) {
-    return &e;  // owned by error, which the caller holds
-  } catch (...) {
-  }
-  return nullptr;
-}
-
 // The "msg" of a non-empty "Response" detail that is JSON: none when there is no such detail,
 // an inner none when the object has no "msg". A JSON array there cannot be read.
 std::optional<std::optional<std::string>> ResponseMsg(const IdcheckFailure::ApiException& e) {
