@@ -2,8 +2,8 @@
 // privacy consent manager, the real-name and anti-addiction clients, the mail and payment
 // features. Each entry is the one call an integration makes of its feature. An entry left empty
 // means the feature is not part of this build: the integration logs one warning naming it and
-// leaves its field empty, so nothing reads as done that is not. The account SDK and the mail
-// feature are this build's own: their entries, when set, stand in for them (tests).
+// leaves its field empty, so nothing reads as done that is not. The account SDK, the real-name
+// clients and the mail feature are this build's own: their entries, when set, stand in for them (tests).
 //
 //   auto& hand_over = KorvaneService::HandOver();      // the feature's module, at start-up
 //   hand_over.MakePayment = [](auto http, bool noLoading) { return std::make_shared<Payment>(http, noLoading); };

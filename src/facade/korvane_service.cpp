@@ -9,6 +9,9 @@
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
 #include "payment/service/feature/payment.h"
+#include "real_name/anti_addiction_client.h"
+#include "real_name/real_name_client.h"
+#include "real_name/server_time_poller.h"
 #include "game_api/adventure/battle_client.h"
 #include "game_api/adventure/challenge_client.h"
 #include "game_api/adventure/dungeon_client.h"
@@ -298,18 +301,18 @@ KorvaneService& KorvaneService::AddRealNameIntegration() {
   Platform::Log::Info("[MT] Detected the current game gateway as: " + host +
                       ", automatically adjusting the real-name gateway to: " + _realNameGateWay + ".");
 
+  // Hand-over entries stand in for the real-name module (tests); otherwise it is this build's own.
   const IntegrationHandOver& hand_over = HandOver();
-  if (hand_over.MakeRealNameClient && hand_over.MakeAntiAddictionClient) {
-    RealName = hand_over.MakeRealNameClient(HttpClient, _realNameGateWay);
-    AntiAddiction = hand_over.MakeAntiAddictionClient(RealName);
-  } else {
-    NotInThisBuild("AddRealNameIntegration", "the real-name module", "RealName and AntiAddiction");
-  }
-  if (hand_over.SetAutoSyncServerTimeFunc) {
-    hand_over.SetAutoSyncServerTimeFunc([core = Core] { return core->GetUtcDateTimeFromRemoteServer(); });
-  } else {
-    NotInThisBuild("AddRealNameIntegration", "the real-name server clock", "its time source");
-  }
+  RealName = hand_over.MakeRealNameClient
+                 ? hand_over.MakeRealNameClient(HttpClient, _realNameGateWay)
+                 : std::make_shared<Korvane::RealName::Client::RealNameClient>(HttpClient,
+                                                                              std::optional<std::string>(_realNameGateWay));
+  AntiAddiction = hand_over.MakeAntiAddictionClient
+                      ? hand_over.MakeAntiAddictionClient(RealName)
+                      : std::make_shared<Korvane::RealName::Client::AntiAddictionClient>(RealName);
+  auto source = [core = Core] { return core->GetUtcDateTimeFromRemoteServer(); };
+  if (hand_over.SetAutoSyncServerTimeFunc) hand_over.SetAutoSyncServerTimeFunc(source);
+  else Korvane::RealName::Utils::ServerTimePoller::SetAutoSyncServerTimeFunc(source);
   return *this;
 }
 

@@ -1,4 +1,6 @@
 #include "facade/korvane_service.h"
+#include "real_name/anti_addiction_client.h"
+#include "real_name/real_name_client.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -274,11 +276,15 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   // Nothing handed over: each integration names what is missing and leaves its field empty.
   sdk->AddAgreementIntegration().AddRealNameIntegration();
   sdk->AddMailIntegration().AddPaymentIntegration(false);
-  EXPECT_FALSE(sdk->RealName);
   EXPECT_FALSE(sdk->Payment);
-  for (const char* missing : {"AddRealNameIntegration: the real-name module is not part of this build",
-                              "AddPaymentIntegration: the payment feature needs the account SDK; Payment stays empty"})
-    EXPECT_EQ(logs.Count(LogType::Warning, missing), 1u) << missing;
+  EXPECT_EQ(logs.Count(LogType::Warning, "AddPaymentIntegration: the payment feature needs the account SDK; Payment stays empty"), 1u);
+  // The real-name clients are this build's own, on the chosen gateway over the shared client.
+  ASSERT_TRUE(sdk->RealName);
+  ASSERT_TRUE(sdk->AntiAddiction);
+  EXPECT_EQ(sdk->AntiAddiction->RealName(), sdk->RealName);
+  EXPECT_EQ(sdk->RealName->HttpClient(), sdk->HttpClient);
+  EXPECT_EQ(sdk->RealName->Client->BaseUrl(), Platform::Settings::Get(KorvaneService::kRealNameGatewaySetting));
+  EXPECT_EQ(logs.Count(LogType::Warning, "AddRealNameIntegration: the real-name module is not part of this build"), 0u);
   // The agreement client, the consent manager and the mail feature are this build's own; the
   // mail service is reached under the shared client's base address.
   ASSERT_TRUE(sdk->Agreement);

@@ -1,9 +1,67 @@
 #include "real_name/real_name_client.h"
 
+#include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/ui_hubs/common_ui_util.h"
+#include "agent_hub/agent_hub.h"
+#include "agent_hub/config/sdk_config_manager.h"
+#include "agent_hub/ui/common_ui_utils.h"
 #include "platform/base/log.h"
+#include "platform/rx/rx.h"
+#include "real_name/anti_addiction_client.h"
 #include "real_name/login_adapter.h"
+#include "real_name/real_name_config_manager.h"
+#include "real_name/real_name_flow_support.h"
 
 namespace Korvane::RealName::Client {
+namespace {
+
+namespace Rx = Platform::Rx;
+using namespace RealName::detail;
+using Config::RealNameConfigManager;
+using Model::CheckRealNameStatusError;
+using Model::CheckRealNameStatusResult;
+using Platform::Log;
+using Services::Accounts::Utils::CommonUiUtil;
+using CheckResult = Services::Core::Result<CheckRealNameStatusResult, CheckRealNameStatusError>;
+
+CheckStatusAnswer Passed(std::optional<std::string> raw = std::nullopt, std::optional<std::string> text = std::nullopt) {
+  return CheckResult::Ok({.RawMessage = std::move(raw), .LocalizationMessage = std::move(text)});
+}
+
+CheckStatusAnswer UserQuit() {
+  CheckRealNameStatusError error;
+  error.StatusCode = 1003;
+  error.RawMessage = "user quit game";
+  error.LocalizationMessage = Text("realname/quit_game", "用户退出游戏");
+  return CheckResult::Err(std::move(error));
+}
+
+std::shared_ptr<Services::Accounts::Sdk::AccountStateManager> Accounts() {
+  auto manager = Services::Accounts::Sdk::AccountStateManager::Instance();
+  if (!manager || !manager->State()) throw Platform::InvalidOperationException("Nobody is signed in.");
+  return manager;
+}
+
+// Raises once when the agent hub's object goes: the check's lifetime anchor.
+class DestroySignal : public Platform::Component {
+ public:
+  Rx::AsyncSubject<Rx::Unit> destroyed;
+
+ protected:
+  void OnDestroy() override {
+    destroyed.OnNext(Rx::Unit{});
+    destroyed.OnCompleted();
+  }
+};
+
+Rx::Observable<Rx::Unit> HubDestroyed() {
+  auto hub = Halvern::AgentHub::Instance();
+  // Without a hub there is nothing to outlive: the check runs unbound.
+  if (!hub || !hub->Object()) return Rx::Never<Rx::Unit>();
+  return hub->Object()->GetOrAddComponent<DestroySignal>()->destroyed.AsObservable();
+}
+
+}  // namespace
 
 RealNameClient::RealNameClient(std::shared_ptr<Platform::Http::HttpClient> httpClient,
                                std::optional<std::string> baseUrl)
@@ -18,13 +76,210 @@ RealNameClient::RealNameClient(std::shared_ptr<Platform::Http::HttpClient> httpC
 RealNameClient::~RealNameClient() = default;
 
 void RealNameClient::SetRunTimeRealNameInfo(Model::RealNameInfo info) {
-  Platform::Log::Info("[MT] Set RunTimeRealNameInfo");
+  Log::Info("[MT] Set RunTimeRealNameInfo");
   _currentRealNameInfo = std::move(info);
 }
 
 void RealNameClient::ClearRunTimeRealNameInfo() {
-  Platform::Log::Info("[MT] Clear RunTimeRealNameInfo");
+  Log::Info("[MT] Clear RunTimeRealNameInfo");
   _currentRealNameInfo.reset();
+}
+
+void RealNameClient::SetRealNameInfoSourcePolicy(
+    std::shared_ptr<RealNameInfoSourcePolicy::RealNameInfoSourcePolicy> policy, bool isForce,
+    const std::optional<std::string>& url) {
+  IsForceRealNameInfoSourcePolicy = isForce;
+  Log::Info("[MT] Set RealNameInfoSourcePolicy " + (policy ? policy->TypeName() : std::string()) +
+            ", isForce:" + (isForce ? "True" : "False"));
+  RealNameInfoSourcePolicy = std::move(policy);
+  if (RealNameInfoSourcePolicy) RealNameInfoSourcePolicy->SwitchGatewayUrl(shared_from_this(), url);
+}
+
+void RealNameClient::SetRealNameVerificationPolicy(
+    std::shared_ptr<RealNameVerificationPolicy::RealNameVerificationPolicy> policy, bool isForce,
+    const std::optional<std::string>& url) {
+  IsForceRealNameVerificationPolicy = isForce;
+  Log::Info("[MT] Set SetRealNameVerificationPolicy " + (policy ? policy->TypeName() : std::string()) +
+            ", isForce:" + (isForce ? "True" : "False"));
+  RealNameVerificationPolicy = std::move(policy);
+  if (RealNameVerificationPolicy) RealNameVerificationPolicy->SwitchGatewayUrl(shared_from_this(), url);
+}
+
+namespace {
+template <typename P>
+P& Installed(const std::shared_ptr<P>& policy) {
+  if (!policy) throw Platform::InvalidOperationException("No real-name policy is installed yet.");
+  return *policy;
+}
+}  // namespace
+
+Rx::Observable<RealNameInfoSourcePolicy::GetRealNameInfoAnswer> RealNameClient::GetRealNameInfo(bool) {
+  return Installed(RealNameInfoSourcePolicy).GetRealNameInfo(shared_from_this());
+}
+
+std::optional<Model::RealNameInfo> RealNameClient::GetCachedRealNameInfo(const std::string& uid) {
+  return Installed(RealNameInfoSourcePolicy).GetCachedRealNameInfo(uid, false);
+}
+
+void RealNameClient::SetCacheRealNameInfo(const Model::RealNameInfo& info) {
+  Installed(RealNameInfoSourcePolicy).SetCacheRealNameInfo(info);
+}
+
+Rx::Observable<RealNameVerificationPolicy::SetRealNameAnswer> RealNameClient::SetRealNameInfo(
+    const std::string& name, const std::string& idCard, const std::string& type) {
+  return Installed(RealNameVerificationPolicy).VerifyRealNameInfo(shared_from_this(), name, idCard, type, std::nullopt);
+}
+
+Rx::Observable<RealNameVerificationPolicy::SetRealNameAnswer> RealNameClient::StartSetRealNameObservable() {
+  return Installed(RealNameVerificationPolicy).StartSetRealNameViewObservable(shared_from_this());
+}
+
+Rx::Observable<CheckStatusAnswer> RealNameClient::CheckStatus(const Platform::DateTime& serverTime) {
+  Log::Info("[MT] Login Success,Begin RealName Detect");
+  auto& config = RealNameConfigManager::Instance();
+  if (!config.IsRealNameEnabled())
+    return Rx::Return(Passed("RealName Is Not Open,Default Pass RealName Detect",
+                             Text("realname/realname_pass_default", "实名检查通过")));
+
+  auto accounts = Accounts();
+  const auto loginType = accounts->State()->Session.LoginBy;
+  SetRealNameInfoSourcePolicy(config.GetRealNameInfoSourcePolicy(loginType), false, std::nullopt);
+  SetRealNameVerificationPolicy(config.GetRealNameVerifyPolicy(loginType), false, std::nullopt);
+  Log::Info("[MT] RealName Detect Server Time:" + serverTime.ToIso8601());
+
+  if (config.GetRealNameCacheDays() >= 1) {
+    if (auto cached = GetCachedRealNameInfo(std::to_string(accounts->State()->User.Id))) {
+      SetRunTimeRealNameInfo(*cached);
+      return Rx::Return(Passed("RealName Check Success", Text("realname/realname_pass_cache", "实名检查通过")));
+    }
+    Log::Info("[MT] Get RealNameInfo From Cache Failed");
+  }
+
+  auto self = shared_from_this();
+  // Nothing delivered (the hub went, or the path ended empty) reads as the player having quit.
+  auto delivered = std::make_shared<bool>(false);
+  auto server = VerifyPhoneNumber() | Rx::ObserveOnMainThread() | Rx::Take(1) |
+                Rx::SelectMany([self](const Rx::Unit&) { return self->AttemptRealNameCheckWithRetry(); }) |
+                Rx::Take(1) | Rx::TakeUntil(HubDestroyed());
+  return Rx::Create<CheckStatusAnswer>([server, delivered](Rx::Observer<CheckStatusAnswer> observer) {
+    return server.Subscribe(
+        [observer, delivered](const CheckStatusAnswer& answer) {
+          *delivered = true;
+          observer.OnNext(answer);
+        },
+        [observer](std::exception_ptr error) { observer.OnError(error); },
+        [observer, delivered] {
+          if (!*delivered) observer.OnNext(UserQuit());
+          observer.OnCompleted();
+        });
+  });
+}
+
+Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
+  auto& config = RealNameConfigManager::Instance();
+  auto accounts = Accounts();
+  auto hasPhone = [accounts] { return !accounts->State()->User.Phone.value_or("").empty(); };
+  if (!config.IsOpneVnOpt() || hasPhone()) return Rx::Return(Rx::Unit{});
+
+  const int timeout = config.IsRealNameSkipAllowed() ? 5 : 10;
+  Log::Info("[VerifyPhoneNumber] start verify phone number, timeout: " + std::to_string(timeout) + "s");
+  // A distro without grant types still asks for the phone binding.
+  std::vector<Halvern::Config::UniversalSdkType> grants;
+  if (auto game = Halvern::SdkConfigManager::gameConfig())
+    grants = game->GetAllGrantTypeKey().value_or(std::vector<Halvern::Config::UniversalSdkType>{});
+  if (std::find(grants.begin(), grants.end(), Halvern::Config::UniversalSdkType::Phone) == grants.end())
+    grants.push_back(Halvern::Config::UniversalSdkType::Phone);
+  auto canvas = SdkCanvasParent();
+  Platform::Task<Services::UserAuthService::LoginReply> refresh;
+  Rx::Observable<Rx::Unit> outcome;
+  try {
+    refresh = accounts->Client().UserProfile()->GetUserProfileAsync(
+        Services::UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants});
+    outcome = Rx::FromTask(refresh) | Rx::ObserveOnMainThread() | Rx::Timeout(Seconds(timeout)) | Rx::Take(1) |
+              Rx::Select([accounts](const Services::UserAuthService::LoginReply& reply) {
+                Log::Info(std::string("[VerifyPhoneNumber] refresh user profile, nativeUser is null: ") +
+                          (reply.NativeUser ? "False" : "True"));
+                if (reply.User) accounts->State()->User.Phone = reply.User->Phone;
+                return Rx::Unit{};
+              });
+  } catch (...) {
+    outcome = Rx::Throw<Rx::Unit>(std::current_exception());
+  }
+  CommonUiUtil::ShowLoadingWindow(canvas, 15, "");
+  return outcome | Rx::Catch([](std::exception_ptr error) {
+           try {
+             std::rethrow_exception(error);
+           } catch (const Platform::TimeoutException& e) {
+             Log::Warning(std::string("[VerifyPhoneNumber] get user profile timeout: ") + e.what());
+           } catch (const std::exception& e) {
+             Log::Warning(std::string("[VerifyPhoneNumber] get user profile error: ") + e.what());
+           }
+           return Rx::Return(Rx::Unit{});
+         }) |
+         Rx::Do([canvas, hasPhone](const Rx::Unit&) {
+           CommonUiUtil::HideLoadingWindow(canvas);
+           // Binding a phone is the account window's; without it the check goes on unbound.
+           if (!hasPhone()) Log::Warning("[VerifyPhoneNumber] the account has no phone bound");
+         });
+}
+
+Rx::Observable<CheckStatusAnswer> RealNameClient::AttemptRealNameCheckWithRetry() {
+  auto self = shared_from_this();
+  auto canvas = SdkCanvasParent();
+  CommonUiUtil::ShowLoadingWindow(canvas, 30, "");
+  return GetRealNameInfo(false) | Rx::ObserveOnMainThread() | Rx::Take(1) |
+         Rx::SelectMany([self, canvas](const RealNameInfoSourcePolicy::GetRealNameInfoAnswer& answer)
+                            -> Rx::Observable<CheckStatusAnswer> {
+           CommonUiUtil::HideLoadingWindow(canvas);
+           if (answer->IsOk()) {
+             Log::Info("[MT] Get RealNameInfo From Server Success");
+             self->SetRunTimeRealNameInfo(answer->Data());
+             self->SetCacheRealNameInfo(answer->Data());
+             return Rx::Return(Passed());
+           }
+           const auto& error = answer->Error();
+           Log::Error("[MT] Get RealNameInfo From Korvane Server Failed," + error.RawMessage.value_or(""));
+           if (error.StatusCode == 404) {
+             Log::Info("[MT]  Not Found,Strart Set RealNameInfo Observable");
+             return self->StartSetRealNameObservable() | Rx::ObserveOnMainThread() | Rx::Take(1) |
+                    Rx::Select([self](const RealNameVerificationPolicy::SetRealNameAnswer& set) {
+                      if (set->IsOk()) {
+                        self->SetRunTimeRealNameInfo(set->Data().RealNameInfo);
+                        self->SetCacheRealNameInfo(set->Data().RealNameInfo);
+                        return Passed();
+                      }
+                      Log::Info("[MT] Set RealNameInfo Failed, Error:" + set->Error().RawMessage.value_or(""));
+                      CheckRealNameStatusError failed;
+                      static_cast<Model::RealNameError&>(failed) = set->Error();
+                      return CheckResult::Err(std::move(failed));
+                    });
+           }
+           if (!RealNameConfigManager::Instance().IsRealNameSkipAllowed()) {
+             return self->ShowRetryDialogAsObservable(error) |
+                    Rx::SelectMany([self, canvas](const Rx::Unit&) {
+                      CommonUiUtil::ShowLoadingWindow(canvas, 30, "");
+                      Log::Info("[MT] Get RealNameInfo From Server Failed, And Click Retry Button, Do Retry");
+                      return Rx::Timer(Seconds(2)) | Rx::ObserveOnMainThread() |
+                             Rx::SelectMany([self](int64_t) { return self->AttemptRealNameCheckWithRetry(); });
+                    });
+           }
+           Model::RealNameInfo placeholder{.Uid = SignedInAccountId()};
+           self->SetRunTimeRealNameInfo(placeholder);
+           self->SetCacheRealNameInfo(placeholder);
+           return Rx::Return(Passed());
+         });
+}
+
+Rx::Observable<Rx::Unit> RealNameClient::ShowRetryDialogAsObservable(const Model::GetRealNameInfoError& error) {
+  const std::string content = error.LocalizationMessage.value_or("");
+  return Rx::Create<Rx::Unit>([content](Rx::Observer<Rx::Unit> observer) {
+    Common::UI::CommonUIUtils::ShowWindowOneButton(Text("realname/get_realname_info_error_title", "获取实名信息异常"),
+                                                   content, Text("realname/retry", "重试"), [observer] {
+                                                     observer.OnNext(Rx::Unit{});
+                                                     observer.OnCompleted();
+                                                   });
+    return Rx::Disposable();
+  });
 }
 
 }  // namespace Korvane::RealName::Client

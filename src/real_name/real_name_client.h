@@ -1,11 +1,17 @@
-// The real-name client: holds the signed-in player's verified identity for the session and the
-// identity-check client through which the real-name and anti-addiction rules talk to the
-// service. The anti-addiction policies read the identity (age, user id) and move the
-// identity-check client between gateways.
+// The real-name client: establishes, once per sign-in, the verified identity of the signed-in
+// player and holds it for the session, with the identity-check client through which the
+// real-name and anti-addiction rules talk to the service. The anti-addiction policies read the
+// identity (age, user id) and move the identity-check client between gateways.
 //
-//   auto realName = std::make_shared<RealNameClient>(http, gateway);
-//   realName->SetRunTimeRealNameInfo(info);
+//   auto realName = std::make_shared<RealNameClient>(http, gateway);   // always in a shared_ptr
+//   realName->CheckStatus(serverNow).Subscribe([](const CheckStatusAnswer& answer) { ... });
 //   if (auto info = realName->GetCurrentRealNameInfo()) ...
+//
+// CheckStatus installs the distro's policies for the session's login type, then takes the
+// identity from the cache (when the distro keeps one), from the service, or from the entry
+// form (the service holds none). It gives one value: Ok, or Err 1002 / 1003 when the player
+// left the form, or 1003 when the agent hub went away first. Other service failures end in the
+// retry dialog, or pass with an identity holding the user id only when skipping is allowed.
 //
 // The identity carries a name and an identity number: it is never logged.
 // Thread: the main thread.
@@ -17,13 +23,22 @@
 
 #include "platform/http/http_client.h"
 #include "real_name/idcheck/idcheck_client.h"
+#include "platform/rx/observable.h"
+#include "real_name/real_name_errors.h"
+#include "real_name/real_name_flow_records.h"
 #include "real_name/real_name_info.h"
+#include "real_name/real_name_info_source_policy.h"
+#include "real_name/real_name_verification_policy.h"
+#include "service_core/errors/result.h"
 
 namespace Korvane::RealName::Adapter {
 class LoginAdapter;
 }
 
 namespace Korvane::RealName::Client {
+
+using CheckStatusAnswer =
+    std::shared_ptr<Services::Core::IResult<Model::CheckRealNameStatusResult, Model::CheckRealNameStatusError>>;
 
 class RealNameClient : public std::enable_shared_from_this<RealNameClient> {
  public:
@@ -47,6 +62,34 @@ class RealNameClient : public std::enable_shared_from_this<RealNameClient> {
   void ClearRunTimeRealNameInfo();
   // An identity is held, whatever its content.
   bool IsVerified() const { return _currentRealNameInfo.has_value(); }
+
+  // The check after each successful sign-in; serverTime is only logged. Raises the policy
+  // selection's error when the distro has no policy for the login type.
+  Platform::Rx::Observable<CheckStatusAnswer> CheckStatus(const Platform::DateTime& serverTime);
+
+  std::shared_ptr<RealNameInfoSourcePolicy::RealNameInfoSourcePolicy> RealNameInfoSourcePolicy;
+  bool IsForceRealNameInfoSourcePolicy = false;
+  std::shared_ptr<RealNameVerificationPolicy::RealNameVerificationPolicy> RealNameVerificationPolicy;
+  bool IsForceRealNameVerificationPolicy = false;
+  void SetRealNameInfoSourcePolicy(std::shared_ptr<RealNameInfoSourcePolicy::RealNameInfoSourcePolicy> policy,
+                                   bool isForce, const std::optional<std::string>& url);
+  void SetRealNameVerificationPolicy(std::shared_ptr<RealNameVerificationPolicy::RealNameVerificationPolicy> policy,
+                                     bool isForce, const std::optional<std::string>& url);
+
+  // Forwarders to the current policies (none installed: InvalidOperationException).
+  Platform::Rx::Observable<RealNameInfoSourcePolicy::GetRealNameInfoAnswer> GetRealNameInfo(bool isForceFresh);
+  std::optional<Model::RealNameInfo> GetCachedRealNameInfo(const std::string& uid);
+  void SetCacheRealNameInfo(const Model::RealNameInfo& info);
+  // Under the Vietnam policy this answers 1001: its submission needs the form's details.
+  Platform::Rx::Observable<RealNameVerificationPolicy::SetRealNameAnswer> SetRealNameInfo(const std::string& name,
+                                                                                          const std::string& idCard,
+                                                                                          const std::string& type);
+  Platform::Rx::Observable<RealNameVerificationPolicy::SetRealNameAnswer> StartSetRealNameObservable();
+
+  // Steps of the check.
+  Platform::Rx::Observable<Platform::Rx::Unit> VerifyPhoneNumber();
+  Platform::Rx::Observable<CheckStatusAnswer> AttemptRealNameCheckWithRetry();
+  Platform::Rx::Observable<Platform::Rx::Unit> ShowRetryDialogAsObservable(const Model::GetRealNameInfoError& error);
 
  private:
   std::shared_ptr<Platform::Http::HttpClient> _httpClient;

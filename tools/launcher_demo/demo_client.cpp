@@ -34,6 +34,7 @@
 #include "platform/modules/module_runtime.h"
 #include "records/config/game_config.h"
 #include "records/game_save.h"
+#include "real_name_tour.h"
 
 namespace Korvane::Demo {
 namespace {
@@ -136,6 +137,9 @@ Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok, bool wai
     co_return lines;
   }
   lines.push_back("[account] signed in as a guest, user id " + std::to_string(result->Data()->User.Id));
+  bool realNameOk = true;
+  for (auto& line : co_await RealNameTour(&realNameOk)) lines.push_back(std::move(line));
+  if (!realNameOk) *ok = false;
   auto save = SaveLine();
   auto mailbox = MailboxLine();
   auto tables = TablesLine();
@@ -212,6 +216,8 @@ void PrepareDemo(const DemoOptions& options) {
   KorvaneService::DefineSettings();
   Platform::Settings::Override(KorvaneService::kGameBackendEndpointSetting, std::string("http://") + kBackendHost);
   Platform::Http::HostOverrides::Set(kBackendHost, "127.0.0.1", options.backend_port);
+  // The identity-check service is the sandbox's, on the backend's host.
+  Platform::Settings::Override(KorvaneService::kRealNameGatewaySetting, std::string("http://") + kBackendHost);
   if (options.broker_port > 0)
     Platform::Settings::Override(KorvaneService::kPushBrokerSetting, "127.0.0.1:" + std::to_string(options.broker_port));
   Platform::Assets::AssetSettings::Define();

@@ -141,10 +141,10 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   // are named, and the consent flow got the facade's agreement client.
   std::vector<std::string> order;
   for (const auto& line : log.Messages())
-    for (const char* step : {"AddAccountsIntegration:", "AddRealNameIntegration:", "隐私V2功能", "AddMailIntegration:",
+    for (const char* step : {"AddAccountsIntegration:", "[MT] Detected the current game gateway", "隐私V2功能", "AddMailIntegration:",
                              "AddPaymentIntegration:", "configs:"})
       if (line.starts_with(step) && (order.empty() || order.back() != step)) order.push_back(step);
-  EXPECT_EQ(order, (std::vector<std::string>{"AddAccountsIntegration:", "AddRealNameIntegration:", "隐私V2功能",
+  EXPECT_EQ(order, (std::vector<std::string>{"AddAccountsIntegration:", "[MT] Detected the current game gateway", "隐私V2功能",
                                              "AddMailIntegration:", "AddPaymentIntegration:", "configs:"}));
   auto sdk = Generated::KorvaneSdkClient::KorvaneService::GetSdk();
   ASSERT_NE(sdk->Agreement, nullptr);
@@ -164,9 +164,12 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   ASSERT_TRUE(engine.RunUntil([&] { return tour.Done(); }, {.real_seconds = 30}));
   EXPECT_TRUE(tour.Succeeded());
   const auto lines = tour.Lines();
-  ASSERT_EQ(lines.size(), 6u);
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_TRUE(lines[0].starts_with("[account] signed in as a guest, user id 1")) << lines[0];
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
+  // The real-name check, passed through the identity form as the player would.
+  EXPECT_EQ(lines[1], "[real-name] no identity on record: the identity form opened");
+  EXPECT_TRUE(lines[2].starts_with("[real-name] passed as an adult (")) << lines[2];
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
                                                     "[data] mailbox: 3 mails, 1 claimed",
                                                     "[data] configuration tables: 2 tables, 3 rows",
                                                     "[mail] mail service: 1 mails, 1 with attachments",

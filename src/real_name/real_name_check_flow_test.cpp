@@ -1,0 +1,270 @@
+#include "real_name/real_name_client.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/testing/account_environment.h"
+#include "accounts/sdk/testing/recording_ui.h"
+#include "accounts/ui/testing/account_ui_environment.h"
+#include "agent_hub/config/sdk_config_manager.h"
+#include "identity_check_store.h"
+#include "platform/android/default_android_side.h"
+#include "platform/base/settings.h"
+#include "real_name/real_name_cache_manager.h"
+#include "real_name/real_name_config_manager.h"
+#include "real_name/real_name_settings.h"
+#include "real_name/server_time_poller.h"
+#include "real_name/testing/await_value.h"
+#include "real_name/verify_real_name_view.h"
+#include "sandbox_server.h"
+#include "testing/test_engine.h"
+
+namespace Korvane::RealName::Client {
+namespace {
+
+using Halvern::Config::RealNameCheckPolicy;
+using Halvern::Config::RealNameSourcePolicy;
+using Halvern::Config::UniversalSdkType;
+using ::testing::HasSubstr;
+
+constexpr const char* kToken = "player-1";
+constexpr int64_t kUserId = 1001;
+constexpr const char* kForm = "VerifyRealNameView(Clone)";
+constexpr const char* kRetry = "Vex_PopWindow(Clone)";
+constexpr const char* kIdentityRoute = "/Idcheck/GetIdentity";
+constexpr const char* kValidateRoute = "/Idcheck/Validate";
+
+// An 18-character identity-card number with its check digit, for a birth date.
+std::string IdCard(const std::string& birth) {
+  std::string body = "110101" + birth + "123";
+  static constexpr int kWeights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  int sum = 0;
+  for (size_t i = 0; i < 17; ++i) sum += (body[i] - '0') * kWeights[i];
+  return body + "10X98765432"[sum % 11];
+}
+
+class CheckFlowTest : public ::testing::Test {
+ protected:
+  CheckFlowTest() {
+    Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
+    sandbox.Bind(0);
+    sandbox.Start();
+    http->DefaultHeaders().Set("Authorization", std::string("Bearer ") + kToken);
+    Config::RealNameSettings::Define();
+    // A loopback address has none of the gateway suffixes: the policies' switch keeps it.
+    realName->Client->SetBaseUrl(sandbox.BaseUrl());
+    config->Id = "2";
+    config->Distro.RealNameChannelConfig.emplace();
+    auto& realNameConfig = *config->Distro.RealNameChannelConfig;
+    realNameConfig.isEnabled = true;
+    realNameConfig.isAllowPending = false;
+    realNameConfig.UIOption = {.isShowExitButton = true, .isShowLogoutButton = true};
+    realNameConfig.relationConfig = {
+        {UniversalSdkType::AccountName, RealNameSourcePolicy::KorvaneServer, RealNameCheckPolicy::KorvaneServerChina},
+        {UniversalSdkType::Email, RealNameSourcePolicy::KorvaneServerVietnam, RealNameCheckPolicy::KorvaneServerVietnam},
+        {UniversalSdkType::Guest, RealNameSourcePolicy::ThirdPartyChannel, RealNameCheckPolicy::LocalClient}};
+    Halvern::Config::SdkConfigManager::gameConfig(config);
+    auto state = Services::Accounts::Sdk::AccountStateManager::Instance()->State();
+    state->User.Id = kUserId;
+    state->Session.LoginBy = UniversalSdkType::AccountName;
+  }
+
+  Halvern::Config::RealNameChannelConfig& Settings() { return *config->Distro.RealNameChannelConfig; }
+  Sandbox::IdentityCheckStore& Identity() { return sandbox.State().identity; }
+  size_t Calls(const char* route) { return Identity().script.CallCount(route); }
+  void HoldIdentity(const std::string& status = "PASS") {
+    Identity().SetIdentity(kToken, {.name = "张三", .gender = "男", .idcard = IdCard("19900101"),
+                                    .birthday = Sandbox::ChinaMidnight(1990, 1, 1), .status = status});
+  }
+  std::optional<CheckStatusAnswer> Check() { return Testing::AwaitValue(engine, realName->CheckStatus(Now())); }
+  // Starts a check that waits on the player; its value, once there, lands in the returned slot.
+  std::shared_ptr<std::optional<CheckStatusAnswer>> StartCheck() {
+    auto slot = std::make_shared<std::optional<CheckStatusAnswer>>();
+    realName->CheckStatus(Now()).Subscribe([slot](const CheckStatusAnswer& a) { *slot = a; });
+    return slot;
+  }
+  bool FormShown() { return env.ui.TryFind(kForm) && env.ui.Shown(kForm); }
+  // Shown, and its buttons wired on its first frame.
+  void WaitForForm() {
+    ASSERT_TRUE(engine.RunUntil([&] { return FormShown(); }, {.real_seconds = 10})) << env.ui.Outline();
+    engine.RunFrames(1);
+  }
+  void Enter(const std::string& name, const std::string& idcard) {
+    for (auto [field, text] : {std::pair{"/content/nameInput/input", name}, std::pair{"/content/idInput/input", idcard}}) {
+      const std::string path = std::string(kForm) + field;
+      env.ui.Erase(path, static_cast<int>(env.ui.TextOf(path).size()));
+      env.ui.Type(path, text);
+    }
+    env.ui.Click(std::string(kForm) + "/content/buttonGroup/confirmButton");
+  }
+  std::vector<std::string> Toasts() {
+    std::vector<std::string> texts;
+    for (const auto& toast : hubs.Toasts()) texts.push_back(toast.text);
+    return texts;
+  }
+  // The loading windows still shown.
+  std::vector<Services::Accounts::Testing::UiRequest> Loading() {
+    std::vector<Services::Accounts::Testing::UiRequest> shown;
+    for (const auto& request : hubs.Requests()) {
+      if (request.kind == Services::Accounts::Testing::UiRequest::Kind::ShowLoading) shown.push_back(request);
+      if (request.kind == Services::Accounts::Testing::UiRequest::Kind::HideLoading && !shown.empty()) shown.pop_back();
+    }
+    return shown;
+  }
+  static Platform::DateTime Now() { return Utils::ServerTimePoller::Instance()->GetCurrentTime(); }
+  bool Cached() {
+    const auto path = RealNameInfoSourcePolicy::RealNameInfoSourcePolicy_KorvaneServer().RealNameCachePath();
+    return Config::RealNameCacheManager::Instance().LoadRealNameCacheDataByUid(std::to_string(kUserId), path).has_value();
+  }
+
+  Platform::Testing::TestEngine engine{{.frame_seconds = 0.1}};
+  Services::Accounts::Testing::AccountEnvironment account{engine};
+  Services::Accounts::Sdk::UI::Testing::AccountUiEnvironment env{engine};
+  // Toasts and loading windows as the account window is asked for them.
+  Services::Accounts::Testing::RecordingUi hubs;
+  Sandbox::SandboxServer sandbox{{}};
+  std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
+  std::shared_ptr<RealNameClient> realName = std::make_shared<RealNameClient>(http, sandbox.BaseUrl());
+  std::shared_ptr<Halvern::Config::GameConfig> config = std::make_shared<Halvern::Config::GameConfig>();
+};
+
+TEST_F(CheckFlowTest, OffPassesAtOnceWithoutARequestOrAnIdentity) {
+  Settings().isEnabled = false;
+  auto answer = Check();
+  ASSERT_TRUE(answer && (*answer)->IsOk());
+  EXPECT_EQ((*answer)->Data().RawMessage, "RealName Is Not Open,Default Pass RealName Detect");
+  EXPECT_EQ((*answer)->Data().LocalizationMessage, "实名检查通过");
+  EXPECT_FALSE(realName->IsVerified());
+  EXPECT_FALSE(realName->RealNameInfoSourcePolicy) << "no policy installed";
+  EXPECT_EQ(Calls(kIdentityRoute), 0u);
+}
+
+TEST_F(CheckFlowTest, TheServersIdentityIsMadeCurrentAndCachedAndTheNextCheckReadsTheCache) {
+  HoldIdentity();
+  auto answer = Check();
+  ASSERT_TRUE(answer && (*answer)->IsOk()) << env.ui.Outline();
+  EXPECT_FALSE((*answer)->Data().RawMessage);
+  EXPECT_FALSE((*answer)->Data().LocalizationMessage);
+  ASSERT_TRUE(realName->IsVerified());
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->Uid, "1001");
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->Name, "张三");
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->BirthDateUnixTime, Sandbox::ChinaMidnight(1990, 1, 1));
+  EXPECT_TRUE(Cached()) << "written whatever the cache days";
+  EXPECT_TRUE(Loading().empty());
+
+  realName->ClearRunTimeRealNameInfo();
+  Settings().cacheTtl = 1;
+  answer = Check();
+  ASSERT_TRUE(answer && (*answer)->IsOk());
+  EXPECT_EQ((*answer)->Data().RawMessage, "RealName Check Success");
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->Name, "张三");
+  EXPECT_EQ(Calls(kIdentityRoute), 1u) << "no second lookup";
+}
+
+TEST_F(CheckFlowTest, NoIdentityOnRecordOpensTheFormWhichRefusesUntilAnAdultIsAccepted) {
+  Settings().isAllowPending = false;
+  Identity().SetVerdict(IdCard("20000101"), "PENDING");
+  auto result = StartCheck();
+  WaitForForm();
+
+  Enter("", IdCard("19900101"));
+  engine.RunFrames(2);
+  EXPECT_THAT(Toasts(), ::testing::Contains("姓名不能为空"));
+  EXPECT_EQ(Calls(kValidateRoute), 0u) << "refused before any request";
+
+  engine.RunFrames(12);  // past the one-second gap between confirms
+  Enter("李四", IdCard("20000101"));
+  ASSERT_TRUE(engine.RunUntil([&] { return Calls(kValidateRoute) == 1; }, {.real_seconds = 10}));
+  ASSERT_TRUE(engine.RunUntil([&] { return !Toasts().empty() && Toasts().back() == "设置实名，实名信息正在校验中"; },
+                              {.real_seconds = 10}))
+      << env.ui.Outline();
+  EXPECT_TRUE(FormShown()) << "a pending identity keeps the form open";
+  EXPECT_FALSE(*result);
+
+  engine.RunFrames(12);
+  Enter("王五", IdCard("19900101"));
+  ASSERT_TRUE(engine.RunUntil([&] { return result->has_value(); }, {.real_seconds = 10})) << env.ui.Outline();
+  EXPECT_TRUE((**result)->IsOk());
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->IdCardNumber, IdCard("19900101"));
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->BirthDateUnixTime, Sandbox::ChinaMidnight(1990, 1, 1));
+  EXPECT_FALSE(env.ui.TryFind(kForm)) << "the form closes on acceptance";
+  EXPECT_THAT(Toasts(), ::testing::Contains("设置实名信息成功"));
+  EXPECT_TRUE(Cached());
+}
+
+TEST_F(CheckFlowTest, ConfirmsWithinASecondOfAPassedOneAreIgnored) {
+  auto result = StartCheck();
+  WaitForForm();
+  Identity().SetVerdict(IdCard("19900101"), "REJECT");
+  Enter("王五", IdCard("19900101"));
+  engine.RunFrames(5);  // 0.5 s
+  env.ui.Click(std::string(kForm) + "/content/buttonGroup/confirmButton");
+  ASSERT_TRUE(engine.RunUntil([&] { return Calls(kValidateRoute) >= 1; }, {.real_seconds = 10}));
+  engine.RunFrames(11);  // 1.6 s after the first
+  env.ui.Click(std::string(kForm) + "/content/buttonGroup/confirmButton");
+  ASSERT_TRUE(engine.RunUntil([&] { return Calls(kValidateRoute) == 2; }, {.real_seconds = 10}));
+  engine.RunFrames(3);
+  EXPECT_EQ(Calls(kValidateRoute), 2u);
+  EXPECT_FALSE(*result) << "a rejected identity keeps the form open";
+}
+
+TEST_F(CheckFlowTest, ChangeAccountOnTheFormEndsTheCheckWith1002AndRemovesTheForm) {
+  auto result = StartCheck();
+  WaitForForm();
+  env.ui.Click(std::string(kForm) + "/content/buttonGroup/changeAccountButton");
+  ASSERT_TRUE(engine.RunUntil([&] { return result->has_value(); }, {.real_seconds = 10}));
+  ASSERT_FALSE((**result)->IsOk());
+  EXPECT_EQ((**result)->Error().StatusCode, 1002);
+  EXPECT_EQ((**result)->Error().RawMessage, "use chanege account");
+  EXPECT_FALSE(env.ui.TryFind(kForm));
+  EXPECT_FALSE(realName->IsVerified());
+}
+
+TEST_F(CheckFlowTest, OtherFailuresPassWithAPlaceholderThatIsNeverCachedWhenSkippingIsAllowed) {
+  Settings().isAllowSkip = true;
+  Identity().script.FailNext(kIdentityRoute, 500, "down");
+  auto answer = Check();
+  ASSERT_TRUE(answer && (*answer)->IsOk());
+  ASSERT_TRUE(realName->IsVerified());
+  EXPECT_EQ(realName->GetCurrentRealNameInfo()->Uid, "1001");
+  EXPECT_TRUE(realName->GetCurrentRealNameInfo()->Name.empty());
+  EXPECT_FALSE(Cached()) << "a placeholder must not pass a later check as anybody";
+}
+
+TEST_F(CheckFlowTest, OtherFailuresShowTheRetryDialogAndEachPressRetriesTwoSecondsLater) {
+  Identity().script.FailNext(kIdentityRoute, 500, "down");
+  Identity().script.FailNext(kIdentityRoute, 500, "down");
+  HoldIdentity();
+  auto result = StartCheck();
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    ASSERT_TRUE(engine.RunUntil([&] { return env.ui.TryFind(kRetry) && env.ui.Shown(kRetry); }, {.real_seconds = 10}))
+        << env.ui.Outline();
+    EXPECT_EQ(env.ui.TextOf(std::string(kRetry) + "/title"), "获取实名信息异常");
+    EXPECT_EQ(env.ui.TextOf(std::string(kRetry) + "/content/Text"), "Internal server error, status code: 500")
+        << "the failure's own text";
+    EXPECT_EQ(Calls(kIdentityRoute), static_cast<size_t>(attempt));
+    env.ui.Press("重试");
+    engine.RunFrames(15);  // 1.5 s: not yet
+    EXPECT_EQ(Calls(kIdentityRoute), static_cast<size_t>(attempt));
+    EXPECT_FALSE(Loading().empty()) << "the loading window shows during the pause";
+  }
+  ASSERT_TRUE(engine.RunUntil([&] { return result->has_value(); }, {.real_seconds = 10}));
+  EXPECT_TRUE((**result)->IsOk());
+  EXPECT_EQ(Calls(kIdentityRoute), 3u);
+}
+
+TEST_F(CheckFlowTest, NotImplementedPoliciesAnswerErrorValuesAndAMissingPolicyThrows) {
+  Services::Accounts::Sdk::AccountStateManager::Instance()->State()->Session.LoginBy = UniversalSdkType::Guest;
+  Identity().script.FailNext(kIdentityRoute, 500, "down");
+  Settings().isAllowSkip = true;
+  auto answer = Check();
+  ASSERT_TRUE(answer && (*answer)->IsOk()) << "the channel's lookup failure is skipped like any other";
+  EXPECT_EQ(Calls(kIdentityRoute), 0u);
+
+  Services::Accounts::Sdk::AccountStateManager::Instance()->State()->Session.LoginBy = UniversalSdkType::Phone;
+  EXPECT_THROW(realName->CheckStatus(Now()), Platform::InvalidOperationException);
+}
+
+}  // namespace
+}  // namespace Korvane::RealName::Client

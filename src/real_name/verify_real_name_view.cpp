@@ -1,0 +1,129 @@
+#include "real_name/verify_real_name_view.h"
+
+#include "accounts/sdk/password/account_sdk_controller.h"
+#include "accounts/sdk/text/localization.h"
+#include "platform/base/log.h"
+#include "platform/base/process_state.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "real_name/real_name_config_manager.h"
+#include "real_name/real_name_view_support.h"
+
+namespace Korvane::RealName::UI {
+namespace {
+
+using Model::LaunchSetRealNameViewError;
+using Model::LaunchSetRealNameViewResult;
+using Result = Services::Core::Result<LaunchSetRealNameViewResult, LaunchSetRealNameViewError>;
+
+std::weak_ptr<VerifyRealNameView>& Slot() {
+  static std::weak_ptr<VerifyRealNameView> instance;
+  return instance;
+}
+const bool registered = Platform::ProcessState::Register(
+    "real_name.verify_real_name_view", [] { Slot().reset(); }, Platform::ProcessState::kFeatures);
+
+LaunchSetRealNameViewError Left(int32_t code, std::string raw, std::string_view key, std::string_view text) {
+  LaunchSetRealNameViewError error;
+  error.StatusCode = code;
+  error.RawMessage = std::move(raw);
+  error.LocalizationMessage =
+      Services::Accounts::Localize::Localization::Instance().GetNetLocalization(std::string(key), std::string(text));
+  return error;
+}
+
+}  // namespace
+
+std::shared_ptr<VerifyRealNameView> VerifyRealNameView::Current() {
+  (void)registered;
+  auto view = Slot().lock();
+  return view && view->IsAlive() ? view : nullptr;
+}
+
+std::shared_ptr<VerifyRealNameView> VerifyRealNameView::Show() {
+  detail::Raise(detail::ViewEvent::ShowRealName, "0");
+  if (auto view = Current()) {
+    view->Object()->SetActive(true);
+    return view;
+  }
+  auto object = detail::MakeView(kTemplatePath, kFallbackPath);
+  auto view = object->AddComponent<VerifyRealNameView>();
+  Slot() = view;
+  return view;
+}
+
+void VerifyRealNameView::DoDestroy() {
+  detail::Raise(detail::ViewEvent::CloseRealName, "0");
+  if (auto view = Current()) Platform::Engine::Destroy(view->Object());
+  Slot().reset();
+}
+
+void VerifyRealNameView::Hide() {
+  if (auto view = Current()) view->Object()->SetActive(false);
+}
+
+Platform::Rx::Observable<LaunchAnswer> VerifyRealNameView::LaunchSetRealNameViewObservable() {
+  return Platform::Rx::Observable<LaunchAnswer>([](Platform::Rx::Observer<LaunchAnswer> observer) {
+    auto view = Show();
+    return view->presses_.Subscribe(std::move(observer));
+  });
+}
+
+void VerifyRealNameView::OnCreate() {
+  auto& root = *Object();
+  nameInput = detail::InputAt(root, "content/nameInput/input");
+  idInput = detail::InputAt(root, "content/idInput/input");
+  confirmButton = detail::ButtonAt(root, "content/buttonGroup/confirmButton");
+  quitButton = detail::ButtonAt(root, "content/buttonGroup/quitButton");
+  changeAccountButton = detail::ButtonAt(root, "content/buttonGroup/changeAccountButton");
+}
+
+void VerifyRealNameView::OnStart() {
+  const auto& config = Config::RealNameConfigManager::Instance();
+  if (changeAccountButton) changeAccountButton->Object()->SetActive(config.IsShowLogoutButtonVerifyRealName());
+  if (quitButton) quitButton->Object()->SetActive(config.IsShowExitGameButtonVerifyRealName());
+  std::weak_ptr<Component> weak = weak_from_this();
+  auto wire = [weak](const std::shared_ptr<Platform::UI::Button>& button, void (VerifyRealNameView::*press)()) {
+    if (!button) return;
+    button->OnClick().Add([weak, press] {
+      if (auto view = std::static_pointer_cast<VerifyRealNameView>(weak.lock())) ((*view).*press)();
+    });
+  };
+  wire(confirmButton, &VerifyRealNameView::OnConfirm);
+  wire(quitButton, &VerifyRealNameView::OnQuit);
+  wire(changeAccountButton, &VerifyRealNameView::OnChangeAccount);
+}
+
+void VerifyRealNameView::OnConfirm() {
+  if (left_) return;
+  const double now = Platform::Time::UnscaledTime();
+  if (lastConfirm_ >= 0 && now - lastConfirm_ < 1) return;
+  lastConfirm_ = now;
+  LaunchSetRealNameViewResult result;
+  result.Name = nameInput ? nameInput->GetText() : "";
+  result.IdCardNumber = idInput ? idInput->GetText() : "";
+  result.Type = "0";
+  presses_.OnNext(Result::Ok(std::move(result)));
+}
+
+void VerifyRealNameView::OnQuit() {
+  if (left_) return;
+  left_ = true;
+  presses_.OnNext(Result::Err(Left(1003, "user quit game", "realname/quit_game", "用户退出游戏")));
+  Platform::Application::Quit(0);
+}
+
+void VerifyRealNameView::OnChangeAccount() {
+  if (left_) return;
+  left_ = true;
+  Platform::Log::Info("[MT] Click Change Account Button");
+  auto presses = presses_;
+  presses.OnNext(Result::Err(Left(1002, "use chanege account", "realname/change_account", "用户切换账号")));
+  DoDestroy();
+  Services::Accounts::Sdk::AccountSdkController::LogoutAll();
+}
+
+}  // namespace Korvane::RealName::UI
