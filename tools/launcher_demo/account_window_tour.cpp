@@ -148,6 +148,9 @@ Platform::Task<void> Tour(std::shared_ptr<State> state) {
     }
     state->lines.push_back("[window] signed in as " + result->Data()->User.Phone.value_or("") + ", user id " +
                            std::to_string(result->Data()->User.Id));
+    // The next start of the app on this device is the guest's again.
+    sdk->Logout(nullptr, false);
+    state->lines.push_back("[window] signed out of the phone account");
     state->ok = true;
   } catch (const std::exception& e) {
     state->lines.push_back(std::string("[window] failed: ") + e.what());

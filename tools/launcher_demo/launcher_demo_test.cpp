@@ -66,7 +66,8 @@ void ExpectAccountWindowTour(TestEngine& engine, int port) {
   for (const auto& line : window.Lines()) text += line + "\n";
   EXPECT_TRUE(window.Succeeded()) << text;
   for (const char* expected : {"[window] the login view", "[window] the sandbox's mailbox: the code for +86 13800138000 is ",
-                               "[Input \"13800138000\"", "[Input \"••••\" password]", "[window] signed in as +86 13800138000"})
+                               "[Input \"13800138000\"", "[Input \"••••\" password]", "[window] signed in as +86 13800138000",
+                               "[window] signed out of the phone account"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(text.find("demo-pass1"), std::string::npos) << "the outline masks the password";
 }
