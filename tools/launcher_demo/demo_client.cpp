@@ -103,7 +103,11 @@ Platform::Task<std::vector<std::string>> MailFeatureLines() {
   }
   std::vector<std::string> lines{"[mail] mail service: " + std::to_string(mails) + " mails, " +
                                  std::to_string(with_attachments) + " with attachments"};
-  if (!unclaimed) throw std::runtime_error("no mail with attachments left to claim");
+  if (!unclaimed) {
+    // An earlier run on this device claimed them: the service never gives them twice.
+    lines.push_back("[mail] every attachment was claimed before; nothing is claimed twice");
+    co_return lines;
+  }
   const std::vector<Platform::Guid> ids{unclaimed->MailBoxId};  // named: see the note in mail.cpp
   const Services::Accounts::Features::Mail::AcceptResult claim =
       co_await Platform::Rx::ToTask(mail->AcceptAttachmentsObserverable(ids));
