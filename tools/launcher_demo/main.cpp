@@ -1,7 +1,7 @@
 // korvane-demo: boots the client headless against the sandbox backend and prints the trace.
 //
 //   korvane-demo --data build/demo/device --backend-port 40123 [--broker-port 1883] [--manifest-key <hex>]
-//                [--privacy privacy.json [--screenshot agreement.png]] [--phone 13800138000] [--seconds 120]
+//                [--privacy privacy.json [--screenshot agreement.png]] [--account-window no] [--seconds 120]
 //
 // The device folder holds streaming/distroConfig.bytes (the distro configuration); the packages'
 // public key is the build setting unless --manifest-key gives one. With --privacy the fake
@@ -30,7 +30,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: korvane-demo --data <folder> --backend-port <port> [--broker-port <port>] [--manifest-key <hex>]"
-               " [--privacy <file> [--screenshot <png>]] [--phone <number>] [--seconds <n>]\n";
+               " [--privacy <file> [--screenshot <png>]] [--account-window no] [--seconds <n>]\n";
   return 2;
 }
 
@@ -73,10 +73,9 @@ int main(int argc, char** argv) {
       for (const auto& line : purchase.Lines()) std::cout << line << std::endl;
       reached = purchase.Succeeded();
     }
-    if (reached) {
-      Demo::AccountWindowTourOptions tourOptions{.backend_port = std::stoi(options["backend-port"])};
-      if (options.contains("phone")) tourOptions.number = options["phone"];
-      Demo::AccountWindowTour window(tourOptions);
+    // A returning player has an account already: "--account-window no" skips the registration.
+    if (reached && options["account-window"] != "no") {
+      Demo::AccountWindowTour window({.backend_port = std::stoi(options["backend-port"])});
       Platform::Engine::Run(60, [&] { return !window.Done() && std::chrono::steady_clock::now() < limit; });
       for (const auto& line : window.Lines()) std::cout << line << std::endl;
       reached = window.Succeeded();
