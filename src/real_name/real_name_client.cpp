@@ -1,6 +1,9 @@
 #include "real_name/real_name_client.h"
 
+#include <utility>
+
 #include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/ui_hubs/account_ui.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
 #include "agent_hub/agent_hub.h"
 #include "agent_hub/config/sdk_config_manager.h"
@@ -59,6 +62,26 @@ Rx::Observable<Rx::Unit> HubDestroyed() {
   // Without a hub there is nothing to outlive: the check runs unbound.
   if (!hub || !hub->Object()) return Rx::Never<Rx::Unit>();
   return hub->Object()->GetOrAddComponent<DestroySignal>()->destroyed.AsObservable();
+}
+
+// The account window's bind-phone view; one value once the player bound a phone or closed the
+// view. Without a window (logged by the account UI) the check goes on at once.
+Rx::Observable<Rx::Unit> BindPhoneInAccountWindow() {
+  return Rx::Create<Rx::Unit>([](Rx::Observer<Rx::Unit> observer) {
+    auto done = [observer, once = std::make_shared<bool>(false)] {
+      if (std::exchange(*once, true)) return;
+      observer.OnNext(Rx::Unit{});
+      observer.OnCompleted();
+    };
+    auto window = Services::Accounts::Utils::AccountUi::Window();
+    if (!window) {
+      done();
+      return Rx::Disposable();
+    }
+    window->Show();
+    window->ShowCommonPhoneVerifyView(done);
+    return Rx::Disposable();
+  });
 }
 
 }  // namespace
@@ -216,10 +239,9 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
            }
            return Rx::Return(Rx::Unit{});
          }) |
-         Rx::Do([canvas, hasPhone](const Rx::Unit&) {
+         Rx::SelectMany([canvas, hasPhone](const Rx::Unit&) {
            CommonUiUtil::HideLoadingWindow(canvas);
-           // Binding a phone is the account window's; without it the check goes on unbound.
-           if (!hasPhone()) Log::Warning("[VerifyPhoneNumber] the account has no phone bound");
+           return hasPhone() ? Rx::Return(Rx::Unit{}) : BindPhoneInAccountWindow();
          });
 }
 

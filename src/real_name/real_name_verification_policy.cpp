@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/text/regex_util.h"
@@ -274,7 +273,7 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_Vietnam::VerifyReal
                                          .IdentifyNumber = idcard,
                                          .Birthday = entry.BirthDateUnixTime,
                                          .DeviceRegister = model,
-                                         .AgreeTermTime = static_cast<int64_t>(std::time(nullptr))};
+                                         .AgreeTermTime = Platform::DateTime::UtcNow().ToUnixSeconds()};
   auto idcheck = client->Client;
   return IdcheckCall<SetRealNameResult, SetRealNameError, Idcheck::V1::ValidateVNResponse>(
       [idcheck, request](Platform::CancellationToken ct) { return idcheck->ValidateVNAsync(request, ct); },
