@@ -45,23 +45,53 @@ std::shared_ptr<Services::Accounts::Sdk::AccountStateManager> Accounts() {
   return manager;
 }
 
-// Raises once when the agent hub's object goes: the check's lifetime anchor.
-class DestroySignal : public Platform::Component {
+// Raises once when the agent hub's object goes, and each time it is disabled: the check's
+// lifetime anchor.
+class HubSignal : public Platform::Component {
  public:
   Rx::AsyncSubject<Rx::Unit> destroyed;
+  Rx::Subject<Rx::Unit> disabled;
 
  protected:
+  void OnDisable() override { disabled.OnNext(Rx::Unit{}); }
   void OnDestroy() override {
     destroyed.OnNext(Rx::Unit{});
     destroyed.OnCompleted();
   }
 };
 
-Rx::Observable<Rx::Unit> HubDestroyed() {
+// Without a hub there is nothing to outlive: the check runs unbound.
+HubSignal* Hub() {
   auto hub = Halvern::AgentHub::Instance();
-  // Without a hub there is nothing to outlive: the check runs unbound.
-  if (!hub || !hub->Object()) return Rx::Never<Rx::Unit>();
-  return hub->Object()->GetOrAddComponent<DestroySignal>()->destroyed.AsObservable();
+  return hub && hub->Object() ? hub->Object()->GetOrAddComponent<HubSignal>().get() : nullptr;
+}
+
+Rx::Observable<Rx::Unit> HubDestroyed() {
+  auto* hub = Hub();
+  return hub ? hub->destroyed.AsObservable() : Rx::Never<Rx::Unit>();
+}
+
+// The wait, ended early by an exit error when the hub's object is disabled first.
+Rx::Observable<Rx::Unit> UnlessHubDisabled(Rx::Observable<Rx::Unit> wait) {
+  auto* hub = Hub();
+  if (!hub) return wait;
+  auto bounded = wait | Rx::TakeUntil(hub->disabled.AsObservable());
+  return Rx::Create<Rx::Unit>([bounded](Rx::Observer<Rx::Unit> observer) {
+    auto answered = std::make_shared<bool>(false);
+    return bounded.Subscribe(
+        [observer, answered](const Rx::Unit& unit) {
+          *answered = true;
+          observer.OnNext(unit);
+        },
+        [observer](std::exception_ptr error) { observer.OnError(error); },
+        [observer, answered] {
+          if (!*answered) {
+            observer.OnError(std::make_exception_ptr(Platform::OperationCanceledException("the agent hub was disabled")));
+            return;
+          }
+          observer.OnCompleted();
+        });
+  });
 }
 
 // The account window's bind-phone view; one value once the player bound a phone or closed the
@@ -218,13 +248,14 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
   try {
     refresh = accounts->Client().UserProfile()->GetUserProfileAsync(
         Services::UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants});
-    outcome = Rx::FromTask(refresh) | Rx::ObserveOnMainThread() | Rx::Timeout(Seconds(timeout)) | Rx::Take(1) |
-              Rx::Select([accounts](const Services::UserAuthService::LoginReply& reply) {
-                Log::Info(std::string("[VerifyPhoneNumber] refresh user profile, nativeUser is null: ") +
-                          (reply.NativeUser ? "False" : "True"));
-                if (reply.User) accounts->State()->User.Phone = reply.User->Phone;
-                return Rx::Unit{};
-              });
+    outcome = UnlessHubDisabled(
+        Rx::FromTask(refresh) | Rx::ObserveOnMainThread() | Rx::Timeout(Seconds(timeout)) | Rx::Take(1) |
+        Rx::Select([accounts](const Services::UserAuthService::LoginReply& reply) {
+          Log::Info(std::string("[VerifyPhoneNumber] refresh user profile, nativeUser is null: ") +
+                    (reply.NativeUser ? "False" : "True"));
+          if (reply.User) accounts->State()->User.Phone = reply.User->Phone;
+          return Rx::Unit{};
+        }));
   } catch (...) {
     outcome = Rx::Throw<Rx::Unit>(std::current_exception());
   }

@@ -128,6 +128,16 @@ TEST_F(PhoneStepTest, AProfileThatDoesNotAnswerInTimeOpensTheBindViewWhichMayBeC
     ExpectPassed(result);
     realName->ClearRunTimeRealNameInfo();
   }
+
+  // The agent hub's object disabled ends the wait at once, as an exit.
+  env.Service().Reply("POST", kProfileRoute, Platform::Testing::HeldReply(gate, 200, R"({"user":{"id":"42"}})"));
+  auto result = StartCheck();
+  engine.RunFrames(3);
+  Hub().Object()->SetActive(false);
+  ASSERT_TRUE(engine.RunUntil([&] { return BindViewShown(); }, {.seconds = 1})) << driver.Outline();
+  Hub().Object()->SetActive(true);
+  driver.Click(At(kBindView, "Title/CloseBtn"));
+  ExpectPassed(result);
 }
 
 }  // namespace
