@@ -243,6 +243,9 @@ TEST_F(VietnamFlowTest, TheFilledFormIsSubmittedAfterARefusalAndTheAcceptedIdent
   EXPECT_FALSE(ui().TryFind(kForm)) << "the form closes on acceptance";
   EXPECT_THAT(Toasts(), Contains("设置实名信息成功"));
   EXPECT_EQ(events, (std::vector<std::string>{"show 1", "close 1"}));
+  ASSERT_TRUE(env.log.Contains("[MT] deviceModel:")) << "the capture hears the submission";
+  for (const char* secret : {kNumber, "Nguyễn Văn An", "0912345678", "an@example.vn", "Lý Thường Kiệt"})
+    EXPECT_FALSE(env.log.Contains(secret)) << "the log never holds the identity";
 }
 
 TEST_F(VietnamFlowTest, SkipPassesWithTheUserIdOnlyWithoutARequestAndClosesTheForm) {
