@@ -19,7 +19,6 @@
 #include "platform/android/default_android_side.h"
 #include "platform/android/fake_android.h"
 #include "platform/base/date_time.h"
-#include "platform/base/files.h"
 #include "platform/localization/localization_manager.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/templates.h"
@@ -32,6 +31,7 @@
 #include "real_name/verify_real_name_view.h"
 #include "real_name/verify_real_name_view_vietnam.h"
 #include "sandbox_server.h"
+#include "testing/golden.h"
 #include "testing/test_engine.h"
 
 namespace Korvane::RealName::Client {
@@ -53,20 +53,6 @@ constexpr int64_t kNowUtc = 1773144000;
 
 std::string Row(const std::string& row, const std::string& part = "input") {
   return std::string(kForm) + "/content/Scroll View/Viewport/Content/" + row + "/" + part;
-}
-
-void ExpectGolden(const std::string& name, const std::string& shown) {
-  const std::string path = std::string(GOLDEN_DIR) + "/" + name + ".txt";
-  if (std::getenv("KORVANE_UPDATE_GOLDEN")) {
-    Platform::Files::WriteAtomic(path, shown);
-    return;
-  }
-  std::string golden;
-  try {
-    golden = Platform::Files::ReadAll(path);
-  } catch (const std::exception&) {
-  }
-  EXPECT_EQ(shown, golden) << "the screen differs from " << path << " (KORVANE_UPDATE_GOLDEN=1 writes it)";
 }
 
 class VietnamFlowTest : public ::testing::Test {
@@ -180,7 +166,7 @@ TEST_F(VietnamFlowTest, TheFilledFormIsSubmittedAfterARefusalAndTheAcceptedIdent
   WaitForForm();
   EXPECT_EQ(ui().TextOf(Row("phoneInput")), "0987654321") << "the account's phone";
   EXPECT_FALSE(ui().Shown(std::string(kForm) + "/content/buttonGroup/skipButton")) << "skipping is not allowed";
-  ExpectGolden("verify_real_name_view_vietnam", Platform::UI::Outline(ui().Find(kForm)));
+  Platform::Testing::ExpectGolden(GOLDEN_DIR, "verify_real_name_view_vietnam", Platform::UI::Outline(ui().Find(kForm)));
 
   Replace(Row("nameInput"), "Nguyễn Văn An");
   Replace(Row("addressInput"), " 12 Lý Thường Kiệt, Hà Nội ");
@@ -382,7 +368,7 @@ TEST_F(VietnamFlowTest, TheChinaFormsScreen) {
   auto subscription = UI::VerifyRealNameView::LaunchSetRealNameViewObservable().Subscribe([](const UI::LaunchAnswer&) {});
   ASSERT_TRUE(engine.RunUntil([&] { return ui().TryFind("VerifyRealNameView(Clone)"); }));
   engine.RunFrames(1);
-  ExpectGolden("verify_real_name_view", Platform::UI::Outline(ui().Find("VerifyRealNameView(Clone)")));
+  Platform::Testing::ExpectGolden(GOLDEN_DIR, "verify_real_name_view", Platform::UI::Outline(ui().Find("VerifyRealNameView(Clone)")));
 }
 
 }  // namespace
