@@ -27,7 +27,6 @@
 #include "real_name/real_name_client.h"
 #include "real_name/real_name_settings.h"
 #include "real_name/server_time_poller.h"
-#include "real_name/testing/await_value.h"
 #include "real_name/verify_real_name_view.h"
 #include "real_name/verify_real_name_view_vietnam.h"
 #include "sandbox_server.h"
