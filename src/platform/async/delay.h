@@ -28,6 +28,13 @@ Task<void> WhenAll(std::vector<Task<void>> tasks);
 template <typename T>
 Task<Task<T>> WhenAny(std::vector<Task<T>> tasks);
 
+// The task's value, or nullopt once limit has passed first on the process clock; the task's
+// fault or cancellation reaches the awaiter as its own, and a later outcome is ignored.
+//
+//   std::optional<Reply> reply = co_await WithinTimeLimit(client->AskAsync(), 10s);
+template <typename T>
+Task<std::optional<T>> WithinTimeLimit(Task<T> task, std::chrono::milliseconds limit);
+
 namespace detail {
 template <typename Source, typename T>
 void CompleteAll(Source& source, const std::vector<Task<T>>& tasks) {
@@ -89,6 +96,43 @@ Task<Task<T>> WhenAny(std::vector<Task<T>> tasks) {
     task.OnCompleted([task, source]() mutable { source.TrySetResult(task); });
   }
   return source.GetTask();
+}
+
+template <typename T>
+Task<std::optional<T>> WithinTimeLimit(Task<T> task, std::chrono::milliseconds limit) {
+  // The time-out lets go of the task: one that never ends then goes with its producer instead of
+  // keeping itself alive through its own continuation.
+  struct Watched {
+    std::mutex mu;
+    std::optional<Task<T>> task;
+  };
+  TaskCompletionSource<std::optional<T>> first;
+  auto timer = std::make_shared<CancellationTokenSource>();
+  auto watched = std::make_shared<Watched>();
+  watched->task = task;
+  task.OnCompleted([first, timer, watched]() mutable {
+    std::optional<Task<T>> ended;
+    {
+      std::lock_guard lock(watched->mu);
+      ended.swap(watched->task);
+    }
+    if (!ended) return;
+    if (ended->IsCompletedSuccessfully()) first.TrySetResult(std::optional<T>(ended->Result()));
+    else if (ended->IsCanceled()) first.TrySetCanceled();
+    else first.TrySetFailure(ended->Exception());
+    timer->Cancel();
+  });
+  // Whoever takes the task out of the slot first decides the outcome.
+  Delay(limit, timer->Token()).OnCompleted([first, watched]() mutable {
+    {
+      std::lock_guard lock(watched->mu);
+      if (!watched->task) return;
+      watched->task.reset();
+    }
+    first.TrySetResult(std::optional<T>());
+  });
+  auto bounded = first.GetTask();
+  co_return co_await bounded;
 }
 
 }  // namespace Platform
