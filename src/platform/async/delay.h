@@ -100,8 +100,9 @@ Task<Task<T>> WhenAny(std::vector<Task<T>> tasks) {
 
 template <typename T>
 Task<std::optional<T>> WithinTimeLimit(Task<T> task, std::chrono::milliseconds limit) {
-  // The time-out lets go of the task: one that never ends then goes with its producer instead of
-  // keeping itself alive through its own continuation.
+  // Only the timer holds the watched task: a task that never ends then goes with its producer
+  // instead of keeping itself alive through its own continuation. Whoever takes the task out of
+  // the slot first decides the outcome.
   struct Watched {
     std::mutex mu;
     std::optional<Task<T>> task;
@@ -110,11 +111,11 @@ Task<std::optional<T>> WithinTimeLimit(Task<T> task, std::chrono::milliseconds l
   auto timer = std::make_shared<CancellationTokenSource>();
   auto watched = std::make_shared<Watched>();
   watched->task = task;
-  task.OnCompleted([first, timer, watched]() mutable {
+  task.OnCompleted([first, timer, weak = std::weak_ptr<Watched>(watched)]() mutable {
     std::optional<Task<T>> ended;
-    {
-      std::lock_guard lock(watched->mu);
-      ended.swap(watched->task);
+    if (auto slot = weak.lock()) {
+      std::lock_guard lock(slot->mu);
+      ended.swap(slot->task);
     }
     if (!ended) return;
     if (ended->IsCompletedSuccessfully()) first.TrySetResult(std::optional<T>(ended->Result()));
@@ -122,7 +123,6 @@ Task<std::optional<T>> WithinTimeLimit(Task<T> task, std::chrono::milliseconds l
     else first.TrySetFailure(ended->Exception());
     timer->Cancel();
   });
-  // Whoever takes the task out of the slot first decides the outcome.
   Delay(limit, timer->Token()).OnCompleted([first, watched]() mutable {
     {
       std::lock_guard lock(watched->mu);
@@ -131,8 +131,7 @@ Task<std::optional<T>> WithinTimeLimit(Task<T> task, std::chrono::milliseconds l
     }
     first.TrySetResult(std::optional<T>());
   });
-  auto bounded = first.GetTask();
-  co_return co_await bounded;
+  return first.GetTask();
 }
 
 }  // namespace Platform
