@@ -1,0 +1,57 @@
+#include "real_name/real_name_guide_view.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/errors.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/templates.h"
+#include "platform/ui/testing/ui_driver.h"
+#include "real_name/anti_addiction_view.h"
+#include "testing/test_engine.h"
+
+namespace Korvane::RealName::UI {
+namespace {
+
+TEST(RealNameGuideView, ShowHideAndDestroyOneCarriedPanel) {
+  Platform::Testing::TestEngine engine;
+  Platform::UI::Testing::UiDriver ui(engine);
+  auto view = RealNameGuideView::Show();
+  ASSERT_TRUE(view) << "the template carries the component";
+  EXPECT_EQ(Platform::UI::Outline(*view->Object()),
+            "RealNameGuideView(Clone)\n"
+            "  content [Image dialog_normal]\n"
+            "    title [Text \"实名认证说明\"]\n"
+            "    description [Text \"根据国家相关规定，游戏用户需要完成实名认证。未成年人的游戏时间和充值金额受到限制。\"]\n");
+  RealNameGuideView::Hide();
+  EXPECT_FALSE(ui.Shown("RealNameGuideView(Clone)"));
+  EXPECT_EQ(RealNameGuideView::Show(), view) << "shown again, the same panel";
+  EXPECT_TRUE(ui.Shown("RealNameGuideView(Clone)"));
+  view->Destroy();
+  engine.RunFrames(1);
+  EXPECT_FALSE(ui.TryFind("RealNameGuideView(Clone)"));
+  EXPECT_FALSE(RealNameGuideView::Current());
+
+  Platform::UI::Resources::Override(std::string(RealNameGuideView::kTemplatePath), "Bare RectTransform\n");
+  EXPECT_THROW(RealNameGuideView::Show(), Platform::InvalidOperationException);
+  engine.RunFrames(1);
+  EXPECT_FALSE(ui.TryFind("Bare(Clone)")) << "a template without the panel leaves nothing behind";
+}
+
+TEST(AntiAddictionView, AMissingTemplateFallsBackAndWithoutEitherNothingIsMade) {
+  Platform::Testing::TestEngine engine;
+  Platform::UI::Testing::UiDriver ui(engine);
+  Platform::UI::Resources::Override(std::string(AntiAddictionView::kTemplatePath), std::nullopt);
+  Platform::UI::Resources::Override(std::string(AntiAddictionView::kFallbackPath),
+                                    "Plain RectTransform\n"
+                                    "  content RectTransform\n"
+                                    "    description RectTransform\n"
+                                    "      label RectTransform Text\n");
+  auto view = AntiAddictionView::Show("提示文本", true);
+  EXPECT_EQ(ui.TextOf("Plain(Clone)/content/description/label"), "提示文本");
+  view->DoDestroy();
+  Platform::UI::Resources::Override(std::string(AntiAddictionView::kFallbackPath), std::nullopt);
+  EXPECT_THROW(AntiAddictionView::Show("提示文本", true), Platform::InvalidOperationException);
+}
+
+}  // namespace
+}  // namespace Korvane::RealName::UI
