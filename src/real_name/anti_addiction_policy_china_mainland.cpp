@@ -87,8 +87,10 @@ std::string LimitText(std::string_view key, const Config::PaymentLimit_China_202
        RealNameUtils::NumberText(band.OnceLimit), RealNameUtils::NumberText(band.MonthlyLimit)});
 }
 
-// Device ids stay out of the log whole.
-std::string Masked(const std::string& text) { return text.size() <= 4 ? std::string("****") : text.substr(0, 4) + "****"; }
+// Device ids stay out of the log whole: only their last 4 characters.
+std::string Masked(const std::string& text) {
+  return text.size() <= 4 ? std::string("****") : "****" + text.substr(text.size() - 4);
+}
 
 }  // namespace
 
