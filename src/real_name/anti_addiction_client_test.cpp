@@ -25,6 +25,7 @@
 #include "real_name/real_name_settings.h"
 #include "real_name/server_time_poller.h"
 #include "real_name/testing/await_value.h"
+#include "real_name/testing/golden.h"
 #include "sandbox_server.h"
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
@@ -221,29 +222,12 @@ TEST_F(AntiAddictionTest, TheNoticeOutlines) {
   engine.RunFrames(1);
   const std::string text = AntiAddictionView::Current()->description->GetText();
   EXPECT_THAT(text, HasSubstr("未成年人只能在周五、周六、周日和法定节假日的20时至21时进行游戏"));
-  EXPECT_EQ(Platform::UI::Outline(*AntiAddictionView::Current()->Object()),
-            "AntiAddictionView(Clone)\n"
-            "  title\n"
-            "    label [Text \"温馨提示\"]\n"
-            "  content [Image dialog_normal]\n"
-            "    description\n"
-            "      label [Text " + Platform::UI::QuoteForOutline(text) + "]\n"
-            "    buttonGroup\n"
-            "      confirmButton [Btn \"我知道了\"]\n");
+  Testing::ExpectGolden("anti_addiction_notice", Platform::UI::Outline(*AntiAddictionView::Current()->Object()));
   // A second show keeps the one view and changes its text and buttons.
   auto again = AntiAddictionView::Show("今日游戏时间已用完", false);
   EXPECT_EQ(again, AntiAddictionView::Current());
   EXPECT_EQ(ui.ui.FindAll(kView).size(), 1u);
-  EXPECT_EQ(Platform::UI::Outline(*again->Object()),
-            "AntiAddictionView(Clone)\n"
-            "  title\n"
-            "    label [Text \"温馨提示\"]\n"
-            "  content [Image dialog_normal]\n"
-            "    description\n"
-            "      label [Text \"今日游戏时间已用完\"]\n"
-            "    buttonGroup\n"
-            "      quitButton [Btn \"退出游戏\"]\n"
-            "      changeAccountButton [Btn \"切换账号\"]\n");
+  Testing::ExpectGolden("anti_addiction_block", Platform::UI::Outline(*again->Object()));
   // With both of the distro's options off a block has no button at all.
   Settings().UIOption = {.isShowExitButton = false, .isShowLogoutButton = false};
   AntiAddictionView::Show("今日游戏时间已用完", false);

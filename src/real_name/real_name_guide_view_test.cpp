@@ -7,6 +7,7 @@
 #include "platform/ui/templates.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "real_name/anti_addiction_view.h"
+#include "real_name/testing/golden.h"
 #include "testing/test_engine.h"
 
 namespace Korvane::RealName::UI {
@@ -17,11 +18,7 @@ TEST(RealNameGuideView, ShowHideAndDestroyOneCarriedPanel) {
   Platform::UI::Testing::UiDriver ui(engine);
   auto view = RealNameGuideView::Show();
   ASSERT_TRUE(view) << "the template carries the component";
-  EXPECT_EQ(Platform::UI::Outline(*view->Object()),
-            "RealNameGuideView(Clone)\n"
-            "  content [Image dialog_normal]\n"
-            "    title [Text \"实名认证说明\"]\n"
-            "    description [Text \"根据国家相关规定，游戏用户需要完成实名认证。未成年人的游戏时间和充值金额受到限制。\"]\n");
+  Testing::ExpectGolden("real_name_guide_view", Platform::UI::Outline(*view->Object()));
   RealNameGuideView::Hide();
   EXPECT_FALSE(ui.Shown("RealNameGuideView(Clone)"));
   EXPECT_EQ(RealNameGuideView::Show(), view) << "shown again, the same panel";
