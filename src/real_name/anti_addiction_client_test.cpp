@@ -20,6 +20,7 @@
 #include "real_name/anti_addiction_policy_vietnam.h"
 #include "real_name/anti_addiction_poller.h"
 #include "real_name/anti_addiction_view.h"
+#include "real_name/real_name_cache_manager.h"
 #include "real_name/real_name_client.h"
 #include "real_name/real_name_config_manager.h"
 #include "real_name/real_name_settings.h"
@@ -233,6 +234,43 @@ TEST_F(AntiAddictionTest, TheNoticeOutlines) {
   AntiAddictionView::Show("今日游戏时间已用完", false);
   EXPECT_TRUE(Buttons().empty());
   EXPECT_EQ(events, (std::vector<std::string>{"show ''", "show ''", "show ''"}));
+}
+
+// The poller's check shows what its answer asks for too, in a later frame.
+TEST_F(AntiAddictionTest, ThePollersCheckShowsTheBlockAgainWhileTheRefusalHolds) {
+  SetNow(China(2026, 3, 2, 12));
+  Player(15);
+  ASSERT_TRUE(Check());
+  ASSERT_TRUE(AntiAddictionView::Current());
+  ASSERT_TRUE(Polling());
+  AntiAddictionView::Current()->DoDestroy();
+  engine.Advance(31);
+  engine.RunFrames(3);
+  ASSERT_TRUE(AntiAddictionView::Current()) << "the check 30 s later refuses again";
+  EXPECT_EQ(Buttons(), (std::vector<std::string>{"退出游戏", "切换账号"}));
+}
+
+// Every check installs a policy of its own and opens a play record at its server time.
+TEST_F(AntiAddictionTest, TwoVietnamChecksOpenTwoPlayRecords) {
+  LoginBy(UniversalSdkType::Email);
+  Player(30);
+  const DateTime first = Vn(2026, 3, 10, 12);
+  SetNow(first);
+  ASSERT_TRUE(Check());
+  const auto policy = antiAddiction->CurrenAntiAddictionPolicy;
+  EXPECT_EQ(antiAddiction->StartUnixTime, first.ToUnixSeconds());
+  // Twenty minutes played, on both clocks (the poller finds nothing to repair).
+  engine.Advance(1200);
+  SetNow(Vn(2026, 3, 10, 12, 20));
+  ASSERT_TRUE(Check());
+  EXPECT_NE(antiAddiction->CurrenAntiAddictionPolicy, policy);
+  EXPECT_EQ(antiAddiction->StartUnixTime, Vn(2026, 3, 10, 12, 20).ToUnixSeconds());
+  auto item = Config::RealNameCacheManager::Instance().LoadAntiAddictionCacheDataByUid(
+      std::to_string(kUserId), AntiAddictionPolicy::AntiAddictionPolicy_Vietnam::AntiAddictionCachePath());
+  ASSERT_TRUE(item);
+  std::vector<int64_t> starts;
+  for (const auto& record : item->PlaytimeRecords) starts.push_back(record.StartUnix);
+  EXPECT_EQ(starts, (std::vector<int64_t>{first.ToUnixSeconds(), Vn(2026, 3, 10, 12, 20).ToUnixSeconds()}));
 }
 
 TEST_F(AntiAddictionTest, OffPassesAtOnceAndOnlyAVietnamLoginTypeStillReportsTheLogin) {
