@@ -26,7 +26,7 @@
 #include "real_name/real_name_settings.h"
 #include "real_name/server_time_poller.h"
 #include "real_name/testing/await_value.h"
-#include "real_name/testing/golden.h"
+#include "testing/golden.h"
 #include "sandbox_server.h"
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
@@ -223,12 +223,13 @@ TEST_F(AntiAddictionTest, TheNoticeOutlines) {
   engine.RunFrames(1);
   const std::string text = AntiAddictionView::Current()->description->GetText();
   EXPECT_THAT(text, HasSubstr("未成年人只能在周五、周六、周日和法定节假日的20时至21时进行游戏"));
-  Testing::ExpectGolden("anti_addiction_notice", Platform::UI::Outline(*AntiAddictionView::Current()->Object()));
+  Platform::Testing::ExpectGolden(GOLDEN_DIR, "anti_addiction_notice",
+                                  Platform::UI::Outline(*AntiAddictionView::Current()->Object()));
   // A second show keeps the one view and changes its text and buttons.
   auto again = AntiAddictionView::Show("今日游戏时间已用完", false);
   EXPECT_EQ(again, AntiAddictionView::Current());
   EXPECT_EQ(ui.ui.FindAll(kView).size(), 1u);
-  Testing::ExpectGolden("anti_addiction_block", Platform::UI::Outline(*again->Object()));
+  Platform::Testing::ExpectGolden(GOLDEN_DIR, "anti_addiction_block", Platform::UI::Outline(*again->Object()));
   // With both of the distro's options off a block has no button at all.
   Settings().UIOption = {.isShowExitButton = false, .isShowLogoutButton = false};
   AntiAddictionView::Show("今日游戏时间已用完", false);

@@ -11,6 +11,7 @@
 #include "identity_check_store.h"
 #include "platform/android/default_android_side.h"
 #include "platform/base/settings.h"
+#include "platform/ui/templates.h"
 #include "real_name/real_name_cache_manager.h"
 #include "real_name/real_name_config_manager.h"
 #include "real_name/real_name_settings.h"
@@ -219,6 +220,17 @@ TEST_F(CheckFlowTest, ChangeAccountOnTheFormEndsTheCheckWith1002AndRemovesTheFor
   EXPECT_EQ((**result)->Error().RawMessage, "use chanege account");
   EXPECT_FALSE(env.ui.TryFind(kForm));
   EXPECT_FALSE(realName->IsVerified());
+}
+
+TEST_F(CheckFlowTest, TheFallbackFormStandsInForAMissingOneAndStillDeliversTheIdentity) {
+  Platform::UI::Resources::Override(std::string(UI::VerifyRealNameView::kTemplatePath), std::nullopt);
+  auto result = StartCheck();
+  WaitForForm();
+  Identity().SetVerdict(IdCard("19900101"), "PASS");
+  Enter("王五", IdCard("19900101"));
+  env.ui.Click(std::string(kForm) + "/content/buttonGroup/confirmButton");
+  ASSERT_TRUE(engine.RunUntil([&] { return result->has_value(); }, {.real_seconds = 10}));
+  EXPECT_TRUE((**result)->IsOk());
 }
 
 TEST_F(CheckFlowTest, OtherFailuresPassWithAPlaceholderThatIsNeverCachedWhenSkippingIsAllowed) {

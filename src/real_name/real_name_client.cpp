@@ -1,6 +1,9 @@
 #include "real_name/real_name_client.h"
 
+#include <utility>
+
 #include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/ui_hubs/account_ui.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
 #include "agent_hub/agent_hub.h"
 #include "agent_hub/config/sdk_config_manager.h"
@@ -42,23 +45,73 @@ std::shared_ptr<Services::Accounts::Sdk::AccountStateManager> Accounts() {
   return manager;
 }
 
-// Raises once when the agent hub's object goes: the check's lifetime anchor.
-class DestroySignal : public Platform::Component {
+// Raises once when the agent hub's object goes, and each time it is disabled: the check's
+// lifetime anchor.
+class HubSignal : public Platform::Component {
  public:
   Rx::AsyncSubject<Rx::Unit> destroyed;
+  Rx::Subject<Rx::Unit> disabled;
 
  protected:
+  void OnDisable() override { disabled.OnNext(Rx::Unit{}); }
   void OnDestroy() override {
     destroyed.OnNext(Rx::Unit{});
     destroyed.OnCompleted();
   }
 };
 
-Rx::Observable<Rx::Unit> HubDestroyed() {
+// Without a hub there is nothing to outlive: the check runs unbound.
+HubSignal* Hub() {
   auto hub = Halvern::AgentHub::Instance();
-  // Without a hub there is nothing to outlive: the check runs unbound.
-  if (!hub || !hub->Object()) return Rx::Never<Rx::Unit>();
-  return hub->Object()->GetOrAddComponent<DestroySignal>()->destroyed.AsObservable();
+  return hub && hub->Object() ? hub->Object()->GetOrAddComponent<HubSignal>().get() : nullptr;
+}
+
+Rx::Observable<Rx::Unit> HubDestroyed() {
+  auto* hub = Hub();
+  return hub ? hub->destroyed.AsObservable() : Rx::Never<Rx::Unit>();
+}
+
+// The wait, ended early by an exit error when the hub's object is disabled first.
+Rx::Observable<Rx::Unit> UnlessHubDisabled(Rx::Observable<Rx::Unit> wait) {
+  auto* hub = Hub();
+  if (!hub) return wait;
+  auto bounded = wait | Rx::TakeUntil(hub->disabled.AsObservable());
+  return Rx::Create<Rx::Unit>([bounded](Rx::Observer<Rx::Unit> observer) {
+    auto answered = std::make_shared<bool>(false);
+    return bounded.Subscribe(
+        [observer, answered](const Rx::Unit& unit) {
+          *answered = true;
+          observer.OnNext(unit);
+        },
+        [observer](std::exception_ptr error) { observer.OnError(error); },
+        [observer, answered] {
+          if (!*answered) {
+            observer.OnError(std::make_exception_ptr(Platform::OperationCanceledException("the agent hub was disabled")));
+            return;
+          }
+          observer.OnCompleted();
+        });
+  });
+}
+
+// The account window's bind-phone view; one value once the player bound a phone or closed the
+// view. Without a window (logged by the account UI) the check goes on at once.
+Rx::Observable<Rx::Unit> BindPhoneInAccountWindow() {
+  return Rx::Create<Rx::Unit>([](Rx::Observer<Rx::Unit> observer) {
+    auto done = [observer, once = std::make_shared<bool>(false)] {
+      if (std::exchange(*once, true)) return;
+      observer.OnNext(Rx::Unit{});
+      observer.OnCompleted();
+    };
+    auto window = Services::Accounts::Utils::AccountUi::Window();
+    if (!window) {
+      done();
+      return Rx::Disposable();
+    }
+    window->Show();
+    window->ShowCommonPhoneVerifyView(done);
+    return Rx::Disposable();
+  });
 }
 
 }  // namespace
@@ -195,13 +248,14 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
   try {
     refresh = accounts->Client().UserProfile()->GetUserProfileAsync(
         Services::UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants});
-    outcome = Rx::FromTask(refresh) | Rx::ObserveOnMainThread() | Rx::Timeout(Seconds(timeout)) | Rx::Take(1) |
-              Rx::Select([accounts](const Services::UserAuthService::LoginReply& reply) {
-                Log::Info(std::string("[VerifyPhoneNumber] refresh user profile, nativeUser is null: ") +
-                          (reply.NativeUser ? "False" : "True"));
-                if (reply.User) accounts->State()->User.Phone = reply.User->Phone;
-                return Rx::Unit{};
-              });
+    outcome = UnlessHubDisabled(
+        Rx::FromTask(refresh) | Rx::ObserveOnMainThread() | Rx::Timeout(Seconds(timeout)) | Rx::Take(1) |
+        Rx::Select([accounts](const Services::UserAuthService::LoginReply& reply) {
+          Log::Info(std::string("[VerifyPhoneNumber] refresh user profile, nativeUser is null: ") +
+                    (reply.NativeUser ? "False" : "True"));
+          if (reply.User) accounts->State()->User.Phone = reply.User->Phone;
+          return Rx::Unit{};
+        }));
   } catch (...) {
     outcome = Rx::Throw<Rx::Unit>(std::current_exception());
   }
@@ -216,10 +270,9 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
            }
            return Rx::Return(Rx::Unit{});
          }) |
-         Rx::Do([canvas, hasPhone](const Rx::Unit&) {
+         Rx::SelectMany([canvas, hasPhone](const Rx::Unit&) {
            CommonUiUtil::HideLoadingWindow(canvas);
-           // Binding a phone is the account window's; without it the check goes on unbound.
-           if (!hasPhone()) Log::Warning("[VerifyPhoneNumber] the account has no phone bound");
+           return hasPhone() ? Rx::Return(Rx::Unit{}) : BindPhoneInAccountWindow();
          });
 }
 

@@ -9,7 +9,8 @@
 //
 // CheckStatus installs the distro's policies for the session's login type, then takes the
 // identity from the cache (when the distro keeps one), from the service, or from the entry
-// form (the service holds none). It gives one value: Ok, or Err 1002 / 1003 when the player
+// form of the region (the service holds none), after the phone step where the distro wants a
+// phone bound first. It gives one value: Ok, or Err 1002 / 1003 when the player
 // left the form, or 1003 when the agent hub went away first. Other service failures end in the
 // retry dialog, or pass with an identity holding the user id only when skipping is allowed.
 //
@@ -87,6 +88,10 @@ class RealNameClient : public std::enable_shared_from_this<RealNameClient> {
   Platform::Rx::Observable<RealNameVerificationPolicy::SetRealNameAnswer> StartSetRealNameObservable();
 
   // Steps of the check.
+  // Where the distro asks for a phone (openVnOpt) and the account has none: refreshes the
+  // profile (5 s, or 10 s when skipping is not allowed) and, still without a phone, opens the
+  // account window's bind-phone view. One value once the player bound a phone or closed the
+  // view; it never fails.
   Platform::Rx::Observable<Platform::Rx::Unit> VerifyPhoneNumber();
   Platform::Rx::Observable<CheckStatusAnswer> AttemptRealNameCheckWithRetry();
   Platform::Rx::Observable<Platform::Rx::Unit> ShowRetryDialogAsObservable(const Model::GetRealNameInfoError& error);

@@ -7,7 +7,7 @@
 #include "platform/ui/templates.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "real_name/anti_addiction_view.h"
-#include "real_name/testing/golden.h"
+#include "testing/golden.h"
 #include "testing/test_engine.h"
 
 namespace Korvane::RealName::UI {
@@ -18,7 +18,7 @@ TEST(RealNameGuideView, ShowHideAndDestroyOneCarriedPanel) {
   Platform::UI::Testing::UiDriver ui(engine);
   auto view = RealNameGuideView::Show();
   ASSERT_TRUE(view) << "the template carries the component";
-  Testing::ExpectGolden("real_name_guide_view", Platform::UI::Outline(*view->Object()));
+  Platform::Testing::ExpectGolden(GOLDEN_DIR, "real_name_guide_view", Platform::UI::Outline(*view->Object()));
   RealNameGuideView::Hide();
   EXPECT_FALSE(ui.Shown("RealNameGuideView(Clone)"));
   EXPECT_EQ(RealNameGuideView::Show(), view) << "shown again, the same panel";
@@ -38,14 +38,11 @@ TEST(AntiAddictionView, AMissingTemplateFallsBackAndWithoutEitherNothingIsMade) 
   Platform::Testing::TestEngine engine;
   Platform::UI::Testing::UiDriver ui(engine);
   Platform::UI::Resources::Override(std::string(AntiAddictionView::kTemplatePath), std::nullopt);
-  Platform::UI::Resources::Override(std::string(AntiAddictionView::kFallbackPath),
-                                    "Plain RectTransform\n"
-                                    "  content RectTransform\n"
-                                    "    description RectTransform\n"
-                                    "      label RectTransform Text\n");
   auto view = AntiAddictionView::Show("提示文本", true);
-  EXPECT_EQ(ui.TextOf("Plain(Clone)/content/description/label"), "提示文本");
-  view->DoDestroy();
+  engine.RunFrames(1);
+  EXPECT_EQ(ui.TextOf("AntiAddictionView(Clone)/content/description/label"), "提示文本");
+  ui.Press("我知道了");
+  EXPECT_FALSE(AntiAddictionView::Current()) << "the plain notice works as the other";
   Platform::UI::Resources::Override(std::string(AntiAddictionView::kFallbackPath), std::nullopt);
   EXPECT_THROW(AntiAddictionView::Show("提示文本", true), Platform::InvalidOperationException);
 }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/text/regex_util.h"
@@ -19,6 +18,7 @@
 #include "real_name/real_name_flow_support.h"
 #include "real_name/real_name_settings.h"
 #include "real_name/verify_real_name_view.h"
+#include "real_name/verify_real_name_view_vietnam.h"
 #include "service_core/time_util.h"
 
 namespace Korvane::RealName::Model {
@@ -90,6 +90,14 @@ Rx::Observable<SetRealNameAnswer> Submit(Rx::Observable<SetRealNameAnswer> submi
            CommonUiUtil::ShowMsg(canvas, answer->Error().LocalizationMessage.value_or(""), kToastSeconds);
            return false;
          });
+}
+
+// The player left the form (change account, quit): the flow ends with the form's error.
+SetRealNameAnswer FormLeft(const Model::LaunchSetRealNameViewError& left) {
+  Log::Info("[MT] Launch SetRealNameView Fail,Error:" + left.RawMessage.value_or(""));
+  SetRealNameError error;
+  static_cast<Model::RealNameError&>(error) = left;
+  return Err<SetRealNameResult, SetRealNameError>(std::move(error));
 }
 
 void Toast(const std::optional<std::string>& text) { CommonUiUtil::ShowMsg(SdkCanvasParent(), text.value_or(""), kToastSeconds); }
@@ -170,13 +178,7 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_KorvaneServer::Star
     const RealNameClientPtr& client) {
   return UI::VerifyRealNameView::LaunchSetRealNameViewObservable() |
          Rx::SelectMany([client](const UI::LaunchAnswer& launch) -> Rx::Observable<SetRealNameAnswer> {
-           if (!launch->IsOk()) {
-             const auto& left = launch->Error();
-             Log::Info("[MT] Launch SetRealNameView Fail,Error:" + left.RawMessage.value_or(""));
-             SetRealNameError error;
-             static_cast<Model::RealNameError&>(error) = left;
-             return Deliver(Err<SetRealNameResult, SetRealNameError>(std::move(error)));
-           }
+           if (!launch->IsOk()) return Deliver(FormLeft(launch->Error()));
            auto checked = PreCheck(launch->Data());
            if (!checked->IsOk()) {
              Toast(checked->Error().LocalizationMessage);
@@ -271,7 +273,7 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_Vietnam::VerifyReal
                                          .IdentifyNumber = idcard,
                                          .Birthday = entry.BirthDateUnixTime,
                                          .DeviceRegister = model,
-                                         .AgreeTermTime = static_cast<int64_t>(std::time(nullptr))};
+                                         .AgreeTermTime = Platform::DateTime::UtcNow().ToUnixSeconds()};
   auto idcheck = client->Client;
   return IdcheckCall<SetRealNameResult, SetRealNameError, Idcheck::V1::ValidateVNResponse>(
       [idcheck, request](Platform::CancellationToken ct) { return idcheck->ValidateVNAsync(request, ct); },
@@ -296,9 +298,27 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_Vietnam::VerifyReal
 }
 
 Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_Vietnam::StartSetRealNameViewObservable(
-    const RealNameClientPtr&) {
-  Log::Warning("[MT] RealNameVerificationPolicy_Vietnam: the Vietnam form is not available");
-  return Deliver(Refused(502, "NotImplemented", Text("realname/set_realname_unknown_error", "设置实名信息失败，未知错误")));
+    const RealNameClientPtr& client) {
+  return UI::VerifyRealNameViewVietnam::LaunchSetRealNameViewObservable() |
+         Rx::SelectMany([client](const UI::LaunchAnswer& launch) -> Rx::Observable<SetRealNameAnswer> {
+           if (!launch->IsOk()) return Deliver(FormLeft(launch->Error()));
+           const auto& entry = launch->Data();
+           if (entry.IsSkip) {
+             return Deliver(Ok<SetRealNameResult, SetRealNameError>(
+                 {.RealNameInfo = {.Uid = Client::SignedInAccountId()},
+                  .LocalizationMessage = Text("realname/set_realname_skip", "跳过实名认证"),
+                  .IsSkip = true}));
+           }
+           auto checked = PreCheck(entry);
+           if (!checked->IsOk()) {
+             Toast(checked->Error().LocalizationMessage);
+             return Rx::Empty<SetRealNameAnswer>();
+           }
+           RealNameVerificationPolicy_Vietnam policy;
+           return Submit(policy.VerifyRealNameInfo(client, entry.Name, entry.IdCardNumber, "",
+                                                   Platform::Json::Write(checked->Data())),
+                         &UI::VerifyRealNameViewVietnam::DoDestroy, true);
+         });
 }
 
 }  // namespace Korvane::RealName::RealNameVerificationPolicy

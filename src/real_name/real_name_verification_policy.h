@@ -9,7 +9,8 @@
 //
 // The entry flow shows the region's form, pre-checks the inputs, submits them and keeps the
 // form open after a refusal (shown as a toast), so its stream gives values only for
-// acceptance, skip, change account (1002) or quit (1003). VerifyRealNameInfo gives one value.
+// acceptance, skip (the Vietnam form, where the distro allows it: the user id alone), change
+// account (1002) or quit (1003, the China form). VerifyRealNameInfo gives one value.
 // The local client implements nothing and answers 502 "NotImplemented" values.
 //
 // Thread: the main thread; values arrive on the main thread.

@@ -5,7 +5,6 @@
 // with KORVANE_UPDATE_GOLDEN=1 after a deliberate change of the window).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,12 +14,12 @@
 #include "accounts/sdk/testing/account_environment.h"
 #include "accounts/ui/window/account_sdk_ui_facade.h"
 #include "facade/testing/facade_environment.h"
-#include "platform/base/files.h"
 #include "platform/engine/application.h"
 #include "platform/rx/testing/test_recorder.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "sandbox_accounts/testing/account_service.h"
+#include "testing/golden.h"
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
 
@@ -71,20 +70,7 @@ class WindowScenario : public ::testing::Test {
   }
   // What the window shows now.
   std::string Screen() { return Platform::UI::Outline(*AccountSdkUIFacade::GetAccountSdkUIFacade()->Object()); }
-  void ExpectGolden(const std::string& name) {
-    const std::string path = std::string(GOLDEN_DIR) + "/" + name + ".txt";
-    const std::string shown = Screen();
-    if (std::getenv("KORVANE_UPDATE_GOLDEN")) {
-      Platform::Files::WriteAtomic(path, shown);
-      return;
-    }
-    std::string golden;
-    try {
-      golden = Platform::Files::ReadAll(path);
-    } catch (const std::exception&) {
-    }
-    EXPECT_EQ(shown, golden) << "the screen differs from " << path << " (KORVANE_UPDATE_GOLDEN=1 writes it)";
-  }
+  void ExpectGolden(const std::string& name) { Platform::Testing::ExpectGolden(GOLDEN_DIR, name, Screen()); }
   // Taps a send-code button, confirms the number when asked, and waits for the code the
   // sandbox sent to `to`.
   std::string SendCode(const std::string& button, const std::string& to, bool confirmNumber) {

@@ -409,6 +409,11 @@ template <typename T>
     }
     ++index;
   }
+  // Large elements are not counted ahead below the outermost list, so such a list may hold
+  // up to half its room unused; a saved game keeps every byte it decodes.
+  if constexpr (kCountFor<T> != Count::Always) {
+    if (out.capacity() - out.size() > out.size() / 8) out.shrink_to_fit();
+  }
 }
 
 template <typename T>

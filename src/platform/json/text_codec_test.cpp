@@ -9,6 +9,7 @@
 
 #include "platform/json/json.h"
 #include "platform/json/record.h"
+#include "platform/json/text_reader.h"
 #include "platform/json/text_writer.h"
 
 namespace Platform::Json {
@@ -17,19 +18,28 @@ namespace {
 using ::testing::HasSubstr;
 
 // The compact text of what the reader reads, or "reader error". A string with spare capacity
-// is read in place, other text from a copy; both must read alike.
+// is read in place, other text from a copy, and large texts by the scanner that indexes nothing
+// ahead; all must read alike.
 std::string ReadBack(std::string_view text) {
-  std::string read[2];
   std::string padded(text);
   padded.reserve(text.size() + 64);
-  for (int in_place = 0; in_place < 2; ++in_place) {
+  auto read = [](auto parse) -> std::string {
     try {
-      read[in_place] = in_place ? Dump(ParseDocument(padded)) : Dump(ParseDocument(text));
+      return Dump(parse());
     } catch (const JsonReaderException&) {
-      read[in_place] = "reader error";
+      return "reader error";
     }
-  }
-  return read[0] == read[1] ? read[0] : "copy: " + read[0] + ", in place: " + read[1];
+  };
+  std::string copy = read([&] { return ParseDocument(text); });
+  std::string in_place = read([&] { return ParseDocument(padded); });
+  std::string streamed = read([&] {
+    TextReader reader(text, 0, TextReader::Mode::Streamed);
+    Document document = reader.TakeDocument();
+    reader.Finish();
+    return document;
+  });
+  if (copy == in_place && copy == streamed) return copy;
+  return "copy: " + copy + ", in place: " + in_place + ", streamed: " + streamed;
 }
 
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -55,6 +65,16 @@ TEST(TextReader, ReadsWhatTheDocumentLayerReadsAndRefusesTheRest) {
       {R"({"a":"x":],"b":1})", "reader error"},
       {R"(["x":1])", "reader error"},
       {"\"\xff\"", "reader error"},
+      // Text that ends inside a value.
+      {R"("abc)", "reader error"},
+      {R"(["a)", "reader error"},
+      {R"("\)", "reader error"},
+      {R"("\u12)", "reader error"},
+      {R"("\ud83d\u)", "reader error"},
+      {"[1", "reader error"},
+      {R"({"a":)", "reader error"},
+      {R"({"a")", "reader error"},
+      {"{\"a\x01\":1}", "reader error"},
       // Numbers as the document layer holds them.
       {"18446744073709551615", "18446744073709551615"},
       {"18446744073709551616", "1.8446744073709552e+19"},
@@ -135,6 +155,33 @@ TEST(TextReader, MalformedTextIsReportedAsSuchEvenAfterAValueFailedToFit) {
   EXPECT_THROW(Parse<Item>(R"({"other":[1.],"num":1})"), JsonReaderException);
   EXPECT_THROW(Parse<Item>(R"({"other":{"a":tru},"num":1})"), JsonReaderException);
   EXPECT_EQ(Parse<Item>(R"({"other":{"a":[true,{"b":"\u00e9"}]},"num":1})").Num, 1);
+}
+
+// Texts above the streaming size are read without an index: the same records, faults at the
+// same bytes, and lists of large records keep no more room than their elements.
+TEST(TextReader, LargeTextsReadAsSmallOnesDo) {
+  std::string text = "[";
+  while (text.size() <= TextReader::kStreamFrom)
+    text += R"({"name":"item \u00e9 )" + std::to_string(text.size()) + R"(","num":7,"other":[1,{"a":null}]},)";
+  text += R"({"name":"last","num":8}])";
+  auto items = Parse<std::vector<Item>>(text);
+  ASSERT_GT(items.size(), 1000u);
+  EXPECT_EQ(items.front().Name, "item \u00e9 1");
+  EXPECT_EQ(items.back().Name, "last");
+  EXPECT_EQ(items.back().Num, 8);
+  EXPECT_EQ(items.capacity(), items.size());
+
+  std::string broken = text;
+  size_t at = broken.rfind("8}");
+  broken.insert(at + 1, "x");
+  try {
+    Parse<std::vector<Item>>(broken);
+    ADD_FAILURE() << "a broken number was read";
+  } catch (const JsonReaderException& e) {
+    EXPECT_THAT(e.what(), HasSubstr("invalid number at byte " + std::to_string(at)));
+  }
+  EXPECT_THROW(Parse<std::vector<Item>>(text.substr(0, text.size() - 1)), JsonReaderException);
+  EXPECT_THROW(Parse<std::vector<Item>>(text + "x"), JsonReaderException);
 }
 
 // Only the first value counts: what follows it is not read, whatever it is, and the value's

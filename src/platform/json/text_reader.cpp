@@ -38,26 +38,20 @@ std::string_view TrimEnd(std::string_view token) {
   return token;
 }
 
-// The first '"' or '\' at or after p; the text holds one before its padding ends.
-const char* FindQuoteOrEscape(const char* p) {
+// The first '"', '\' or control character at or after p, or limit when there is none before it.
+const char* FindStringStop(const char* p, const char* limit) {
 #if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-  for (;; p += 16) {
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x1F);
+  for (; limit - p >= 16; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                 _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
+    int mask = _mm_movemask_epi8(stops);
     if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
   }
-#else
-  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-  for (;; p += 8) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    uint64_t q = v ^ (kOnes * '"'), b = v ^ (kOnes * '\\');
-    if ((((q - kOnes) & ~q) | ((b - kOnes) & ~b)) & kHigh) break;
-  }
-  while (*p != '"' && *p != '\\') ++p;
-  return p;
 #endif
+  while (p < limit && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+  return p;
 }
 
 int HexDigit(char c) {
@@ -104,9 +98,97 @@ class ObjectBuilder {
   bool indexed_ = false;
 };
 
+// What both ways of reading share: error positions in the caller's text, and strings read
+// where they are.
+struct TextBase {
+  const char* start = nullptr;  // where the caller's text begins in what is read
+  const char* limit = nullptr;  // where what is read ends
+  size_t skipped = 0;
+
+  size_t Offset(const char* at) const {
+    return (at < start ? 0 : static_cast<size_t>(at - start)) + skipped;
+  }
+  [[noreturn]] void Fail(std::string_view what, const char* at) const {
+    std::string message = "The JSON text is malformed: " + std::string(what);
+    if (at) message += " at byte " + std::to_string(Offset(at));
+    throw JsonReaderException(message + ".");
+  }
+
+  // The body of a string whose opening quote is at quote; end gets the closing quote. A body
+  // with escapes is unescaped into the scratch text that scratch() gives.
+  template <typename Scratch>
+  std::string_view StringBody(const char* quote, const char*& end, Scratch&& scratch) {
+    const char* body = quote + 1;
+    const char* p = FindStringStop(body, limit);
+    if (p < limit && *p == '"') {
+      end = p;
+      return std::string_view(body, static_cast<size_t>(p - body));
+    }
+    return Unescape(quote, p, end, scratch());
+  }
+  [[gnu::noinline]] std::string_view Unescape(const char* quote, const char* p, const char*& end,
+                                              std::string& scratch) {
+    const char* body = quote + 1;
+    scratch.assign(body, static_cast<size_t>(p - body));
+    for (;;) {
+      if (p == limit) Fail("unclosed string", quote);
+      if (*p == '"') break;
+      if (*p != '\\') {
+        if (static_cast<unsigned char>(*p) < 0x20) Fail("unescaped control character in a string", p);
+        const char* next = FindStringStop(p, limit);
+        scratch.append(p, static_cast<size_t>(next - p));
+        p = next;
+        continue;
+      }
+      const char* escape = p;
+      if (limit - p < 2) Fail("unclosed string", quote);
+      switch (p[1]) {
+        case '"': scratch += '"'; break;
+        case '\\': scratch += '\\'; break;
+        case '/': scratch += '/'; break;
+        case 'b': scratch += '\b'; break;
+        case 'f': scratch += '\f'; break;
+        case 'n': scratch += '\n'; break;
+        case 'r': scratch += '\r'; break;
+        case 't': scratch += '\t'; break;
+        case 'u': {
+          uint32_t cp = Hex4(p + 2, escape);
+          p += 4;
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (limit - p < 4 || p[2] != '\\' || p[3] != 'u')
+              Fail("a high surrogate escape must be followed by a low one", escape);
+            uint32_t low = Hex4(p + 4, escape);
+            if (low < 0xDC00 || low > 0xDFFF) Fail("a high surrogate escape must be followed by a low one", escape);
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            p += 6;
+          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            Fail("a low surrogate escape must follow a high one", escape);
+          }
+          Text::AppendUtf8(scratch, cp);
+          break;
+        }
+        default: Fail("invalid escape in a string", escape);
+      }
+      p += 2;
+    }
+    end = p;
+    return scratch;
+  }
+  uint32_t Hex4(const char* p, const char* escape) const {
+    if (limit - p < 4) Fail("\\u must be followed by four hexadecimal digits", escape);
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      int digit = HexDigit(p[i]);
+      if (digit < 0) Fail("\\u must be followed by four hexadecimal digits", escape);
+      value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    return value;
+  }
+};
+
 }  // namespace
 
-struct TextReader::State {
+struct TextReader::State : TextBase {
   struct Frame {
     bool object = false;
     bool started = false;
@@ -149,6 +231,7 @@ struct TextReader::State {
     if (container && capacity >= text.size() + simdjson::SIMDJSON_PADDING) {
       // Read where it is: the caller's buffer has room for the parser's padding.
       start = text.data();
+      limit = text.data() + text.size();
       Iterate(simdjson::padded_string_view(text.data(), text.size(), capacity));
       if (auto error = doc.get_value().get(current)) FailAt(error, nullptr);
       return;
@@ -162,6 +245,7 @@ struct TextReader::State {
     if (!text.empty()) std::memcpy(data + 1, text.data(), text.size());
     data[text.size() + 1] = ']';
     start = data + 1;
+    limit = data + text.size() + 2;
     Iterate(buffer);
     auto root = doc.get_array();
     if (root.error()) FailAt(root.error(), nullptr);
@@ -188,15 +272,6 @@ struct TextReader::State {
   // The frames below the document's value: our own array, when it was wrapped in one.
   size_t RootFrames() const { return wrapped ? 1 : 0; }
 
-  // Position in the caller's text.
-  size_t Offset(const char* at) const {
-    return (at < start ? 0 : static_cast<size_t>(at - start)) + skipped;
-  }
-  [[noreturn]] void Fail(std::string_view what, const char* at) const {
-    std::string message = "The JSON text is malformed: " + std::string(what);
-    if (at) message += " at byte " + std::to_string(Offset(at));
-    throw JsonReaderException(message + ".");
-  }
   [[noreturn]] void FailAt(simdjson::error_code error, const char* at) {
     if (!at && iterating) {
       const char* location = nullptr;
@@ -258,73 +333,8 @@ struct TextReader::State {
     if (counted_at == frames.size()) counted_at = kNoCount;
   }
 
-  // The body of a string whose opening quote is at quote; end gets the closing quote. A body
-  // with escapes is unescaped into the scratch text that scratch() gives.
-  template <typename Scratch>
-  std::string_view StringBody(const char* quote, const char*& end, Scratch&& scratch) {
-    const char* body = quote + 1;
-    const char* p = FindQuoteOrEscape(body);
-    if (*p == '"') {
-      end = p;
-      return std::string_view(body, static_cast<size_t>(p - body));
-    }
-    return Unescape(body, p, end, scratch());
-  }
-  [[gnu::noinline]] std::string_view Unescape(const char* body, const char* p, const char*& end, std::string& scratch) {
-    scratch.assign(body, static_cast<size_t>(p - body));
-    while (*p != '"') {
-      if (*p != '\\') {
-        const char* next = FindQuoteOrEscape(p);
-        scratch.append(p, static_cast<size_t>(next - p));
-        p = next;
-        continue;
-      }
-      const char* escape = p;
-      switch (p[1]) {
-        case '"': scratch += '"'; break;
-        case '\\': scratch += '\\'; break;
-        case '/': scratch += '/'; break;
-        case 'b': scratch += '\b'; break;
-        case 'f': scratch += '\f'; break;
-        case 'n': scratch += '\n'; break;
-        case 'r': scratch += '\r'; break;
-        case 't': scratch += '\t'; break;
-        case 'u': {
-          uint32_t cp = Hex4(p + 2, escape);
-          p += 4;
-          if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (p[2] != '\\' || p[3] != 'u') Fail("a high surrogate escape must be followed by a low one", escape);
-            uint32_t low = Hex4(p + 4, escape);
-            if (low < 0xDC00 || low > 0xDFFF) Fail("a high surrogate escape must be followed by a low one", escape);
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            p += 6;
-          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            Fail("a low surrogate escape must follow a high one", escape);
-          }
-          Text::AppendUtf8(scratch, cp);
-          break;
-        }
-        default: Fail("invalid escape in a string", escape);
-      }
-      p += 2;
-    }
-    end = p;
-    return scratch;
-  }
-  uint32_t Hex4(const char* p, const char* escape) const {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-      int digit = HexDigit(p[i]);
-      if (digit < 0) Fail("\\u must be followed by four hexadecimal digits", escape);
-      value = value * 16 + static_cast<uint32_t>(digit);
-    }
-    return value;
-  }
-
   bool wrapped = false;
   simdjson::padded_string buffer;  // the copy, when wrapped
-  const char* start = nullptr;     // where the caller's text begins in what is read
-  size_t skipped = 0;
   std::unique_ptr<od::parser> own;
   od::parser* parser = nullptr;
   bool borrowed = false;
@@ -344,13 +354,187 @@ struct TextReader::State {
   Document built;
 };
 
-TextReader::TextReader(std::string_view text, size_t capacity) : state_(std::make_unique<State>(text, capacity)) {
+
+// Large texts are read by a scanner of our own, straight from the text: the parser above indexes
+// every structural character first (four bytes each, more than the text itself for dense
+// records), which is more than such a text's reader may add to its decoded value.
+struct TextReader::Stream : TextBase {
+  struct Frame {
+    bool object = false;
+    bool started = false;
+  };
+
+  explicit Stream(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+      text.remove_prefix(3);
+      skipped = 3;
+    }
+    start = p = text.data();
+    limit = text.data() + text.size();
+    if (!simdjson::validate_utf8(text)) Fail("the text is not valid UTF-8", nullptr);
+    SkipSpace();
+    if (p == limit) Fail("no value", nullptr);
+  }
+
+  // What each byte is to the scanner: tokens (numbers, literals) run until a byte that is not
+  // kToken; counting passes over everything but the kCounted bytes.
+  enum : uint8_t { kToken = 1, kSpace = 2, kQuote = 4, kOpen = 8, kClose = 16, kComma = 32 };
+  static constexpr uint8_t kCounted = kQuote | kOpen | kClose | kComma;
+  static constexpr std::array<uint8_t, 256> kClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) classes[c] = kToken;
+    for (unsigned char c : std::string_view(" \t\n\r")) classes[c] = kSpace;
+    classes['"'] = kQuote;
+    classes['['] = classes['{'] = kOpen;
+    classes[']'] = classes['}'] = kClose;
+    classes[','] = kComma;
+    classes[':'] = 0;
+    return classes;
+  }();
+  static uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
+  void SkipSpace() {
+    while (p < limit && ClassOf(*p) == kSpace) ++p;
+  }
+  // The end of the token at p: a number or a literal.
+  const char* TokenEnd() const {
+    const char* q = p;
+    while (q < limit && ClassOf(*q) == kToken) ++q;
+    return q;
+  }
+
+  ValueKind KindAt() {
+    switch (*p) {
+      case '{': return ValueKind::Object;
+      case '[': return ValueKind::Array;
+      case '"': return ValueKind::String;
+      case 't': return LiteralKind("true", ValueKind::Boolean, true);
+      case 'f': return LiteralKind("false", ValueKind::Boolean, false);
+      case 'n': return LiteralKind("null", ValueKind::Null, false);
+      default:
+        if (*p == '-' || (*p >= '0' && *p <= '9')) return ValueKind::Number;
+        Fail("invalid value", p);
+    }
+  }
+  ValueKind LiteralKind(std::string_view literal, ValueKind kind, bool value) {
+    const char* end = p + literal.size();
+    if (static_cast<size_t>(limit - p) < literal.size() || std::memcmp(p, literal.data(), literal.size()) != 0 ||
+        (end < limit && ClassOf(*end) == kToken))
+      Fail("invalid literal", p);
+    literal_end = end;
+    boolean = value;
+    return kind;
+  }
+  // Passes over the current value when the codec went on without reading it (a null, mostly).
+  void Settle(TextReader& reader) {
+    if (!consumed) reader.Skip();
+  }
+  void Literal() {
+    p = literal_end;
+    consumed = true;
+  }
+
+  void CheckDepth() {
+    if (frames.size() >= static_cast<size_t>(kMaxDepth)) Fail("nests deeper than 256 levels", p);
+  }
+  // The elements or members of the container opening at p, counted by its commas (and brackets
+  // and quotes) alone, for reserving room: the text is checked as it is read.
+  size_t CountAhead() const {
+    const char* q = p + 1;
+    while (q < limit && ClassOf(*q) == kSpace) ++q;
+    if (q == limit || ClassOf(*q) == kClose) return 0;
+    size_t commas = 0, depth = 0;
+    for (; q < limit; ++q) {
+      uint8_t c = ClassOf(*q);
+      if (!(c & kCounted)) continue;
+      if (c == kQuote) {
+        for (q = FindStringStop(q + 1, limit); q < limit && *q != '"'; q = FindStringStop(q, limit))
+          q += *q == '\\' ? 2 : 1;
+        if (q >= limit) break;
+      } else if (c == kOpen) {
+        ++depth;
+      } else if (c == kClose) {
+        if (depth-- == 0) break;
+      } else if (depth == 0) {
+        ++commas;
+      }
+    }
+    return commas + 1;
+  }
+  size_t Enter(bool object, Count count, bool outermost_allowed) {
+    CheckDepth();
+    bool outermost = count == Count::Outermost && counted_at == kNoCount && outermost_allowed;
+    size_t size = count == Count::Always || outermost ? CountAhead() : 0;
+    frames.push_back({object, false});
+    if (outermost) counted_at = frames.size() - 1;
+    ++p;
+    consumed = true;
+    return size;
+  }
+  void Pop() {
+    ++p;
+    frames.pop_back();
+    if (counted_at == frames.size()) counted_at = kNoCount;
+    consumed = true;
+  }
+  // Moves to the container's next value; false at its end.
+  bool Next(TextReader& reader, char close) {
+    Settle(reader);
+    kind_known = false;
+    Frame& frame = frames.back();
+    SkipSpace();
+    if (p == limit) Fail(close == ']' ? "unclosed array" : "unclosed object", nullptr);
+    if (*p == close) {
+      Pop();
+      return false;
+    }
+    if (frame.started) {
+      if (*p != ',') Fail(close == ']' ? "expected ',' or ']'" : "expected ',' or '}'", p);
+      ++p;
+      SkipSpace();
+      if (p == limit) Fail(close == ']' ? "unclosed array" : "unclosed object", nullptr);
+    }
+    frame.started = true;
+    consumed = false;
+    return true;
+  }
+  std::string& KeyScratch() {
+    while (keys.size() < frames.size()) keys.emplace_back();
+    return keys[frames.size() - 1];
+  }
+
+  const char* p = nullptr;  // the current value, or where reading goes on
+  const char* literal_end = nullptr;
+  bool consumed = false;
+  std::vector<Frame> frames;
+  static constexpr size_t kNoCount = static_cast<size_t>(-1);
+  size_t counted_at = kNoCount;
+  std::deque<std::string> keys;  // unescaped keys, one per depth
+  bool kind_known = false;
+  ValueKind kind = ValueKind::Null;
+  bool boolean = false;
+  std::string scratch;
+  Document built;
+};
+
+TextReader::TextReader(std::string_view text, size_t capacity, Mode mode) {
+  if (mode == Mode::Streamed || (mode == Mode::Auto && text.size() > kStreamFrom)) {
+    stream_ = std::make_unique<Stream>(text);
+    return;
+  }
+  state_ = std::make_unique<State>(text, capacity);
   if (state_->wrapped && !NextElement()) state_->Fail("no value", nullptr);
 }
 
 TextReader::~TextReader() = default;
 
 void TextReader::Finish() {
+  if (Stream* t = stream_.get()) {
+    t->Settle(*this);
+    t->SkipSpace();
+    if (t->p != t->limit) t->Fail("text after the value", t->p);
+    return;
+  }
   State& s = *state_;
   if (s.wrapped && NextElement()) s.Fail("more than one value", s.current.raw_json_token().data());
   const char* location = nullptr;
@@ -358,6 +542,13 @@ void TextReader::Finish() {
 }
 
 ValueKind TextReader::Kind() {
+  if (Stream* t = stream_.get()) {
+    if (!t->kind_known) {
+      t->kind = t->KindAt();
+      t->kind_known = true;
+    }
+    return t->kind;
+  }
   State& s = *state_;
   if (s.kind_known) return s.kind;
   auto type = s.current.type();
@@ -387,9 +578,28 @@ ValueKind TextReader::Kind() {
   return s.kind;
 }
 
-bool TextReader::Boolean() { return state_->boolean; }
+bool TextReader::Boolean() {
+  if (Stream* t = stream_.get()) {
+    t->Literal();
+    return t->boolean;
+  }
+  return state_->boolean;
+}
 
 NumberValue TextReader::Number() {
+  if (Stream* t = stream_.get()) {
+    const char* at = t->p;
+    const char* end = t->TokenEnd();
+    NumberValue value;
+    switch (ParseNumberToken(std::string_view(at, static_cast<size_t>(end - at)), value)) {
+      case NumberTokenError::None:
+        t->p = end;
+        t->consumed = true;
+        return value;
+      case NumberTokenError::Overflow: t->Fail("number too large", at);
+      default: t->Fail("invalid number", at);
+    }
+  }
   State& s = *state_;
   std::string_view token = s.current.raw_json_token();
   NumberValue value;
@@ -401,6 +611,13 @@ NumberValue TextReader::Number() {
 }
 
 std::string_view TextReader::String() {
+  if (Stream* t = stream_.get()) {
+    const char* end;
+    std::string_view body = t->StringBody(t->p, end, [t]() -> std::string& { return t->scratch; });
+    t->p = end + 1;
+    t->consumed = true;
+    return body;
+  }
   State& s = *state_;
   std::string_view token = s.current.raw_json_token();
   const char* end;
@@ -414,12 +631,14 @@ std::string_view TextReader::String() {
 }
 
 size_t TextReader::EnterArray(Count count) {
+  if (Stream* t = stream_.get()) return t->Enter(false, count, t->frames.empty());
   // Of arrays of large elements only the document's own is counted: deeper ones often hold few
   // elements, each a large part of the text, so counting would cost more than growing.
   return state_->Enter<od::array>(count, state_->frames.size() == state_->RootFrames());
 }
 
 bool TextReader::NextElement() {
+  if (Stream* t = stream_.get()) return t->Next(*this, ']');
   State& s = *state_;
   State::Frame& frame = s.frames.back();
   if (frame.started) ++frame.array_it;
@@ -435,9 +654,26 @@ bool TextReader::NextElement() {
   return true;
 }
 
-size_t TextReader::EnterObject(Count count) { return state_->Enter<od::object>(count, true); }
+size_t TextReader::EnterObject(Count count) {
+  if (Stream* t = stream_.get()) return t->Enter(true, count, true);
+  return state_->Enter<od::object>(count, true);
+}
 
 bool TextReader::NextMember(std::string_view& key) {
+  if (Stream* t = stream_.get()) {
+    if (!t->Next(*this, '}')) return false;
+    if (*t->p != '"') t->Fail("expected a member name", t->p);
+    const char* end;
+    key = t->StringBody(t->p, end, [t]() -> std::string& { return t->KeyScratch(); });
+    t->p = end + 1;
+    t->SkipSpace();
+    if (t->p == t->limit || *t->p != ':') t->Fail("expected ':' after a member name", t->p);
+    ++t->p;
+    t->SkipSpace();
+    if (t->p == t->limit) t->Fail("unclosed object", nullptr);
+    t->consumed = false;
+    return true;
+  }
   State& s = *state_;
   State::Frame& frame = s.frames.back();
   if (frame.started) ++frame.object_it;
@@ -471,7 +707,9 @@ void TextReader::Skip() {
       while (NextMember(key)) Skip();
       return;
     }
-    default: return;  // literals are checked by Kind
+    default:  // literals are checked by Kind
+      if (stream_) stream_->Literal();
+      return;
   }
 }
 
@@ -516,7 +754,7 @@ Document Build(TextReader& in) {
 Document TextReader::TakeDocument() { return Build(*this); }
 
 const Document& TextReader::CurrentDocument() {
-  Document& built = state_->built;
+  Document& built = stream_ ? stream_->built : state_->built;
   // Converters mostly take one text at a time: it goes into the string already there.
   if (Kind() == ValueKind::String && built.is_string()) built.get_ref<std::string&>().assign(String());
   else built = Build(*this);

@@ -19,7 +19,11 @@ class TextReader final : public ValueReader {
   // The reader stands at the text's one value. capacity is how many bytes from text.data() may
   // be read: with room for the parser's padding beyond the text, an object or array is read
   // where it is (text must then outlive the reader); else the reader reads a copy.
-  explicit TextReader(std::string_view text, size_t capacity = 0);
+  // Texts above kStreamFrom bytes are read by a scanner that indexes nothing ahead (Streamed),
+  // smaller ones by an indexing parser (Indexed); both accept and refuse the same texts.
+  enum class Mode : uint8_t { Auto, Indexed, Streamed };
+  static constexpr size_t kStreamFrom = size_t{1} << 20;
+  explicit TextReader(std::string_view text, size_t capacity = 0, Mode mode = Mode::Auto);
   ~TextReader() override;
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -42,7 +46,9 @@ class TextReader final : public ValueReader {
 
  private:
   struct State;
+  struct Stream;
   std::unique_ptr<State> state_;
+  std::unique_ptr<Stream> stream_;
 };
 
 // Checks that text is one well-formed JSON value; JsonReaderException when it is not. With
