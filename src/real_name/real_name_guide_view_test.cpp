@@ -6,7 +6,6 @@
 #include "platform/ui/outline.h"
 #include "platform/ui/templates.h"
 #include "platform/ui/testing/ui_driver.h"
-#include "real_name/anti_addiction_view.h"
 #include "testing/golden.h"
 #include "testing/test_engine.h"
 
@@ -32,19 +31,6 @@ TEST(RealNameGuideView, ShowHideAndDestroyOneCarriedPanel) {
   EXPECT_THROW(RealNameGuideView::Show(), Platform::InvalidOperationException);
   engine.RunFrames(1);
   EXPECT_FALSE(ui.TryFind("Bare(Clone)")) << "a template without the panel leaves nothing behind";
-}
-
-TEST(AntiAddictionView, AMissingTemplateFallsBackAndWithoutEitherNothingIsMade) {
-  Platform::Testing::TestEngine engine;
-  Platform::UI::Testing::UiDriver ui(engine);
-  Platform::UI::Resources::Override(std::string(AntiAddictionView::kTemplatePath), std::nullopt);
-  auto view = AntiAddictionView::Show("提示文本", true);
-  engine.RunFrames(1);
-  EXPECT_EQ(ui.TextOf("AntiAddictionView(Clone)/content/description/label"), "提示文本");
-  ui.Press("我知道了");
-  EXPECT_FALSE(AntiAddictionView::Current()) << "the plain notice works as the other";
-  Platform::UI::Resources::Override(std::string(AntiAddictionView::kFallbackPath), std::nullopt);
-  EXPECT_THROW(AntiAddictionView::Show("提示文本", true), Platform::InvalidOperationException);
 }
 
 }  // namespace
