@@ -5,10 +5,10 @@
 
 #include "facade/korvane_service.h"
 #include "platform/async/delay.h"
+#include "platform/base/log.h"
 #include "platform/rx/task_bridge.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
-#include "platform/base/log.h"
 #include "real_name/anti_addiction_client.h"
 #include "real_name/anti_addiction_poller.h"
 #include "real_name/real_name_client.h"
