@@ -62,9 +62,9 @@ class WindowScenario : public ::testing::Test {
     ASSERT_TRUE(engine.RunUntil([&] { return ui.Shown(At("AccountLoginView")); }));
     engine.RunFrames(2);
   }
-  // The sign-in's one result.
+  // The sign-in's one result, once the login view's own step has ended too.
   AccountSdk::LoginResult SignInResult() {
-    EXPECT_TRUE(engine.RunUntil([&] { return signIn->Ended(); }));
+    EXPECT_TRUE(engine.RunUntil([&] { return signIn->Ended() && log.Contains("Login result is"); }));
     EXPECT_EQ(signIn->Values().size(), 1u) << "one result";
     return signIn->Values().empty() ? nullptr : signIn->Values().front();
   }

@@ -113,6 +113,10 @@ TEST(PingXXPayWays, TheBuildsPayWayFlagsNarrowedByTheServersListMakeTheButtons) 
       EXPECT_TRUE(env.env.log.Contains("PingXX配置中未选择任何支付方式"));
     }
     EXPECT_FALSE(choice.IsCompleted());
+    // Whatever it offers, the player can go back, and the purchase waits no more.
+    ui.Click(std::string(kPanel) + "/ContentNode/TopBar/BackButton");
+    ASSERT_TRUE(env.engine().RunUntil([&] { return choice.IsCompleted(); }));
+    EXPECT_EQ(choice.Result().PayWayOptionType, PayWay::Cancel);
   }
 }
 

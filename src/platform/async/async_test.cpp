@@ -291,6 +291,33 @@ TEST(Delay, EndsAfterItsTimeOrWhenCancelled) {
   EXPECT_EQ(TimerQueue::Shared().Pending(), timers_before);
 }
 
+TEST(Delay, WithinTimeLimitPassesTheOutcomeOrEndsEmptyAndLetsGoOfTheTask) {
+  TestEngine engine;
+  TaskCompletionSource<int> quick;
+  auto answered = WithinTimeLimit(quick.GetTask(), 100000ms);
+  quick.SetResult(7);
+  TaskCompletionSource<int> failing;
+  auto failed = WithinTimeLimit(failing.GetTask(), 100000ms);
+  failing.SetException(std::make_exception_ptr(InvalidOperationException("no")));
+
+  // A producer that never answers: after the time-out its task goes with it.
+  std::weak_ptr<int> alive;
+  Task<std::optional<int>> silent;
+  {
+    TaskCompletionSource<int> producer;
+    auto sentinel = std::make_shared<int>(0);
+    alive = sentinel;
+    producer.GetTask().OnCompleted([sentinel] {});
+    silent = WithinTimeLimit(producer.GetTask(), 100ms);
+    ASSERT_TRUE(engine.RunUntil([&] { return silent.IsCompleted(); }, {.frames = 60}));
+  }
+  ASSERT_TRUE(engine.RunUntil([&] { return answered.IsCompleted() && failed.IsCompleted(); }));
+  EXPECT_EQ(answered.Result(), 7);
+  EXPECT_THROW(failed.Result(), InvalidOperationException);
+  EXPECT_EQ(silent.Result(), std::nullopt);
+  EXPECT_TRUE(alive.expired());
+}
+
 TEST(TimerQueue, RepeatingTimerStopsWhenCancelledFromItsCallback) {
   TestEngine engine;
   std::atomic<int> ticks{0};

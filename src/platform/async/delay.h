@@ -28,6 +28,13 @@ Task<void> WhenAll(std::vector<Task<void>> tasks);
 template <typename T>
 Task<Task<T>> WhenAny(std::vector<Task<T>> tasks);
 
+// The task's value, or nullopt once limit has passed first on the process clock; the task's
+// fault or cancellation reaches the awaiter as its own, and a later outcome is ignored.
+//
+//   std::optional<Reply> reply = co_await WithinTimeLimit(client->AskAsync(), 10s);
+template <typename T>
+Task<std::optional<T>> WithinTimeLimit(Task<T> task, std::chrono::milliseconds limit);
+
 namespace detail {
 template <typename Source, typename T>
 void CompleteAll(Source& source, const std::vector<Task<T>>& tasks) {
@@ -89,6 +96,42 @@ Task<Task<T>> WhenAny(std::vector<Task<T>> tasks) {
     task.OnCompleted([task, source]() mutable { source.TrySetResult(task); });
   }
   return source.GetTask();
+}
+
+template <typename T>
+Task<std::optional<T>> WithinTimeLimit(Task<T> task, std::chrono::milliseconds limit) {
+  // Only the timer holds the watched task: a task that never ends then goes with its producer
+  // instead of keeping itself alive through its own continuation. Whoever takes the task out of
+  // the slot first decides the outcome.
+  struct Watched {
+    std::mutex mu;
+    std::optional<Task<T>> task;
+  };
+  TaskCompletionSource<std::optional<T>> first;
+  auto timer = std::make_shared<CancellationTokenSource>();
+  auto watched = std::make_shared<Watched>();
+  watched->task = task;
+  task.OnCompleted([first, timer, weak = std::weak_ptr<Watched>(watched)]() mutable {
+    std::optional<Task<T>> ended;
+    if (auto slot = weak.lock()) {
+      std::lock_guard lock(slot->mu);
+      ended.swap(slot->task);
+    }
+    if (!ended) return;
+    if (ended->IsCompletedSuccessfully()) first.TrySetResult(std::optional<T>(ended->Result()));
+    else if (ended->IsCanceled()) first.TrySetCanceled();
+    else first.TrySetFailure(ended->Exception());
+    timer->Cancel();
+  });
+  Delay(limit, timer->Token()).OnCompleted([first, watched]() mutable {
+    {
+      std::lock_guard lock(watched->mu);
+      if (!watched->task) return;
+      watched->task.reset();
+    }
+    first.TrySetResult(std::optional<T>());
+  });
+  return first.GetTask();
 }
 
 }  // namespace Platform

@@ -16,7 +16,7 @@ namespace {
 struct CopyRegistry {
   std::mutex mu;
   bool built_ins = false;
-  std::map<std::type_index, ComponentCopies::Entry*> entries;
+  std::map<std::type_index, std::shared_ptr<const ComponentCopies::Entry>> entries;
 };
 
 CopyRegistry& Registry() {
@@ -75,11 +75,11 @@ std::shared_ptr<Component> CopyContext::MapComponent(Component* original) const 
 void ComponentCopies::Put(std::type_index type, Add add, Copy copy) {
   auto& r = Registry();
   std::lock_guard lock(r.mu);
-  // Entries live for the process; a replaced one stays reachable by copies in flight.
-  r.entries[type] = new Entry{std::move(add), std::move(copy)};
+  // Shared: a replaced entry stays alive for a copy in flight that found it.
+  r.entries[type] = std::make_shared<const Entry>(Entry{std::move(add), std::move(copy)});
 }
 
-const ComponentCopies::Entry* ComponentCopies::Find(std::type_index type) {
+std::shared_ptr<const ComponentCopies::Entry> ComponentCopies::Find(std::type_index type) {
   auto& r = Registry();
   bool load = false;
   {
@@ -98,7 +98,7 @@ const ComponentCopies::Entry* ComponentCopies::Find(std::type_index type) {
 namespace {
 
 struct Pending {
-  const ComponentCopies::Entry* entry;
+  std::shared_ptr<const ComponentCopies::Entry> entry;
   const Component* from;
   std::shared_ptr<Component> to;
 };
@@ -114,7 +114,7 @@ void Build(SceneObject& original, std::string name, SceneObject* parent, bool ro
   object->SetTag(original.Tag());
   objects[&original] = object.get();
   for (const auto& component : original.Components()) {
-    const auto* entry = ComponentCopies::Find(typeid(*component));
+    auto entry = ComponentCopies::Find(typeid(*component));
     if (!entry)
       throw NotSupportedException("'" + original.Path() + "' has a " + TypeNameOf(*component) +
                                   ", which cannot be copied.");

@@ -72,7 +72,7 @@ class ComponentCopies {
     Copy copy;
   };
   // The copier of exactly type; null when none is registered.
-  static const Entry* Find(std::type_index type);
+  static std::shared_ptr<const Entry> Find(std::type_index type);
 
  private:
   static void Put(std::type_index type, Add add, Copy copy);

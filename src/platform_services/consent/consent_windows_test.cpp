@@ -55,7 +55,8 @@ class ConsentWindowsTest : public ::testing::Test {
   void Open(std::string document = kDocument, bool real_browser = false) {
     if (!real_browser) FakeWebView::Install();
     Platform::Application::SetCultureName("zh-CN");
-    Platform::Android::InstallDefaultAndroidSide({.announce_agents = false, .protocols_json = std::move(document)});
+    Platform::Android::InstallDefaultAndroidSide(
+        {.announce_agents = false, .dns = {{"platform.korvane.test", "10.0.0.7"}}, .protocols_json = std::move(document)});
     Services::Core::Testing::CoreEnvironment::LoadConfig(engine, kConfig);
     web_view = std::make_shared<Platform::WebView::WebViewClient>(Platform::WebView::WebviewSetting{});
     Platform::WebView::WebViewClient::SetGameOrientationAndSize(Platform::WebView::GameOrientation::LandscapeAuto, 1920, 1080);
@@ -273,6 +274,10 @@ TEST_F(ConsentWindowsTest, WithoutTheirTemplatesThereAreNoWindows) {
   EXPECT_TRUE(logs.Contains("path:Prefabs/PrivacySumWindow没有找到隐私弹窗的预制体"));
   manager->SetHyperLinkColor({1, 0, 0, 1});  // nothing to colour
   manager->ShowPrivacyPage(0, nullptr);
+  engine.RunFrames(1);
+  // The public-DNS lookup of the set-up ends before the test does: its answer is logged, and the
+  // manager takes it in the next frame.
+  ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("Get ips:"); }));
   engine.RunFrames(1);
 }
 

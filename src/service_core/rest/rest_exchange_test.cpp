@@ -32,6 +32,16 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
+// The library's nothrow forms (a stable sort's buffer) must come here too, or their blocks reach
+// the delete above from an allocator that is not malloc.
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace Korvane::Services::Core {
 

@@ -68,6 +68,19 @@ TEST_F(SdkEventsTest, AFailingHandlerIsLoggedAndTheLaterOnesStillRun) {
   for (const char* text : {"LogOutAction Get Err:", "RegisteResultAction Get Err:", "OnChangeAccount Get Err:"})
     EXPECT_EQ(log.Count(text), 1u) << text;
 
+  // A handler may change the list it runs from (a sign-in waiter unsubscribes itself): the raise
+  // goes on over the list as it began, whose handlers stay alive to the end.
+  HandlerList<void()> list;
+  std::vector<int> order;
+  Handler<void()> leaving([&] {
+    order.push_back(1);
+    list.Clear();
+  });
+  list.Set({leaving, Handler<void()>([&] { order.push_back(2); })});
+  EXPECT_TRUE(list.InvokeGuarded("x {0}"));
+  EXPECT_FALSE(list.InvokeGuarded("x {0}"));
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+
   // A plain raiser lets the failure through.
   SdkEvents::OnInitialized.Add([] { throw Platform::InvalidOperationException("init"); });
   EXPECT_THROW(events.Initialized(), Platform::InvalidOperationException);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "platform/async/delay.h"
 #include "platform/async/task.h"
@@ -17,16 +18,7 @@ namespace Korvane::Services::Accounts {
 
 template <typename T>
 Platform::Task<std::optional<T>> Within(Platform::Task<T> task, double seconds) {
-  Platform::TaskCompletionSource<std::optional<T>> first;
-  task.OnCompleted([first, task]() mutable {
-    if (task.IsCompletedSuccessfully()) first.TrySetResult(std::optional<T>(task.Result()));
-    else if (task.IsCanceled()) first.TrySetCanceled();
-    else first.TrySetFailure(task.Exception());
-  });
-  Platform::Delay(std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000))).OnCompleted([first]() mutable {
-    first.TrySetResult(std::optional<T>());
-  });
-  co_return co_await first.GetTask();
+  return Platform::WithinTimeLimit(std::move(task), std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
 }
 
 }  // namespace Korvane::Services::Accounts

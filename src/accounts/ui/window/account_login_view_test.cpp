@@ -190,6 +190,9 @@ TEST_F(LoginViewTest, ARememberedSignInStartsOncePerShowWhileSignedOut) {
   view.HideView({});
   view.ShowView({});
   ASSERT_TRUE(engine.RunUntil([&] { return Sent("/UserAuth/Login").size() == 2; }));
+  // The second settles as the first did: none is left waiting when the test ends.
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Count("received response: BadRequest") == 2; }));
+  Settle(10);
   EXPECT_FALSE(log.Contains("pass-word1"));
 }
 

@@ -12,23 +12,7 @@
 
 namespace Korvane::Services::Accounts::Features::detail {
 
-// The task's value, or nullopt when limit passes first; its fault reaches the awaiter.
-template <typename T>
-Platform::Task<std::optional<T>> WithinTimeLimit(Platform::Task<T> task, std::chrono::milliseconds limit) {
-  Platform::TaskCompletionSource<std::optional<T>> source;
-  auto timer_cancel = std::make_shared<Platform::CancellationTokenSource>();
-  task.OnCompleted([task, source, timer_cancel]() mutable {
-    if (task.IsCompletedSuccessfully()) source.TrySetResult(std::optional<T>(task.Result()));
-    else if (task.IsCanceled()) source.TrySetException(Platform::MakeTaskCanceledError());
-    else source.TrySetException(task.Exception());
-    timer_cancel->Cancel();
-  });
-  Platform::Delay(limit, timer_cancel->Token()).OnCompleted([source]() mutable {
-    source.TrySetResult(std::optional<T>());
-  });
-  auto first = source.GetTask();
-  co_return co_await first;
-}
+using Platform::WithinTimeLimit;
 
 // Seconds of a setting, or fallback when it does not read as a positive number.
 std::chrono::milliseconds SecondsSetting(const char* key, int64_t fallback);
