@@ -11,6 +11,7 @@
 #include "agent_hub/config/grant_types.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "facade/loom.h"
+#include "payment/service/real_name_state_manager.h"
 #include "facade/testing/facade_environment.h"
 #include "game_api/adventure/battle_client.h"
 #include "game_api/adventure/challenge_client.h"
@@ -282,6 +283,9 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   ASSERT_TRUE(sdk->RealName);
   ASSERT_TRUE(sdk->AntiAddiction);
   EXPECT_EQ(sdk->AntiAddiction->RealName(), sdk->RealName);
+  // The anti-addiction client is the purchase gate: the gate is not found missing.
+  RealNameStateManager::Instance().CanPurchase(100).Subscribe([](const RealNameStateManager::Answer&) {});
+  EXPECT_EQ(logs.Count("This channel has not found any anti-addiction library implementation"), 0u);
   EXPECT_EQ(sdk->RealName->HttpClient(), sdk->HttpClient);
   EXPECT_EQ(sdk->RealName->Client->BaseUrl(), Platform::Settings::Get(KorvaneService::kRealNameGatewaySetting));
   EXPECT_EQ(logs.Count(LogType::Warning, "AddRealNameIntegration: the real-name module is not part of this build"), 0u);

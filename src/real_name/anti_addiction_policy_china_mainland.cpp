@@ -4,7 +4,6 @@
 
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
 #include "agent_hub/config/sdk_config_manager.h"
-#include "agent_hub/ui/common_ui_utils.h"
 #include "agent_hub/util/file_util.h"
 #include "platform/async/cancellation.h"
 #include "platform/base/log.h"
@@ -16,6 +15,7 @@
 #include "real_name/net_holiday_configuration_wrapper.h"
 #include "real_name/real_name_cache_manager.h"
 #include "real_name/real_name_config_manager.h"
+#include "real_name/real_name_flow_support.h"
 #include "real_name/real_name_settings.h"
 #include "real_name/real_name_utils.h"
 #include "real_name/server_time_poller.h"
@@ -87,16 +87,9 @@ std::string LimitText(std::string_view key, const Config::PaymentLimit_China_202
        RealNameUtils::NumberText(band.OnceLimit), RealNameUtils::NumberText(band.MonthlyLimit)});
 }
 
-// Device ids stay out of the log whole.
-std::string Masked(const std::string& text) { return text.size() <= 4 ? std::string("****") : text.substr(0, 4) + "****"; }
-
-Korvane::Services::Accounts::Utils::UiParent SdkCanvas() {
-  try {
-    return Korvane::Services::Accounts::Utils::UiParent(Korvane::Common::UI::CommonUIUtils::GetSDKCanvas());
-  } catch (...) {
-    Log::Warning(std::string(kLog) + "No SDK canvas for the loading window");
-    return {};
-  }
+// Device ids stay out of the log whole: only their last 4 characters.
+std::string Masked(const std::string& text) {
+  return text.size() <= 4 ? std::string("****") : "****" + text.substr(text.size() - 4);
 }
 
 }  // namespace
@@ -268,7 +261,8 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
   }
 
   using Services::Accounts::Utils::CommonUiUtil;
-  auto canvas = SdkCanvas();
+  // The canvas object, as the account UI takes a parent: the component itself would be no parent.
+  auto canvas = RealName::detail::SdkCanvasParent();
   CommonUiUtil::ShowLoadingWindow(canvas, 30, "");
   // Started here, not by the caller: the throttle window opened with this query.
   Rx::AsyncSubject<CanPurchaseAnswer> outcome;

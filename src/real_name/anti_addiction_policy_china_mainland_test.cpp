@@ -383,6 +383,7 @@ TEST_F(ChinaPolicyTest, HeartbeatAndPurchasedAmountUploadAreOneRequestEach) {
   ASSERT_EQ(script.CallCount("/Idcheck/SessionHeartBeat"), 1u);
   EXPECT_EQ(script.Calls("/Idcheck/SessionHeartBeat")[0].body, R"({"sessionid":"1001","deviceid":"device-1234567"})");
   EXPECT_FALSE(log.Contains("device-1234567")) << "the device id stays out of the log";
+  EXPECT_TRUE(log.Contains("HeartBeat uid:1001, deviceid:****4567")) << "but for its last 4 characters";
 
   script.FailNext("/Idcheck/SessionHeartBeat", 500, R"({"code":500,"msg":"busy"})");
   policy.HeartBeat(realName, "1001", "device-1234567");

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -235,9 +236,11 @@ void BM_GameApi_64InFlight(benchmark::State& state) {
 }
 
 // HTTP_BENCH_ITERATIONS=N fixes the iterations per repetition, so that whole-process counters
-// (CPU time, context switches) can be divided per request.
+// (CPU time, context switches) can be divided per request; HTTP_BENCH_REPETITIONS=N sets the
+// repetitions (5), more of them for steadier medians on a busy machine.
 void Shape(benchmark::internal::Benchmark* b) {
-  b->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+  const char* repetitions = std::getenv("HTTP_BENCH_REPETITIONS");
+  b->UseRealTime()->Repetitions(repetitions ? std::max(1, std::atoi(repetitions)) : 5)->ReportAggregatesOnly(true);
   if (const char* n = std::getenv("HTTP_BENCH_ITERATIONS"))
     b->Iterations(std::atoll(n));
   else

@@ -143,6 +143,8 @@ Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok, bool wai
   lines.push_back("[account] signed in as a guest, user id " + std::to_string(result->Data()->User.Id));
   bool realNameOk = true;
   for (auto& line : co_await RealNameTour(&realNameOk)) lines.push_back(std::move(line));
+  if (realNameOk)
+    for (auto& line : co_await AntiAddictionTour(&realNameOk)) lines.push_back(std::move(line));
   if (!realNameOk) *ok = false;
   auto save = SaveLine();
   auto mailbox = MailboxLine();

@@ -165,12 +165,16 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   ASSERT_TRUE(engine.RunUntil([&] { return tour.Done(); }, {.real_seconds = 30}));
   EXPECT_TRUE(tour.Succeeded());
   const auto lines = tour.Lines();
-  ASSERT_EQ(lines.size(), 8u);
+  ASSERT_EQ(lines.size(), 11u);
   EXPECT_TRUE(lines[0].starts_with("[account] signed in as a guest, user id 1")) << lines[0];
   // The real-name check, passed through the identity form as the player would.
   EXPECT_EQ(lines[1], "[real-name] no identity on record: the identity form opened");
   EXPECT_TRUE(lines[2].starts_with("[real-name] passed as an adult (")) << lines[2];
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
+  // The anti-addiction check after it, and the poller's first heartbeat.
+  EXPECT_TRUE(lines[3].starts_with("[anti-addiction] AntiAddiction Check Success")) << lines[3];
+  EXPECT_EQ(lines[5], "[anti-addiction] the poller's first heartbeat reached the identity-check service");
+  EXPECT_EQ(sandbox.State().identity.script.CallCount("/Idcheck/SessionHeartBeat"), 1u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.end()), (std::vector<std::string>{"[data] save: gold 1200, gems 35, energy 28, 2 roles",
                                                     "[data] mailbox: 3 mails, 1 claimed",
                                                     "[data] configuration tables: 2 tables, 3 rows",
                                                     "[mail] mail service: 1 mails, 1 with attachments",

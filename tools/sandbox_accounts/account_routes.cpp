@@ -115,6 +115,13 @@ class Store : public AccountStore {
     return ConfirmLocked(token);
   }
 
+  std::optional<int64_t> AccountOf(const std::string& sessionToken) const override {
+    std::lock_guard lock(mu);
+    auto it = sessions.find(sessionToken);
+    if (it == sessions.end()) return std::nullopt;
+    return it->second;
+  }
+
   // ---- with mu held ----
 
   bool ConfirmLocked(const std::string& token) {

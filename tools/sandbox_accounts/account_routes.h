@@ -34,8 +34,10 @@
 // Handlers run on the server's threads and share one lock.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,8 @@ class AccountStore {
   virtual std::string LastCode(const std::string& to) const = 0;
   // Opens a mailed link; false for an unknown or used token.
   virtual bool Confirm(const std::string& token) = 0;
+  // The account a session token belongs to; none for an unknown or logged-out one.
+  virtual std::optional<int64_t> AccountOf(const std::string& sessionToken) const = 0;
 };
 
 using AccountLog = std::function<void(const std::string& line)>;

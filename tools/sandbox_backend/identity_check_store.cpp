@@ -16,25 +16,45 @@ int64_t ChinaMidnight(int year, int month, int day) {
 
 IdentityCheckStore::IdentityCheckStore() : holiday_file_(DefaultHolidayFile()) {}
 
-void IdentityCheckStore::SetIdentity(const std::string& token, SandboxIdentity identity) {
+void IdentityCheckStore::SetAccountResolver(std::function<std::optional<int64_t>(const std::string&)> resolve) {
   std::lock_guard lock(mu_);
-  identities_[token] = std::move(identity);
+  resolve_ = std::move(resolve);
+}
+
+std::string IdentityCheckStore::Holder(const std::string& token) const {
+  std::function<std::optional<int64_t>(const std::string&)> resolve;
+  {
+    std::lock_guard lock(mu_);
+    resolve = resolve_;
+  }
+  // Outside the lock: the account service has its own.
+  const auto account = resolve ? resolve(token) : std::nullopt;
+  return account ? "account:" + std::to_string(*account) : token;
+}
+
+void IdentityCheckStore::SetIdentity(const std::string& token, SandboxIdentity identity) {
+  const std::string holder = Holder(token);
+  std::lock_guard lock(mu_);
+  identities_[holder] = std::move(identity);
 }
 
 void IdentityCheckStore::SetVietnamIdentity(const std::string& token, SandboxVietnamIdentity identity) {
+  const std::string holder = Holder(token);
   std::lock_guard lock(mu_);
-  vietnam_identities_[token] = std::move(identity);
+  vietnam_identities_[holder] = std::move(identity);
 }
 
 std::optional<SandboxIdentity> IdentityCheckStore::Identity(const std::string& token) const {
+  const std::string holder = Holder(token);
   std::lock_guard lock(mu_);
-  auto it = identities_.find(token);
+  auto it = identities_.find(holder);
   return it == identities_.end() ? std::nullopt : std::optional(it->second);
 }
 
 std::optional<SandboxVietnamIdentity> IdentityCheckStore::VietnamIdentity(const std::string& token) const {
+  const std::string holder = Holder(token);
   std::lock_guard lock(mu_);
-  auto it = vietnam_identities_.find(token);
+  auto it = vietnam_identities_.find(holder);
   return it == vietnam_identities_.end() ? std::nullopt : std::optional(it->second);
 }
 
@@ -44,25 +64,29 @@ void IdentityCheckStore::SetVerdict(const std::string& idcard, std::string statu
 }
 
 int64_t IdentityCheckStore::PurchasedAmount(const std::string& token) const {
+  const std::string holder = Holder(token);
   std::lock_guard lock(mu_);
-  auto it = purchased_.find(token);
+  auto it = purchased_.find(holder);
   return it == purchased_.end() ? 0 : it->second;
 }
 
 int64_t IdentityCheckStore::GameTime(const std::string& token) const {
+  const std::string holder = Holder(token);
   std::lock_guard lock(mu_);
-  auto it = game_time_.find(token);
+  auto it = game_time_.find(holder);
   return it == game_time_.end() ? 0 : it->second;
 }
 
 void IdentityCheckStore::SetPurchasedAmount(const std::string& token, int64_t amount) {
+  const std::string holder = Holder(token);
   std::lock_guard lock(mu_);
-  purchased_[token] = amount;
+  purchased_[holder] = amount;
 }
 
 void IdentityCheckStore::SetGameTime(const std::string& token, int64_t seconds) {
+  const std::string holder = Holder(token);
   std::lock_guard lock(mu_);
-  game_time_[token] = seconds;
+  game_time_[holder] = seconds;
 }
 
 std::vector<std::string> IdentityCheckStore::HolidayFileDigests() const {

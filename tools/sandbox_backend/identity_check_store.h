@@ -7,7 +7,9 @@
 //   identity.script.FailNext("/Idcheck/GetIdentity", 500, "down");     // scripts: service_script.h
 //
 // Accounts are told apart by the request's bearer token; a request without one is refused
-// with 401, as the service does. Validate judges a China identity-card number by itself: one
+// with 401, as the service does. What the store holds belongs to the account behind the token
+// when the account service knows it (SetAccountResolver), so the player's next session finds
+// its identity again; a token no account owns (tests that script a token) holds it itself. Validate judges a China identity-card number by itself: one
 // of 18 characters with a valid check digit and birth date passes and gives that birthday (an
 // adult or a minor as the number says), anything else is rejected, and a verdict set for the
 // number wins. A Vietnam submission passes when it names a person and a number. An identity
@@ -17,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -55,6 +58,11 @@ class IdentityCheckStore {
  public:
   IdentityCheckStore();
 
+  // The account id of a session token, or none; set before the server serves.
+  void SetAccountResolver(std::function<std::optional<int64_t>(const std::string& token)> resolve);
+  // The key under which a token's records are held: "account:<id>", or the token itself.
+  std::string Holder(const std::string& token) const;
+
   void SetIdentity(const std::string& token, SandboxIdentity identity);
   void SetVietnamIdentity(const std::string& token, SandboxVietnamIdentity identity);
   std::optional<SandboxIdentity> Identity(const std::string& token) const;
@@ -85,6 +93,8 @@ class IdentityCheckStore {
   friend struct IdentityRoutes;
 
   mutable std::mutex mu_;
+  std::function<std::optional<int64_t>(const std::string& token)> resolve_;
+  // By holder.
   std::map<std::string, SandboxIdentity> identities_;
   std::map<std::string, SandboxVietnamIdentity> vietnam_identities_;
   std::map<std::string, std::string> verdicts_;

@@ -15,6 +15,7 @@
 namespace Korvane::Sandbox {
 
 struct IdentityRoutes {
+  // token: the holder of the request's bearer token (IdentityCheckStore::Holder).
   using Handler = void (*)(IdentityCheckStore& store, const std::string& token, const nlohmann::json& body,
                            httplib::Response& response);
 
@@ -166,7 +167,7 @@ struct IdentityRoutes {
                 auto body = request.body.empty() ? nlohmann::json::object()
                                                  : nlohmann::json::parse(request.body, nullptr, false);
                 if (body.is_discarded() || !body.is_object()) return ReplyError(answer, 400, 1, "参数错误");
-                handler(store, token, body, answer);
+                handler(store, store.Holder(token), body, answer);
               });
             }};
   }

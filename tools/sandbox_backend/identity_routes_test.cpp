@@ -5,6 +5,9 @@
 
 #include <optional>
 
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
 #include "agent_hub/util/file_util.h"
 #include "identity_check_store.h"
 #include "platform/android/default_android_side.h"
@@ -162,6 +165,32 @@ TEST_F(SandboxIdentityCheckTest, PurchaseTotalsPlayTimeAndTheSessionAndVietnamCa
     ASSERT_EQ(calls.size(), 1u) << route;
     EXPECT_EQ(calls[0].authorization, "Bearer player-1");
   }
+}
+
+// A guest signing in again gets a new session token: the identity is the account's, not the
+// session's.
+TEST_F(SandboxIdentityCheckTest, AnIdentityBelongsToTheAccountSoItsNextSessionFindsIt) {
+  httplib::Client accounts("127.0.0.1", sandbox.Port());
+  auto sessionOf = [&](const std::string& guestId) {
+    const nlohmann::json credential = {{"UniqueId", "device-1"}, {"guestId", guestId}};
+    const nlohmann::json body = {{"loginType", "Guest"}, {"credential", credential.dump()}};
+    auto reply = accounts.Post("/UserAuth/Login", body.dump(), "application/json");
+    EXPECT_TRUE(reply && reply->status == 200);
+    return reply ? nlohmann::json::parse(reply->body)["session"]["token"].get<std::string>() : std::string();
+  };
+  const std::string first = sessionOf("guest-a");
+  const std::string second = sessionOf("guest-a");
+  ASSERT_NE(first, second);
+  SignIn(first);
+  ValueOf(client->ValidateAsync(ValidateRequest{.Idcard = kAdult, .Name = "张三"}));
+  SignIn(second);
+  auto held = ValueOf(client->GetIdentityAsync());
+  ASSERT_TRUE(held.User);
+  EXPECT_EQ(held.User->Name, "张三");
+  EXPECT_EQ(store.Identity(first)->idcard, kAdult) << "scripting by either token reaches the account's records";
+
+  SignIn(sessionOf("guest-b"));
+  EXPECT_EQ(FailureOf(client->GetIdentityAsync()).StatusCode(), 404) << "another account has none";
 }
 
 TEST_F(SandboxIdentityCheckTest, TheHolidayFileComesWithoutTheTokenAndIsUnchangedTheSecondTime) {

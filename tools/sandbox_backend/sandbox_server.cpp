@@ -19,6 +19,11 @@ SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const st
   Mount(server_, SandboxRoutes(), state_);
   // The messages of the account service go to the same log, as a test mailbox shows them.
   accounts_ = AddAccountRoutes(server_, std::move(requestLog));
+  // Identities belong to accounts: the player's next session finds its identity again.
+  state_->identity.SetAccountResolver([accounts = std::weak_ptr<AccountStore>(accounts_)](const std::string& token) {
+    auto store = accounts.lock();
+    return store ? store->AccountOf(token) : std::nullopt;
+  });
 }
 
 SandboxServer::~SandboxServer() {

@@ -1,0 +1,389 @@
+// The anti-addiction check after sign-in and the purchase gate, over the real policies against
+// the sandbox's identity-check routes, with the manual clock and the UI driver.
+#include "real_name/anti_addiction_client.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/state/sdk_events.h"
+#include "accounts/sdk/testing/account_environment.h"
+#include "accounts/ui/testing/account_ui_environment.h"
+#include "agent_hub/config/sdk_config_manager.h"
+#include "identity_check_store.h"
+#include "platform/android/default_android_side.h"
+#include "platform/base/settings.h"
+#include "platform/engine/application.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/text.h"
+#include "real_name/anti_addiction_policy_china_mainland.h"
+#include "real_name/anti_addiction_policy_vietnam.h"
+#include "real_name/anti_addiction_poller.h"
+#include "real_name/anti_addiction_view.h"
+#include "real_name/real_name_cache_manager.h"
+#include "real_name/real_name_client.h"
+#include "real_name/real_name_config_manager.h"
+#include "real_name/real_name_settings.h"
+#include "real_name/server_time_poller.h"
+#include "real_name/testing/await_value.h"
+#include "testing/golden.h"
+#include "sandbox_server.h"
+#include "testing/log_capture.h"
+#include "testing/test_engine.h"
+
+namespace Korvane::RealName::Client {
+namespace {
+
+using Halvern::Config::AntiAddictionCheckPolicy;
+using Halvern::Config::UniversalSdkType;
+using Platform::DateTime;
+using Testing::AwaitValue;
+using UI::AntiAddictionView;
+using ::testing::HasSubstr;
+
+constexpr const char* kToken = "player-1";
+constexpr int64_t kUserId = 1001;
+constexpr const char* kView = "AntiAddictionView(Clone)";
+constexpr const char* kLoginReport = "/Idcheck/LoginHistoryVN";
+constexpr const char* kGameTime = "/Idcheck/GetGameTime";
+
+DateTime China(int year, int month, int day, int hour = 0, int minute = 0) {
+  return DateTime(year, month, day, hour, minute, 0, 0, 8 * 60);
+}
+DateTime Vn(int year, int month, int day, int hour = 0, int minute = 0) {
+  return DateTime(year, month, day, hour, minute, 0, 0, 7 * 60);
+}
+
+class AntiAddictionTest : public ::testing::Test {
+ protected:
+  AntiAddictionTest() {
+    Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
+    sandbox.Bind(0);
+    sandbox.Start();
+    http->DefaultHeaders().Set("Authorization", std::string("Bearer ") + kToken);
+    // A loopback address has none of the gateway suffixes: the policies' switch keeps it.
+    realName->Client->SetBaseUrl(sandbox.BaseUrl());
+    Config::RealNameSettings::Define();
+    Platform::Settings::Override(std::string(Config::RealNameSettings::kContentHostKey), sandbox.BaseUrl() + "/game");
+    config->Id = "2";
+    config->Distro.AntiAddictionChannelConfig.emplace();
+    auto& settings = *config->Distro.AntiAddictionChannelConfig;
+    settings.isEnabled = true;
+    settings.UIOption = {.isShowExitButton = true, .isShowLogoutButton = true};
+    settings.relationConfig = {{UniversalSdkType::AccountName, AntiAddictionCheckPolicy::KorvaneChinaMainland},
+                               {UniversalSdkType::Email, AntiAddictionCheckPolicy::KorvaneVietnam},
+                               {UniversalSdkType::Guest, AntiAddictionCheckPolicy::ThirdPartyChannel}};
+    Halvern::Config::SdkConfigManager::gameConfig(config);
+    SignIn();
+    Services::Accounts::Sdk::SdkEvents::ShouldShowAntiAddictionView.Add(
+        [this](const std::string& extra) { events.push_back("show '" + extra + "'"); });
+    Services::Accounts::Sdk::SdkEvents::ShouldCloseAntiAddictionView.Add(
+        [this](const std::string& extra) { events.push_back("close '" + extra + "'"); });
+  }
+
+  void SignIn() {
+    auto reply = Platform::Json::Parse<Services::UserAuthService::LoginReply>(
+        Services::Accounts::Testing::AccountEnvironment::LoginReplyJson(kUserId, kToken));
+    account.Manager()->Login(UniversalSdkType::AccountName, reply);
+  }
+  Halvern::Config::AntiAddictionChannelConfig& Settings() { return *config->Distro.AntiAddictionChannelConfig; }
+  Sandbox::IdentityCheckStore& Identity() { return sandbox.State().identity; }
+  void SetNow(const DateTime& now) { Utils::ServerTimePoller::Instance()->SetServerTime(now); }
+  void LoginBy(UniversalSdkType type) { account.Manager()->State()->Session.LoginBy = type; }
+  // A verified player born on 1 January, of that age in 2026.
+  void Player(int age) {
+    realName->SetRunTimeRealNameInfo(
+        {.Uid = std::to_string(kUserId), .BirthDateUnixTime = China(2026 - age, 1, 1).ToUnixSeconds()});
+  }
+  std::optional<CheckAntiAddictionStatusAnswer> Check() {
+    return AwaitValue(engine, antiAddiction->CheckStatus(Utils::ServerTimePoller::Instance()->GetCurrentTime()),
+                      {.real_seconds = 10});
+  }
+  // The notice's shown buttons, by their labels, once its first frame wired them.
+  std::vector<std::string> Buttons() {
+    engine.RunFrames(1);
+    std::vector<std::string> shown;
+    for (const char* button : {"quitButton", "changeAccountButton", "confirmButton"}) {
+      const std::string path = std::string(kView) + "/content/buttonGroup/" + button;
+      if (ui.ui.Shown(path)) shown.push_back(ui.ui.TextOf(path));
+    }
+    return shown;
+  }
+  bool Polling() { return Utils::AntiAddictionPoller::Instance()->IsPolling(); }
+
+  // Time moves only where a test moves it: waiting on the loopback service takes none.
+  Platform::Testing::TestEngine engine{{.frame_seconds = 0}};
+  Services::Accounts::Testing::AccountEnvironment account{engine};
+  Services::Accounts::Sdk::UI::Testing::AccountUiEnvironment ui{engine};
+  Sandbox::SandboxServer sandbox{{}};
+  std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
+  std::shared_ptr<RealNameClient> realName = std::make_shared<RealNameClient>(http, sandbox.BaseUrl());
+  std::shared_ptr<AntiAddictionClient> antiAddiction = std::make_shared<AntiAddictionClient>(realName);
+  std::shared_ptr<Halvern::Config::GameConfig> config = std::make_shared<Halvern::Config::GameConfig>();
+  std::vector<std::string> events;
+};
+
+// What the login-time check's answer does: the notice (acknowledge only), the block (quit and
+// change account), the poller, and the check's own answer.
+TEST_F(AntiAddictionTest, TheLoginCheckShowsAndPollsAsThePolicysAnswerAsks) {
+  const std::vector<std::string> notice = {"我知道了"};
+  const std::vector<std::string> block = {"退出游戏", "切换账号"};
+  struct Case {
+    const char* name;
+    UniversalSdkType loginBy;
+    int age;
+    DateTime now;
+    bool strict;
+    int64_t serverDayTime;
+    int32_t code;  // 0: Ok
+    std::vector<std::string> buttons;  // empty: no notice
+    bool polling;
+  };
+  const Case cases[] = {
+      {"China adult", UniversalSdkType::AccountName, 30, China(2026, 3, 2, 12), false, 0, 0, {}, false},
+      {"China minor in the allowed hour", UniversalSdkType::AccountName, 15, China(2026, 3, 6, 20, 30), false, 0, 0,
+       {}, true},
+      {"China minor outside it", UniversalSdkType::AccountName, 15, China(2026, 3, 2, 12), false, 0, 505, notice, false},
+      {"China minor outside it, strict", UniversalSdkType::AccountName, 15, China(2026, 3, 2, 12), true, 0, 505, block,
+       true},
+      {"Vietnam user of 17", UniversalSdkType::Email, 17, Vn(2026, 3, 10, 12), false, 0, 1012, block, false},
+      {"Vietnam 9500 s today", UniversalSdkType::Email, 30, Vn(2026, 3, 10, 12), false, 9500, 0, notice, true},
+      {"Vietnam 10800 s today", UniversalSdkType::Email, 30, Vn(2026, 3, 10, 12), false, 10800, 1014, block, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (auto view = AntiAddictionView::Current()) view->DoDestroy();
+    Utils::AntiAddictionPoller::Instance()->PausePolling();
+    engine.RunFrames(1);
+    LoginBy(c.loginBy);
+    Settings().isStrict = c.strict;
+    SetNow(c.now);
+    Player(c.age);
+    Identity().SetGameTime(kToken, c.serverDayTime);
+
+    auto answer = Check();
+    ASSERT_TRUE(answer);
+    if (c.code == 0) {
+      EXPECT_TRUE((*answer)->IsOk()) << (*answer)->Error().RawMessage.value_or("");
+      if ((*answer)->IsOk()) EXPECT_EQ((*answer)->Data().RawMessage, "AntiAddiction Check Success");
+    } else {
+      ASSERT_FALSE((*answer)->IsOk());
+      EXPECT_EQ((*answer)->Error().StatusCode, c.code);
+    }
+    EXPECT_EQ(antiAddiction->GetGameTimeFromServer, c.serverDayTime);
+    if (c.buttons.empty()) {
+      EXPECT_FALSE(AntiAddictionView::Current());
+    } else {
+      ASSERT_TRUE(AntiAddictionView::Current());
+      EXPECT_EQ(Buttons(), c.buttons);
+      if (!(*answer)->IsOk())
+        EXPECT_EQ(ui.ui.TextOf(std::string(kView) + "/content/description/label"),
+                  (*answer)->Error().LocalizationMessage.value_or(""));
+    }
+    EXPECT_EQ(Polling(), c.polling);
+  }
+}
+
+// The block's and the notice's buttons, and what each press does.
+TEST_F(AntiAddictionTest, TheRefusalsButtonsQuitChangeTheAccountOrAcknowledge) {
+  struct Case {
+    bool strict;
+    const char* press;
+  };
+  // Quitting ends the engine's run: last.
+  for (const Case& c : {Case{false, "我知道了"}, Case{true, "切换账号"}, Case{true, "退出游戏"}}) {
+    SCOPED_TRACE(c.press);
+    if (!account.Manager()->HasLoggedIn()) SignIn();
+    events.clear();
+    Settings().isStrict = c.strict;
+    SetNow(China(2026, 3, 2, 12));
+    Player(15);
+    auto answer = Check();
+    ASSERT_TRUE(answer && !(*answer)->IsOk());
+    engine.RunFrames(1);
+    EXPECT_EQ(events, std::vector<std::string>{"show ''"});
+    ui.ui.Press(c.press);
+    const std::string press = c.press;
+    if (press == "退出游戏") {
+      EXPECT_TRUE(Platform::Application::QuitRequested());
+    } else {
+      engine.RunFrames(1);
+      EXPECT_FALSE(ui.ui.TryFind(kView));
+      EXPECT_EQ(events, (std::vector<std::string>{"show ''", "close ''"}));
+      EXPECT_EQ(account.Manager()->HasLoggedIn(), press == "我知道了") << "change account signs the player out";
+    }
+  }
+}
+
+TEST_F(AntiAddictionTest, TheNoticeOutlines) {
+  Settings().isStrict = false;
+  SetNow(China(2026, 3, 2, 12));
+  Player(15);
+  ASSERT_TRUE(Check());
+  engine.RunFrames(1);
+  const std::string text = AntiAddictionView::Current()->description->GetText();
+  EXPECT_THAT(text, HasSubstr("未成年人只能在周五、周六、周日和法定节假日的20时至21时进行游戏"));
+  Platform::Testing::ExpectGolden(GOLDEN_DIR, "anti_addiction_notice",
+                                  Platform::UI::Outline(*AntiAddictionView::Current()->Object()));
+  // A second show keeps the one view and changes its text and buttons.
+  auto again = AntiAddictionView::Show("今日游戏时间已用完", false);
+  EXPECT_EQ(again, AntiAddictionView::Current());
+  EXPECT_EQ(ui.ui.FindAll(kView).size(), 1u);
+  Platform::Testing::ExpectGolden(GOLDEN_DIR, "anti_addiction_block", Platform::UI::Outline(*again->Object()));
+  // With both of the distro's options off a block has no button at all.
+  Settings().UIOption = {.isShowExitButton = false, .isShowLogoutButton = false};
+  AntiAddictionView::Show("今日游戏时间已用完", false);
+  EXPECT_TRUE(Buttons().empty());
+  EXPECT_EQ(events, (std::vector<std::string>{"show ''", "show ''", "show ''"}));
+}
+
+// The poller's check shows what its answer asks for too, in a later frame.
+TEST_F(AntiAddictionTest, ThePollersCheckShowsTheBlockAgainWhileTheRefusalHolds) {
+  SetNow(China(2026, 3, 2, 12));
+  Player(15);
+  ASSERT_TRUE(Check());
+  ASSERT_TRUE(AntiAddictionView::Current());
+  ASSERT_TRUE(Polling());
+  AntiAddictionView::Current()->DoDestroy();
+  engine.Advance(31);
+  engine.RunFrames(3);
+  ASSERT_TRUE(AntiAddictionView::Current()) << "the check 30 s later refuses again";
+  EXPECT_EQ(Buttons(), (std::vector<std::string>{"退出游戏", "切换账号"}));
+}
+
+// Every check installs a policy of its own and opens a play record at its server time.
+TEST_F(AntiAddictionTest, TwoVietnamChecksOpenTwoPlayRecords) {
+  LoginBy(UniversalSdkType::Email);
+  Player(30);
+  const DateTime first = Vn(2026, 3, 10, 12);
+  SetNow(first);
+  ASSERT_TRUE(Check());
+  const auto policy = antiAddiction->CurrenAntiAddictionPolicy;
+  EXPECT_EQ(antiAddiction->StartUnixTime, first.ToUnixSeconds());
+  // Twenty minutes played, on both clocks (the poller finds nothing to repair).
+  engine.Advance(1200);
+  SetNow(Vn(2026, 3, 10, 12, 20));
+  ASSERT_TRUE(Check());
+  EXPECT_NE(antiAddiction->CurrenAntiAddictionPolicy, policy);
+  EXPECT_EQ(antiAddiction->StartUnixTime, Vn(2026, 3, 10, 12, 20).ToUnixSeconds());
+  auto item = Config::RealNameCacheManager::Instance().LoadAntiAddictionCacheDataByUid(
+      std::to_string(kUserId), AntiAddictionPolicy::AntiAddictionPolicy_Vietnam::AntiAddictionCachePath());
+  ASSERT_TRUE(item);
+  std::vector<int64_t> starts;
+  for (const auto& record : item->PlaytimeRecords) starts.push_back(record.StartUnix);
+  EXPECT_EQ(starts, (std::vector<int64_t>{first.ToUnixSeconds(), Vn(2026, 3, 10, 12, 20).ToUnixSeconds()}));
+}
+
+TEST_F(AntiAddictionTest, OffPassesAtOnceAndOnlyAVietnamLoginTypeStillReportsTheLogin) {
+  Settings().isEnabled = false;
+  for (auto [loginBy, reports] : {std::pair{UniversalSdkType::AccountName, 0u}, std::pair{UniversalSdkType::Email, 1u}}) {
+    SCOPED_TRACE(static_cast<int>(loginBy));
+    LoginBy(loginBy);
+    Utils::AntiAddictionPoller::Instance()->StartPolling(realName, antiAddiction);
+    const size_t before = Identity().script.CallCount(kLoginReport);
+    std::optional<CheckAntiAddictionStatusAnswer> answer;
+    antiAddiction->CheckStatus(DateTime::FromUnixSeconds(0)).Subscribe([&](const auto& a) { answer = a; });
+    ASSERT_TRUE(answer) << "at once, without a frame";
+    ASSERT_TRUE((*answer)->IsOk());
+    EXPECT_EQ((*answer)->Data().RawMessage, "AntiAddiction Is Not Open,Default Pass AntiAddiction Detect");
+    EXPECT_EQ((*answer)->Data().LocalizationMessage, "防沉迷检查通过");
+    EXPECT_FALSE(Polling());
+    EXPECT_EQ(antiAddiction->CurrenAntiAddictionPolicy->TypeName(),
+              Platform::TypeFullName<AntiAddictionPolicy::AntiAddictionPolicy_NoLimit>());
+    engine.RunUntil([&] { return Identity().script.CallCount(kLoginReport) >= before + reports; }, {.real_seconds = 10});
+    engine.RunFrames(3);
+    EXPECT_EQ(Identity().script.CallCount(kLoginReport), before + reports);
+  }
+  EXPECT_EQ(Identity().script.CallCount(kGameTime), 0u);
+}
+
+TEST_F(AntiAddictionTest, AGameTimeFetchThatDoesNotAnswerInThreeSecondsCountsAsNone) {
+  Platform::Testing::LogCapture log;
+  LoginBy(UniversalSdkType::Email);
+  SetNow(Vn(2026, 3, 10, 12));
+  Player(30);
+  Identity().SetGameTime(kToken, 10800);  // would refuse
+  Identity().script.DelayNext(kGameTime, std::chrono::milliseconds(500));
+  std::optional<CheckAntiAddictionStatusAnswer> answer;
+  antiAddiction->CheckStatus(Utils::ServerTimePoller::Instance()->GetCurrentTime()).Subscribe([&](const auto& a) {
+    answer = a;
+  });
+  engine.RunFrames(1);
+  EXPECT_FALSE(answer);
+  engine.Advance(3.1);
+  ASSERT_TRUE(engine.RunUntil([&] { return answer.has_value(); }, {.real_seconds = 10}));
+  EXPECT_TRUE((*answer)->IsOk());
+  EXPECT_EQ(antiAddiction->GetGameTimeFromServer, 0);
+  EXPECT_TRUE(log.Contains("[MT] CheckStatus Get Game Time Timeout"));
+}
+
+// What the gate answers before a policy is installed, for a policy that does not offer the
+// check, and for a client that is gone.
+TEST_F(AntiAddictionTest, TheGatesAnswersWithoutAPolicyOrAnOfferedCheck) {
+  struct Case {
+    const char* name;
+    bool enabled;
+    std::function<void()> arrange;
+    bool ok;
+    int32_t code;
+    bool notice;
+  };
+  const Case cases[] = {
+      {"no policy, anti-addiction off", false, [] {}, true, -1, false},
+      {"no policy, anti-addiction on", true, [] {}, false, 1016, true},
+      {"no limit", true,
+       [&] { antiAddiction->SetAntiAddictionPolicy(std::make_shared<AntiAddictionPolicy::AntiAddictionPolicy_NoLimit>()); },
+       true, 0, false},
+      {"the channel's own rules", true,
+       [&] { antiAddiction->SetAntiAddictionPolicy(std::make_shared<AntiAddictionPolicy::AntiAddictionPolicy_Channel>()); },
+       false, 502, true},
+      {"the client is gone", true, [&] { antiAddiction.reset(); }, false, 1016, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (auto view = AntiAddictionView::Current()) view->DoDestroy();
+    Settings().isEnabled = c.enabled;
+    c.arrange();
+    auto answer = AwaitValue(engine, RealNameStateManager::Instance().CanPurchase(600));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ((*answer)->IsOk(), c.ok);
+    EXPECT_EQ(c.ok ? (*answer)->Data().StatusCode : (*answer)->Error().StatusCode, c.code);
+    engine.RunFrames(2);
+    EXPECT_EQ(AntiAddictionView::Current() != nullptr, c.notice);
+    if (c.notice) {
+      EXPECT_EQ(Buttons(), std::vector<std::string>{"我知道了"});
+      EXPECT_EQ(ui.ui.TextOf(std::string(kView) + "/content/description/label"), (*answer)->Error().LocalizationMessage);
+    }
+  }
+}
+
+TEST_F(AntiAddictionTest, TheChannelsOwnRulesAtLoginAnswer502WithoutBlockingOrPolling) {
+  LoginBy(UniversalSdkType::Guest);
+  Player(15);
+  auto answer = Check();
+  ASSERT_TRUE(answer && !(*answer)->IsOk());
+  EXPECT_EQ((*answer)->Error().StatusCode, 502);
+  EXPECT_EQ((*answer)->Error().RawMessage, "NotImplemented");
+  EXPECT_FALSE(AntiAddictionView::Current());
+  EXPECT_FALSE(Polling());
+}
+
+TEST_F(AntiAddictionTest, TheGameLogicsCheckWithoutAnIdentityRefusesAtOnceWithoutShowingOrPolling) {
+  antiAddiction->SetAntiAddictionPolicy(std::make_shared<AntiAddictionPolicy::AntiAddictionPolicy_ChinaMainLand>());
+  for (bool strict : {false, true}) {
+    Settings().isStrict = strict;
+    std::optional<AntiAddictionPolicy::CanPlayAnswer> answer;
+    antiAddiction->CanPlayNoStrict(realName).Subscribe([&](const auto& a) { answer = a; });
+    ASSERT_TRUE(answer);
+    ASSERT_FALSE((*answer)->IsOk());
+    EXPECT_EQ((*answer)->Error().StatusCode, 1016);
+    EXPECT_EQ((*answer)->Error().NeedAntiAddictionPoller, strict);
+    EXPECT_EQ((*answer)->Error().JustNotice, !strict);
+    engine.RunFrames(2);
+    EXPECT_FALSE(AntiAddictionView::Current());
+    EXPECT_FALSE(Polling());
+  }
+}
+
+}  // namespace
+}  // namespace Korvane::RealName::Client
