@@ -157,9 +157,7 @@ class HandlerList<R(Args...)> {
   // least one handler ran to its end (false without handlers).
   bool InvokeGuarded(std::string_view text, Args... args) const {
     bool handled = false;
-    // Held by name: a handler that changes the list must not free the one being run.
-    const auto list = Snapshot();
-    for (const auto& handler : *list) {
+    for (const auto& handler : *Snapshot()) {
       try {
         handler(args...);
         handled = true;
