@@ -148,7 +148,9 @@ class VietnamFlowTest : public ::testing::Test {
     return Config::RealNameCacheManager::Instance().LoadRealNameCacheDataByUid(std::to_string(kUserId), path).has_value();
   }
 
-  Platform::Testing::TestEngine engine{{.frame_seconds = 0.1}};
+  // Frames of ordinary length: longer ones run out the lookups' time limits (in engine time)
+  // while a loaded machine is still answering them on loopback.
+  Platform::Testing::TestEngine engine;
   Services::Accounts::Testing::AccountEnvironment account{engine};
   Services::Accounts::Sdk::UI::Testing::AccountUiEnvironment env{engine};
   Services::Accounts::Testing::RecordingUi hubs;

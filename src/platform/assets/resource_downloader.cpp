@@ -148,16 +148,16 @@ FireAndForget RunSlot(std::shared_ptr<ResourceDownloaderOperation::Job> job) {
     DownloadUpdateData update{.PackageName = job->package,
                               .TotalDownloadCount = static_cast<int32_t>(job->items.size()),
                               .TotalDownloadBytes = job->total_bytes};
-    {
-      std::lock_guard lock(job->mu);
-      ++job->done;
-      job->done_bytes += static_cast<int64_t>(item->size);
-      update.CurrentDownloadCount = job->done;
-      update.CurrentDownloadBytes = job->done_bytes;
-    }
+    std::lock_guard lock(job->mu);
+    ++job->done;
+    job->done_bytes += static_cast<int64_t>(item->size);
+    update.CurrentDownloadCount = job->done;
+    update.CurrentDownloadBytes = job->done_bytes;
     update.Progress = job->total_bytes > 0 ? static_cast<float>(static_cast<double>(update.CurrentDownloadBytes) /
                                                                 static_cast<double>(job->total_bytes))
                                            : 1.0f;
+    // Posted under the lock: slots that finish together still report their counts in the order
+    // they grew, so the progress never goes back.
     PostCallback(job->owner, &ResourceDownloaderOperation::DownloadUpdateCallback, std::move(update));
   }
   bool last = false, failed = false;

@@ -378,7 +378,9 @@ TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
 
   // A time limit that runs out while the body streams is the body's failure too.
   Gate stalled;
-  server.Reply("GET", "/slow", HeldReply(stalled, 200, "{}"));
+  // Once, so the server hands the held reply over without copying its 24 MB first: a copy
+  // under a slow build could itself outlast the limit before the head goes out.
+  server.ReplyOnce("GET", "/slow", HeldReply(stalled, 200, "{}"));
   client.SetTimeout(300ms);
   HttpResponse slow = Await(client.SendAsync(headers_read("slow")));
   stalled.Open();

@@ -9,6 +9,7 @@
 #include "platform/base/settings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/time.h"
+#include "platform/rx/testing/test_recorder.h"
 
 namespace Korvane::Services::Accounts::Features {
 namespace {
@@ -75,7 +76,11 @@ TEST(ListSku, AFailedListingIsNotCachedAndStillMakesTheModuleReady) {
 }
 
 TEST(ListSku, TheFourthListingInAWindowIsThrottledAndSoIsEveryOneOfTheNextSixSeconds) {
-  PaymentEnvironment env(Testing::kScriptedSetup);
+  // Still frames: the frames that wait for the loopback replies must not use up the one-second
+  // window, however slow the machine.
+  Testing::PaymentSetup setup = Testing::kScriptedSetup;
+  setup.engine = Platform::Rx::Testing::StillFrames();
+  PaymentEnvironment env(setup);
   for (int i = 0; i < 8; ++i) ScriptedPayAgent::Current().meta.push_back(Meta{.isOk = true});
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(env.AwaitOne(env.payment->ListSku(true))->IsOk());
   auto refused = env.AwaitOne(env.payment->ListSku(true));
@@ -83,9 +88,9 @@ TEST(ListSku, TheFourthListingInAWindowIsThrottledAndSoIsEveryOneOfTheNextSixSec
   EXPECT_EQ(refused->Error().Error, ListSkuErrorKind::ListSkutThrottled);
   EXPECT_THAT(Platform::DescribeException(refused->Error().Exception), ::testing::HasSubstr("调用接口太频繁！"));
   EXPECT_EQ(env.Pay().script.CallCount(kListSku), 3u);
-  env.engine.RunFor(5);
+  Platform::Rx::Testing::Step(env.engine, 5);
   EXPECT_EQ(env.AwaitOne(env.payment->ListSku(true))->Error().Error, ListSkuErrorKind::ListSkutThrottled);
-  env.engine.RunFor(1.5);
+  Platform::Rx::Testing::Step(env.engine, 1.5);
   EXPECT_TRUE(env.AwaitOne(env.payment->ListSku(true))->IsOk());
 }
 

@@ -131,6 +131,9 @@ bool FakeMqttClient::IsConnected() const {
 }
 
 Task<ConnectResult> FakeMqttClient::ConnectAsync(const ClientOptions& options, CancellationToken ct) {
+  // As the real client does: a connect cancelled before it began never reaches the broker, so a
+  // session stopped just as its loop came round records no attempt.
+  if (ct.IsCancellationRequested()) return Task<ConnectResult>::FromCanceled();
   ConnectAnswer answer;
   {
     std::lock_guard lock(mu_);

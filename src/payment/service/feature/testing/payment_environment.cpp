@@ -20,7 +20,7 @@ std::string GameConfig(const PaymentSetup& setup) {
 
 }  // namespace
 
-PaymentEnvironment::PaymentEnvironment(PaymentSetup setup) : setup_(std::move(setup)) {
+PaymentEnvironment::PaymentEnvironment(PaymentSetup setup) : engine(setup.engine), setup_(std::move(setup)) {
   sandbox.Bind(0);
   sandbox.Start();
   Start();

@@ -34,6 +34,7 @@ struct PaymentSetup {
   std::string pay_type = "HuaWei";    // the distro's pay type
   int universal_type = 32;            // the agent's universal SDK type
   bool disable_loading_screen = true;
+  Platform::Testing::TestEngineOptions engine;
 };
 
 // The programmable agent of scripted_pay_agent.h, as a store channel (filtered restores).
