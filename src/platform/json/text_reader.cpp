@@ -4,9 +4,6 @@
 #include <cstring>
 #include <deque>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -14,10 +11,14 @@
 #include "platform/base/errors.h"
 #include "platform/base/utf8.h"
 #include "platform/json/ordered_map.h"
+#include "platform/json/text_scan.h"
+#include "platform/json/text_stream.h"
 
 namespace Platform::Json {
 
 namespace od = simdjson::ondemand;
+using detail::IsSpace;
+using detail::TextBase;
 
 namespace {
 
@@ -31,34 +32,9 @@ struct SharedParser {
 };
 thread_local SharedParser t_shared;
 
-bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-
 std::string_view TrimEnd(std::string_view token) {
   while (!token.empty() && IsSpace(token.back())) token.remove_suffix(1);
   return token;
-}
-
-// The first '"', '\' or control character at or after p, or limit when there is none before it.
-const char* FindStringStop(const char* p, const char* limit) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x1F);
-  for (; limit - p >= 16; p += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                                 _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
-    int mask = _mm_movemask_epi8(stops);
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-  }
-#endif
-  while (p < limit && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
-  return p;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Appends members to an object of a document being built: a repeated key keeps its first place
@@ -96,94 +72,6 @@ class ObjectBuilder {
   Document::object_t& object_;
   Platform::detail::HashIndex index_;
   bool indexed_ = false;
-};
-
-// What both ways of reading share: error positions in the caller's text, and strings read
-// where they are.
-struct TextBase {
-  const char* start = nullptr;  // where the caller's text begins in what is read
-  const char* limit = nullptr;  // where what is read ends
-  size_t skipped = 0;
-
-  size_t Offset(const char* at) const {
-    return (at < start ? 0 : static_cast<size_t>(at - start)) + skipped;
-  }
-  [[noreturn]] void Fail(std::string_view what, const char* at) const {
-    std::string message = "The JSON text is malformed: " + std::string(what);
-    if (at) message += " at byte " + std::to_string(Offset(at));
-    throw JsonReaderException(message + ".");
-  }
-
-  // The body of a string whose opening quote is at quote; end gets the closing quote. A body
-  // with escapes is unescaped into the scratch text that scratch() gives.
-  template <typename Scratch>
-  std::string_view StringBody(const char* quote, const char*& end, Scratch&& scratch) {
-    const char* body = quote + 1;
-    const char* p = FindStringStop(body, limit);
-    if (p < limit && *p == '"') {
-      end = p;
-      return std::string_view(body, static_cast<size_t>(p - body));
-    }
-    return Unescape(quote, p, end, scratch());
-  }
-  [[gnu::noinline]] std::string_view Unescape(const char* quote, const char* p, const char*& end,
-                                              std::string& scratch) {
-    const char* body = quote + 1;
-    scratch.assign(body, static_cast<size_t>(p - body));
-    for (;;) {
-      if (p == limit) Fail("unclosed string", quote);
-      if (*p == '"') break;
-      if (*p != '\\') {
-        if (static_cast<unsigned char>(*p) < 0x20) Fail("unescaped control character in a string", p);
-        const char* next = FindStringStop(p, limit);
-        scratch.append(p, static_cast<size_t>(next - p));
-        p = next;
-        continue;
-      }
-      const char* escape = p;
-      if (limit - p < 2) Fail("unclosed string", quote);
-      switch (p[1]) {
-        case '"': scratch += '"'; break;
-        case '\\': scratch += '\\'; break;
-        case '/': scratch += '/'; break;
-        case 'b': scratch += '\b'; break;
-        case 'f': scratch += '\f'; break;
-        case 'n': scratch += '\n'; break;
-        case 'r': scratch += '\r'; break;
-        case 't': scratch += '\t'; break;
-        case 'u': {
-          uint32_t cp = Hex4(p + 2, escape);
-          p += 4;
-          if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (limit - p < 4 || p[2] != '\\' || p[3] != 'u')
-              Fail("a high surrogate escape must be followed by a low one", escape);
-            uint32_t low = Hex4(p + 4, escape);
-            if (low < 0xDC00 || low > 0xDFFF) Fail("a high surrogate escape must be followed by a low one", escape);
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            p += 6;
-          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            Fail("a low surrogate escape must follow a high one", escape);
-          }
-          Text::AppendUtf8(scratch, cp);
-          break;
-        }
-        default: Fail("invalid escape in a string", escape);
-      }
-      p += 2;
-    }
-    end = p;
-    return scratch;
-  }
-  uint32_t Hex4(const char* p, const char* escape) const {
-    if (limit - p < 4) Fail("\\u must be followed by four hexadecimal digits", escape);
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-      int digit = HexDigit(p[i]);
-      if (digit < 0) Fail("\\u must be followed by four hexadecimal digits", escape);
-      value = value * 16 + static_cast<uint32_t>(digit);
-    }
-    return value;
-  }
 };
 
 }  // namespace
@@ -354,168 +242,6 @@ struct TextReader::State : TextBase {
   Document built;
 };
 
-
-// Large texts are read by a scanner of our own, straight from the text: the parser above indexes
-// every structural character first (four bytes each, more than the text itself for dense
-// records), which is more than such a text's reader may add to its decoded value.
-struct TextReader::Stream : TextBase {
-  struct Frame {
-    bool object = false;
-    bool started = false;
-  };
-
-  explicit Stream(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) {
-      text.remove_prefix(3);
-      skipped = 3;
-    }
-    start = p = text.data();
-    limit = text.data() + text.size();
-    if (!simdjson::validate_utf8(text)) Fail("the text is not valid UTF-8", nullptr);
-    SkipSpace();
-    if (p == limit) Fail("no value", nullptr);
-  }
-
-  // What each byte is to the scanner: tokens (numbers, literals) run until a byte that is not
-  // kToken; counting passes over everything but the kCounted bytes.
-  enum : uint8_t { kToken = 1, kSpace = 2, kQuote = 4, kOpen = 8, kClose = 16, kComma = 32 };
-  static constexpr uint8_t kCounted = kQuote | kOpen | kClose | kComma;
-  static constexpr std::array<uint8_t, 256> kClasses = [] {
-    std::array<uint8_t, 256> classes{};
-    for (int c = 0; c < 256; ++c) classes[c] = kToken;
-    for (unsigned char c : std::string_view(" \t\n\r")) classes[c] = kSpace;
-    classes['"'] = kQuote;
-    classes['['] = classes['{'] = kOpen;
-    classes[']'] = classes['}'] = kClose;
-    classes[','] = kComma;
-    classes[':'] = 0;
-    return classes;
-  }();
-  static uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
-
-  void SkipSpace() {
-    while (p < limit && ClassOf(*p) == kSpace) ++p;
-  }
-  // The end of the token at p: a number or a literal.
-  const char* TokenEnd() const {
-    const char* q = p;
-    while (q < limit && ClassOf(*q) == kToken) ++q;
-    return q;
-  }
-
-  ValueKind KindAt() {
-    switch (*p) {
-      case '{': return ValueKind::Object;
-      case '[': return ValueKind::Array;
-      case '"': return ValueKind::String;
-      case 't': return LiteralKind("true", ValueKind::Boolean, true);
-      case 'f': return LiteralKind("false", ValueKind::Boolean, false);
-      case 'n': return LiteralKind("null", ValueKind::Null, false);
-      default:
-        if (*p == '-' || (*p >= '0' && *p <= '9')) return ValueKind::Number;
-        Fail("invalid value", p);
-    }
-  }
-  ValueKind LiteralKind(std::string_view literal, ValueKind kind, bool value) {
-    const char* end = p + literal.size();
-    if (static_cast<size_t>(limit - p) < literal.size() || std::memcmp(p, literal.data(), literal.size()) != 0 ||
-        (end < limit && ClassOf(*end) == kToken))
-      Fail("invalid literal", p);
-    literal_end = end;
-    boolean = value;
-    return kind;
-  }
-  // Passes over the current value when the codec went on without reading it (a null, mostly).
-  void Settle(TextReader& reader) {
-    if (!consumed) reader.Skip();
-  }
-  void Literal() {
-    p = literal_end;
-    consumed = true;
-  }
-
-  void CheckDepth() {
-    if (frames.size() >= static_cast<size_t>(kMaxDepth)) Fail("nests deeper than 256 levels", p);
-  }
-  // The elements or members of the container opening at p, counted by its commas (and brackets
-  // and quotes) alone, for reserving room: the text is checked as it is read.
-  size_t CountAhead() const {
-    const char* q = p + 1;
-    while (q < limit && ClassOf(*q) == kSpace) ++q;
-    if (q == limit || ClassOf(*q) == kClose) return 0;
-    size_t commas = 0, depth = 0;
-    for (; q < limit; ++q) {
-      uint8_t c = ClassOf(*q);
-      if (!(c & kCounted)) continue;
-      if (c == kQuote) {
-        for (q = FindStringStop(q + 1, limit); q < limit && *q != '"'; q = FindStringStop(q, limit))
-          q += *q == '\\' ? 2 : 1;
-        if (q >= limit) break;
-      } else if (c == kOpen) {
-        ++depth;
-      } else if (c == kClose) {
-        if (depth-- == 0) break;
-      } else if (depth == 0) {
-        ++commas;
-      }
-    }
-    return commas + 1;
-  }
-  size_t Enter(bool object, Count count, bool outermost_allowed) {
-    CheckDepth();
-    bool outermost = count == Count::Outermost && counted_at == kNoCount && outermost_allowed;
-    size_t size = count == Count::Always || outermost ? CountAhead() : 0;
-    frames.push_back({object, false});
-    if (outermost) counted_at = frames.size() - 1;
-    ++p;
-    consumed = true;
-    return size;
-  }
-  void Pop() {
-    ++p;
-    frames.pop_back();
-    if (counted_at == frames.size()) counted_at = kNoCount;
-    consumed = true;
-  }
-  // Moves to the container's next value; false at its end.
-  bool Next(TextReader& reader, char close) {
-    Settle(reader);
-    kind_known = false;
-    Frame& frame = frames.back();
-    SkipSpace();
-    if (p == limit) Fail(close == ']' ? "unclosed array" : "unclosed object", nullptr);
-    if (*p == close) {
-      Pop();
-      return false;
-    }
-    if (frame.started) {
-      if (*p != ',') Fail(close == ']' ? "expected ',' or ']'" : "expected ',' or '}'", p);
-      ++p;
-      SkipSpace();
-      if (p == limit) Fail(close == ']' ? "unclosed array" : "unclosed object", nullptr);
-    }
-    frame.started = true;
-    consumed = false;
-    return true;
-  }
-  std::string& KeyScratch() {
-    while (keys.size() < frames.size()) keys.emplace_back();
-    return keys[frames.size() - 1];
-  }
-
-  const char* p = nullptr;  // the current value, or where reading goes on
-  const char* literal_end = nullptr;
-  bool consumed = false;
-  std::vector<Frame> frames;
-  static constexpr size_t kNoCount = static_cast<size_t>(-1);
-  size_t counted_at = kNoCount;
-  std::deque<std::string> keys;  // unescaped keys, one per depth
-  bool kind_known = false;
-  ValueKind kind = ValueKind::Null;
-  bool boolean = false;
-  std::string scratch;
-  Document built;
-};
 
 TextReader::TextReader(std::string_view text, size_t capacity, Mode mode) {
   if (mode == Mode::Streamed || (mode == Mode::Auto && text.size() > kStreamFrom)) {
