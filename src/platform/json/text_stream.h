@@ -15,8 +15,8 @@
 
 namespace Platform::Json {
 
-// Large texts are read by a scanner of our own, straight from the text: the parser above indexes
-// every structural character first (four bytes each, more than the text itself for dense
+// Large texts are read by a scanner of our own, straight from the text: the indexing parser writes
+// down every structural character first (four bytes each, more than the text itself for dense
 // records), which is more than such a text's reader may add to its decoded value.
 struct TextReader::Stream : detail::TextBase {
   struct Frame {
