@@ -17,8 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,25 @@ extern char** environ;
 
 namespace Platform::WebView::DevTools {
 namespace {
+
+// Whether a process of the group is still there, other than one that has ended and waits to be
+// reaped.
+bool GroupAlive(pid_t group) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const size_t end = line.rfind(')');
+    if (end == std::string::npos || end + 2 >= line.size()) continue;
+    std::istringstream rest(line.substr(end + 2));
+    char state = 0;
+    pid_t parent = 0, pgid = 0;
+    rest >> state >> parent >> pgid;
+    if (pgid == group && state != 'Z' && state != 'X') return true;
+  }
+  return false;
+}
 
 constexpr auto kCloseGrace = std::chrono::seconds(2);
 
@@ -191,6 +212,11 @@ void Browser::Io::Run() {
   }
   KillGroup();
   if (!reaped) ::waitpid(pid, nullptr, 0);
+  // The kernel ends the group's other processes as it gets to them: a shutdown waits, briefly,
+  // until none is left running.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (GroupAlive(pid) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   finished = true;
   End();
 }
