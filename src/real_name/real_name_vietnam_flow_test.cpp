@@ -128,7 +128,8 @@ class VietnamFlowTest : public ::testing::Test {
     const auto& args = made.back().args;
     return DateTime(args.at(3).Int(), args.at(4).Int() + 1, args.at(5).Int());
   }
-  size_t Pickers() { return Platform::Android::FakeAndroid::Get().Calls("android.app.DatePickerDialog", "<init>").size(); }
+  // Pickers shown so far: a picker is made, then shown on the UI thread, and only then answers.
+  size_t Pickers() { return side->ShownDatePickers(); }
   // Opens the row's picker from one of its buttons and picks the date (month from 1).
   void Pick(const std::string& row, const std::string& input, DateTime date) {
     const size_t before = Pickers();
