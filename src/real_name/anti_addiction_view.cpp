@@ -100,16 +100,9 @@ void AntiAddictionView::OnEnable() {
 void AntiAddictionView::OnDisable() { language_.Reset(); }
 
 void AntiAddictionView::OnStart() {
-  std::weak_ptr<Component> weak = weak_from_this();
-  auto wire = [weak](const std::shared_ptr<Platform::UI::Button>& button, void (AntiAddictionView::*press)()) {
-    if (!button) return;
-    button->OnClick().Add([weak, press] {
-      if (auto view = std::static_pointer_cast<AntiAddictionView>(weak.lock())) ((*view).*press)();
-    });
-  };
-  wire(quitButton, &AntiAddictionView::OnQuit);
-  wire(changeAccountButton, &AntiAddictionView::OnChangeAccount);
-  wire(confirmButton, &AntiAddictionView::OnConfirm);
+  detail::OnPress(*this, quitButton, &AntiAddictionView::OnQuit);
+  detail::OnPress(*this, changeAccountButton, &AntiAddictionView::OnChangeAccount);
+  detail::OnPress(*this, confirmButton, &AntiAddictionView::OnConfirm);
 }
 
 void AntiAddictionView::Refresh() {

@@ -2,14 +2,15 @@
 // SDK canvas, and raising the account SDK's view events. Internal to the real-name module.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/scene_object.h"
+#include "platform/ui/selectable.h"
 
 namespace Platform::UI {
-class Button;
 class InputField;
 class Text;
 }  // namespace Platform::UI
@@ -27,6 +28,17 @@ void Raise(ViewEvent event, const std::string& extra);
 std::shared_ptr<Platform::UI::Button> ButtonAt(Platform::SceneObject& root, std::string_view path);
 std::shared_ptr<Platform::UI::InputField> InputAt(Platform::SceneObject& root, std::string_view path);
 std::shared_ptr<Platform::UI::Text> TextAt(Platform::SceneObject& root, std::string_view path);
+
+// Each click of button runs press (a member of View, or a callable taking it) on view while the
+// view lives; nothing for a missing button.
+template <typename View, typename Press>
+void OnPress(View& view, const std::shared_ptr<Platform::UI::Button>& button, Press press) {
+  if (!button) return;
+  std::weak_ptr<Platform::Component> weak = view.weak_from_this();
+  button->OnClick().Add([weak, press] {
+    if (auto alive = std::static_pointer_cast<View>(weak.lock())) std::invoke(press, *alive);
+  });
+}
 
 // The translation in the current language; empty when there is none.
 std::string Label(std::string_view key);

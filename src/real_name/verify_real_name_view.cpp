@@ -85,16 +85,9 @@ void VerifyRealNameView::OnStart() {
   const auto& config = Config::RealNameConfigManager::Instance();
   if (changeAccountButton) changeAccountButton->Object()->SetActive(config.IsShowLogoutButtonVerifyRealName());
   if (quitButton) quitButton->Object()->SetActive(config.IsShowExitGameButtonVerifyRealName());
-  std::weak_ptr<Component> weak = weak_from_this();
-  auto wire = [weak](const std::shared_ptr<Platform::UI::Button>& button, void (VerifyRealNameView::*press)()) {
-    if (!button) return;
-    button->OnClick().Add([weak, press] {
-      if (auto view = std::static_pointer_cast<VerifyRealNameView>(weak.lock())) ((*view).*press)();
-    });
-  };
-  wire(confirmButton, &VerifyRealNameView::OnConfirm);
-  wire(quitButton, &VerifyRealNameView::OnQuit);
-  wire(changeAccountButton, &VerifyRealNameView::OnChangeAccount);
+  detail::OnPress(*this, confirmButton, &VerifyRealNameView::OnConfirm);
+  detail::OnPress(*this, quitButton, &VerifyRealNameView::OnQuit);
+  detail::OnPress(*this, changeAccountButton, &VerifyRealNameView::OnChangeAccount);
 }
 
 void VerifyRealNameView::OnConfirm() {

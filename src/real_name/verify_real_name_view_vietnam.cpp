@@ -181,30 +181,16 @@ void VerifyRealNameViewVietnam::Refresh() {
 }
 
 void VerifyRealNameViewVietnam::OnStart() {
-  std::weak_ptr<Component> weak = weak_from_this();
-  auto wire = [weak](const std::shared_ptr<Platform::UI::Button>& button, auto press) {
-    if (!button) return;
-    button->Object()->SetActive(true);
-    button->OnClick().Add([weak, press] {
-      if (auto view = std::static_pointer_cast<VerifyRealNameViewVietnam>(weak.lock())) press(*view);
-    });
-  };
   for (auto row : {&VerifyRealNameViewVietnam::birthday, &VerifyRealNameViewVietnam::approvalDate}) {
     auto open = [row](VerifyRealNameViewVietnam& view) { view.OpenDatePicker(row); };
-    for (const auto& button : {(this->*row).dayButton, (this->*row).monthButton, (this->*row).yearButton})
-      wire(button, open);
+    for (const auto& button : {(this->*row).dayButton, (this->*row).monthButton, (this->*row).yearButton}) {
+      if (button) button->Object()->SetActive(true);
+      detail::OnPress(*this, button, open);
+    }
   }
-  if (skipButton) {
-    skipButton->Object()->SetActive(Config::RealNameConfigManager::Instance().IsRealNameSkipAllowed());
-    skipButton->OnClick().Add([weak] {
-      if (auto view = std::static_pointer_cast<VerifyRealNameViewVietnam>(weak.lock())) view->OnSkip();
-    });
-  }
-  if (submitButton) {
-    submitButton->OnClick().Add([weak] {
-      if (auto view = std::static_pointer_cast<VerifyRealNameViewVietnam>(weak.lock())) view->OnSubmit();
-    });
-  }
+  if (skipButton) skipButton->Object()->SetActive(Config::RealNameConfigManager::Instance().IsRealNameSkipAllowed());
+  detail::OnPress(*this, skipButton, &VerifyRealNameViewVietnam::OnSkip);
+  detail::OnPress(*this, submitButton, &VerifyRealNameViewVietnam::OnSubmit);
   const std::string phone = SignedInPhone();
   if (!phone.empty() && phoneInput) phoneInput->SetText(phone);
 }
