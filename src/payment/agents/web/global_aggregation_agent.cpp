@@ -111,7 +111,7 @@ void GlobalAggregationAgent::Init() {
 
 void GlobalAggregationAgent::callSetExtra(const std::string& extra) {
   _isCustmSupportedPayType = true;
-  Platform::Log::Info("GlobalAggregationAgent.callSetExtra: " + extra);
+  Platform::Log::Info("GlobalAggregationAgent.callSetExtra: " + WithoutSecrets(extra));
   try {
     auto read = Platform::Json::Parse<std::optional<ServerPayTypes>>(extra);
     supportedPayTypes = read ? read->supportedPayTypes : std::nullopt;
