@@ -40,7 +40,8 @@ struct XiaoMiGlobalProductInfo {
 };
 JSON_RECORD(XiaoMiGlobalProductInfo, id, price, isoCurrencyCode, localizedPriceString, isFinish);
 
-// An order record of the twin.
+// An order record of the twin, for callers that read one; the agent itself takes the members
+// one by one, as text whatever their JSON type.
 struct XiaoMiGlobalOrder {
   bool isFinish = false;
   std::string orderId{};

@@ -312,15 +312,20 @@ TEST(GlobalAggregationAgent, PaymentsGoToTheChosenPayWaysChildAndConfirmationsTo
   EXPECT_TRUE(env.env.log.Contains("[中台]consume channel order: GPA.8"));
 }
 
+// The Google Play channel sells gem_60 and holds one order of it not yet confirmed (GPA.1).
+void SellOneGemWithOneOrderOpen(ChannelPayEnvironment& env) {
+  env.Channel().Update([](auto& script) {
+    script.products = {{.id = "gem_60", .price = "0.99", .iso_currency_code = "USD", .localized_price = "$0.99"}};
+  });
+  env.Channel().AddOrder({.order_id = "1", .product_id = "gem_60", .channel_order_id = "GPA.1"});
+}
+
 TEST(GlobalAggregationAgent, HistoryAndStoreDataAreGatheredFromEveryChild) {
   AggregationBuild build;
   auto& env = build.env;
   auto& agent = build.agent;
   ASSERT_TRUE(env.engine().RunUntil([&] { return env.Hub().Inited(); }));
-  env.Channel().Update([](auto& script) {
-    script.products = {{.id = "gem_60", .price = "0.99", .iso_currency_code = "USD", .localized_price = "$0.99"}};
-  });
-  env.Channel().AddOrder({.order_id = "1", .product_id = "gem_60", .channel_order_id = "GPA.1"});
+  SellOneGemWithOneOrderOpen(env);
   agent->callSetExtra(R"({"supportedPayTypes":[18,6]})");
   agent->callRequestProductInfo(GemAndChestRequests({GP, PM}));
 
@@ -359,10 +364,7 @@ TEST(GlobalAggregationAgent, APayTypeTheServerNamesTwiceIsOneChild) {
   auto& env = build.env;
   auto& agent = build.agent;
   ASSERT_TRUE(env.engine().RunUntil([&] { return env.Hub().Inited(); }));
-  env.Channel().Update([](auto& script) {
-    script.products = {{.id = "gem_60", .price = "0.99", .iso_currency_code = "USD", .localized_price = "$0.99"}};
-  });
-  env.Channel().AddOrder({.order_id = "1", .product_id = "gem_60", .channel_order_id = "GPA.1"});
+  SellOneGemWithOneOrderOpen(env);
   agent->callSetExtra(R"({"supportedPayTypes":[6,6]})");
   agent->callRequestProductInfo(GemAndChestRequests({GP}));
   EXPECT_EQ(agent->FinalSupportTypes(), (Types{GP}));
