@@ -1,6 +1,7 @@
 #include "payment/agents/android_history_pay_agent.h"
 
 #include "platform/async/thread_pool.h"
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/json/json.h"
 
@@ -19,18 +20,24 @@ Platform::Task<std::vector<ParamPay>> AndroidHistoryPayAgent::callGetHistoryOrde
 }
 
 void AndroidHistoryPayAgent::recvHistoryOrders(const std::string& text) {
-  std::vector<ChannelHistoryOrder> orders;
-  try {
-    orders = Platform::Json::Parse<std::vector<ChannelHistoryOrder>>(text);
-  } catch (const std::exception& e) {
-    // The answer itself may carry purchase tokens: only the reason is logged.
-    Platform::Log::Error(ClassName() + " dropped a history answer that is not a list of orders: " + e.what());
-    return;
-  }
   std::vector<ParamPay> list;
-  list.reserve(orders.size());
-  for (const auto& order : orders) list.push_back(ToParamPay(order));
-  resultOrderList = list;
+  try {
+    const Platform::Json::Document orders = Platform::Json::ParseDocument(text);
+    if (!orders.is_array()) throw Platform::JsonSerializationException("The history answer is no list.");
+    for (const auto& order : orders) {
+      if (!order.is_object()) continue;  // holds no order
+      // Each member's text whatever its JSON type: one mistyped member must not hide the answer.
+      list.push_back(ToParamPay(ChannelHistoryOrder{.orderId = Platform::Json::MemberText(order, "orderId"),
+                                                    .productId = Platform::Json::MemberText(order, "productId"),
+                                                    .purchaseToken = Platform::Json::MemberText(order, "purchaseToken"),
+                                                    .channelOrderId = Platform::Json::MemberText(order, "channelOrderId")}));
+    }
+    resultOrderList = list;
+  } catch (const std::exception& e) {
+    // The answer itself may carry purchase tokens: only the reason is logged. A waiting request
+    // still answers, with no orders, rather than wait for a time limit.
+    Platform::Log::Error(ClassName() + " dropped a history answer that is not a list of orders: " + e.what());
+  }
   if (recvHistoryOrderTask && !recvHistoryOrderTask->started) {
     recvHistoryOrderTask->started = true;
     Platform::ThreadPool::Shared().Post(
@@ -39,19 +46,19 @@ void AndroidHistoryPayAgent::recvHistoryOrders(const std::string& text) {
 }
 
 ParamPay AndroidHistoryPayAgent::ToParamPay(const ChannelHistoryOrder& order) const {
-  return ParamPay{.productId = order.productId.value_or(""), .channelOrderId = order.orderId.value_or("")};
+  return ParamPay{.productId = order.productId, .channelOrderId = order.orderId};
 }
 
 ParamPay HuaWeiPayAgent::ToParamPay(const ChannelHistoryOrder& order) const {
-  return ParamPay{.orderId = order.orderId.value_or(""),
-                  .productId = order.productId.value_or(""),
-                  .purchaseToken = order.purchaseToken.value_or(""),
-                  .channelOrderId = order.channelOrderId.value_or(""),
-                  .extra = order.purchaseToken.value_or("")};
+  return ParamPay{.orderId = order.orderId,
+                  .productId = order.productId,
+                  .purchaseToken = order.purchaseToken,
+                  .channelOrderId = order.channelOrderId,
+                  .extra = order.purchaseToken};
 }
 
 ParamPay VivoPayAgent::ToParamPay(const ChannelHistoryOrder& order) const {
-  return ParamPay{.channelOrderId = order.orderId.value_or("")};
+  return ParamPay{.channelOrderId = order.orderId};
 }
 
 std::string VivoPayAgent::HistoryExtra(const std::string&) const {

@@ -9,8 +9,10 @@
 // that has not started yet then starts and completes with that list on a pool thread, after
 // the callback has returned (an awaiter on the main thread resumes there). A new request
 // replaces the pending task, and a replaced task is never answered: callers bound their waits.
-// An answer that is not a JSON array of order objects is logged and dropped; the pending task
-// stays as it is. Main thread only, but for the completion.
+// Each order's members are read as text whatever their JSON type; an element that is no object
+// holds no order. An answer that is not a JSON array is logged and dropped (resultOrderList
+// stays), and a pending task that has not started answers with no orders. Main thread only, but
+// for the completion.
 #pragma once
 
 #include <memory>
@@ -19,19 +21,17 @@
 #include <vector>
 
 #include "agent_hub/agents/android_pay_agent.h"
-#include "platform/json/record.h"
 
 namespace Halvern::Agent {
 
 // One order of a history answer, in the members the channels use ("orderId" is the channel's
-// own order id for most of them).
+// own order id for most of them), each the member's text; empty when absent or null.
 struct ChannelHistoryOrder {
-  std::optional<std::string> orderId{};
-  std::optional<std::string> productId{};
-  std::optional<std::string> purchaseToken{};
-  std::optional<std::string> channelOrderId{};
+  std::string orderId{};
+  std::string productId{};
+  std::string purchaseToken{};
+  std::string channelOrderId{};
 };
-JSON_RECORD(ChannelHistoryOrder, orderId, productId, purchaseToken, channelOrderId);
 
 class AndroidHistoryPayAgent : public AndroidPayAgent {
  public:

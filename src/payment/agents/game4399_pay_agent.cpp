@@ -1,6 +1,7 @@
 #include "payment/agents/game4399_pay_agent.h"
 
 #include "payment/agents/purchase_recorder.h"
+#include "payment/agents/web/pay_log_text.h"
 #include "platform/base/log.h"
 
 namespace Halvern::Agent {
@@ -27,7 +28,7 @@ void Game4399PayAgent::callShowHistoryOrder(const std::vector<std::string>& reco
 }
 
 void Game4399PayAgent::recvProductInfoFail(const std::string& text) {
-  Platform::Log::Error("recvConfirmMissingOrderFailed: " + text);
+  Platform::Log::Error("recvConfirmMissingOrderFailed: " + WithoutSecrets(text));
 }
 
 void Game4399PayAgent::callConsumeAllOrders() { Call("callConsumeAllOrders"); }

@@ -8,6 +8,7 @@
 #include "agent_hub/util/json_util.h"
 #include "payment/agents/google_play_pay_agent.h"
 #include "platform/base/errors.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/engine/application.h"
 #include "platform/json/json.h"
@@ -23,18 +24,28 @@ std::string GooglePlayPayAgent::OrderCachePath() {
   return GameConfigPath;
 }
 
-std::optional<GooglePlayPayAgent::OrderCaches> GooglePlayPayAgent::LoadOrderCaches() {
+std::optional<GooglePlayPayAgent::OrderCaches> GooglePlayPayAgent::ReadOrderCache() {
   const std::string path = OrderCachePath();
   Platform::Log::Info("路径打印" + path);
+  const std::optional<std::string> text = Platform::Files::ReadIfPresent(path);
+  if (!text || text->empty()) return std::nullopt;
   try {
-    if (!FileUtil::Exists(path)) return std::nullopt;
-    const std::string text = FileUtil::ReadFile(path);
-    if (text.empty()) return std::nullopt;
-    const std::string plain = EncryptHandler::Decrypt(text, CryptSettings::PendingOrderKey());
+    const std::string plain = EncryptHandler::Decrypt(*text, CryptSettings::PendingOrderKey());
     if (plain.empty()) return std::nullopt;
     return Platform::Json::FromDocument<std::optional<OrderCaches>>(JsonUtil::ParseDecrypted(plain));
   } catch (const std::exception& e) {
-    // The messages name no content: the cache holds purchase tokens.
+    // The messages name no content: the cache holds purchase tokens. The text may still hold
+    // orders (another build's key): it is kept, not replaced by the next save.
+    Platform::Log::Error(std::string("[中台] GooglePlay 反序列化订单缓存失败！") + e.what());
+    Platform::Log::Error("[中台] GooglePlay order cache kept aside as " + Platform::Files::MoveAside(path));
+    return std::nullopt;
+  }
+}
+
+std::optional<GooglePlayPayAgent::OrderCaches> GooglePlayPayAgent::LoadOrderCaches() {
+  try {
+    return ReadOrderCache();
+  } catch (const std::exception& e) {
     Platform::Log::Error(std::string("[中台] GooglePlay 反序列化订单缓存失败！") + e.what());
     return std::nullopt;
   }
@@ -46,7 +57,7 @@ void GooglePlayPayAgent::SaveOrderCache(const OrderCaches& cache) {
 }
 
 void GooglePlayPayAgent::callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& orders) {
-  std::optional<OrderCaches> cache = LoadOrderCaches();
+  std::optional<OrderCaches> cache = ReadOrderCache();
   if (!cache) {
     Platform::Log::Info(kNoCacheYet);
     cache.emplace();
@@ -56,7 +67,13 @@ void GooglePlayPayAgent::callSaveOrder2KeyChain(const std::vector<CacheOrderInfo
 }
 
 void GooglePlayPayAgent::RemoveOrderFromPendingKeychain(const std::string& thirdId) {
-  std::optional<OrderCaches> cache = LoadOrderCaches();
+  std::optional<OrderCaches> cache;
+  try {
+    cache = ReadOrderCache();
+  } catch (const std::exception& e) {
+    Platform::Log::Error(std::string("[中台] GooglePlay order cache stays as it is: ") + e.what());
+    return;
+  }
   if (!cache) {
     Platform::Log::Info(kNoCacheYet);
     return;

@@ -24,7 +24,8 @@
 //   file "OCahce.txt" of the persistent data path, DES-encrypted JSON in Base64 under the key
 //   CryptSettings::PendingOrderKey. The cache holds purchase tokens: it is written mode 0600 and
 //   replaced atomically, so a crash mid-write leaves the old cache or the new one. Confirming or
-//   consuming a channel order removes its entries. An unreadable cache counts as none.
+//   consuming a channel order removes its entries. A cache that does not decrypt counts as
+//   none and is first moved aside; one that cannot be read at all is never written over.
 //
 // No log line holds a purchase token or a store receipt. Main thread only, but for the
 // history task's completion.
@@ -112,14 +113,16 @@ class GooglePlayPayAgent : public AndroidPayAgent, public ISdkRestore {
   void callSetTolvarPlayerId(const std::string& playerId);
 
   // ---- the pending-order cache ----
-  // Appends the orders as given and saves; IOException when the cache cannot be written (the
-  // file is then as it was).
+  // Appends the orders as given and saves; IOException when the cache cannot be read or
+  // written (the file is then as it was).
   void callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& orders) override;
-  // The cache; none when the file is missing, empty or unreadable.
+  // The cache; none when the file is missing, empty or unreadable (logged). A text that does
+  // not decrypt or read is moved aside ("OCahce.txt.unreadable"), so no save replaces it.
   std::optional<OrderCaches> LoadOrderCaches();
   // Replaces the cache file with cache; IOException when it cannot.
   void SaveOrderCache(const OrderCaches& cache);
-  // Removes every entry of that channel order id; saves only when one was removed.
+  // Removes every entry of that channel order id; saves only when one was removed. A cache
+  // that cannot be read is logged and left as it is.
   void RemoveOrderFromPendingKeychain(const std::string& thirdId);
 
   bool hasFetchProductFinish = false;
@@ -135,6 +138,9 @@ class GooglePlayPayAgent : public AndroidPayAgent, public ISdkRestore {
  private:
   struct PendingHistory;
   std::string OrderCachePath();
+  // The cache as LoadOrderCaches reads it, but IOException when the file is there and cannot be
+  // read, or cannot be moved aside: a change then ends without writing.
+  std::optional<OrderCaches> ReadOrderCache();
   // The meta list of the stored requests, in their order, from the store product list.
   std::vector<MetaProductInfo> MetaList(bool withLocalizedPrice) const;
   // Reads the orders of one history answer; false when the answer fails.

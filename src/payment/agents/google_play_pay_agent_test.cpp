@@ -12,6 +12,7 @@
 #include "payment/agents/google_play_pay_agent.h"
 #include "payment/agents/store_manager_iap.h"
 #include "payment/agents/testing/channel_pay_environment.h"
+#include "payment/agents/testing/unreadable_files.h"
 #include "platform/base/files.h"
 #include "platform/base/settings.h"
 #include "platform/engine/application.h"
@@ -376,10 +377,11 @@ TEST(GooglePlayPayAgent, TheCacheKeepsOrdersEncryptedAndPrivateAndLosesThemOnCon
   EXPECT_EQ(gp.env.env.log.Count("TOKEN-"), 0u);
 }
 
-TEST(GooglePlayPayAgent, ACacheThatCannotBeReadCountsAsNoneAndIsWrittenAnew) {
+TEST(GooglePlayPayAgent, ACacheThatDoesNotDecryptIsKeptAsideAndWrittenAnew) {
   GooglePlayBuild gp;
   auto& agent = gp.agent;
   agent->callSaveOrder2KeyChain({{.ThirdPartyOrderId = "GPA.1"}});
+  const std::string foreign = Platform::Files::ReadAll(CachePath());
   // Another build's key: the file no longer reads.
   Platform::Settings::Override(std::string(CryptSettings::kScrambledPendingOrderKeyKey), "zzzzzz");
   EXPECT_FALSE(agent->LoadOrderCaches());
@@ -387,11 +389,28 @@ TEST(GooglePlayPayAgent, ACacheThatCannotBeReadCountsAsNoneAndIsWrittenAnew) {
   agent->callConfirmPaySuccess("GPA.1");
   agent->callSaveOrder2KeyChain({{.ThirdPartyOrderId = "GPA.2"}});
   EXPECT_EQ(gp.CachedIds(), (std::vector<std::string>{"GPA.2"}));
+  EXPECT_EQ(Platform::Files::ReadAll(CachePath() + ".unreadable"), foreign) << "kept, byte for byte";
   Platform::Settings::ClearOverride(CryptSettings::kScrambledPendingOrderKeyKey);
 
   for (const char* text : {"", "not base64 at all"}) {
     Platform::Files::WriteAtomic(CachePath(), text);
     EXPECT_FALSE(agent->LoadOrderCaches()) << text;
+  }
+}
+
+TEST(GooglePlayPayAgent, ACacheThatCannotBeReadIsNeverWrittenOver) {
+  for (const auto& unreadable : Testing::UnreadableFiles()) {
+    SCOPED_TRACE(unreadable.name);
+    GooglePlayBuild gp;
+    const std::string folder = std::filesystem::path(CachePath()).parent_path();
+    std::filesystem::create_directories(folder);
+    unreadable.make(CachePath());
+    const auto before = Testing::Snapshot(folder, "OCahce.txt");
+    EXPECT_FALSE(gp.agent->LoadOrderCaches());
+    EXPECT_THROW(gp.agent->callSaveOrder2KeyChain({{.ThirdPartyOrderId = "GPA.1"}}), Platform::IOException);
+    gp.agent->callConfirmPaySuccess("GPA.1");
+    EXPECT_EQ(Testing::Snapshot(folder, "OCahce.txt"), before);
+    EXPECT_TRUE(gp.env.env.log.Contains("[中台] GooglePlay order cache stays as it is: "));
   }
 }
 

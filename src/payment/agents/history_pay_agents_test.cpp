@@ -61,31 +61,57 @@ class HistoryTest : public ::testing::Test {
   ChannelPayEnvironment env;
 };
 
-TEST_F(HistoryTest, AnUnreadableAnswerIsDroppedAndAReplacedRequestIsNeverAnswered) {
+TEST(HistoryPayAgents, AMistypedMemberIsReadAsItsTextAndHidesNoOrder) {
+  const std::pair<const char*, const char*> agents[] = {{"BiliBiliPayAgent", "BiliBiliPay"},
+                                                        {"Game4399PayAgent", "Game4399Pay"},
+                                                        {"ShangYouPayAgent", "ShangYouPay"},
+                                                        {"HuaWeiPayAgent", "HuaWeiPay"},
+                                                        {"VivoPayAgent", "VivoPay"}};
+  for (const auto& [name, channel] : agents) {
+    SCOPED_TRACE(name);
+    ChannelPayEnvironment env;
+    auto agent = env.Start(name, channel);
+    env.Channel().Update([](auto& script) { script.answer_history = false; });
+    auto history = agent->callGetHistoryOrders("");
+    // The number in "orderId" lands where each channel puts that member; an element that is no
+    // object holds no order.
+    env.SendFromTwin("recvHistoryOrders", R"([{"orderId":7,"productId":"gem_60","purchaseToken":true},5,{"orderId":"CH-2"}])");
+    ASSERT_TRUE(env.engine().RunUntil([&] { return history.IsCompleted(); }));
+    ASSERT_EQ(history.Result().size(), 2u);
+    const ParamPay& mistyped = history.Result()[0];
+    EXPECT_EQ(std::string(name) == "HuaWeiPayAgent" ? mistyped.orderId : mistyped.channelOrderId, "7");
+    EXPECT_EQ((history.Result()[1].orderId + history.Result()[1].channelOrderId), "CH-2");
+  }
+}
+
+TEST_F(HistoryTest, AnAnswerThatIsNoListStillAnswersAndAReplacedRequestIsNeverAnswered) {
   auto agent = Start();
   env.Channel().Update([](auto& script) { script.answer_history = false; });
-  auto first = agent->callGetHistoryOrders("");
-  auto second = agent->callGetHistoryOrders("");
+  auto replaced = agent->callGetHistoryOrders("");
+  auto listed = agent->callGetHistoryOrders("");
   EXPECT_TRUE(env.env.log.Contains("get history orders"));
-
-  for (const char* text : {"{\"orderId\":\"x\"}", "not json", "[{\"orderId\":7}]"}) {
-    env.SendFromTwin("recvHistoryOrders", text);
-    EXPECT_FALSE(second.IsCompleted()) << text;
-  }
-  EXPECT_EQ(env.env.log.Count(Platform::LogType::Error, "dropped a history answer"), 3u);
-
   // Type names in the data choose nothing: the member is skipped like any unknown one.
   env.SendFromTwin("recvHistoryOrders", R"([{"$type":"System.Object","orderId":"CH-9","productId":"p"}])");
-  ASSERT_TRUE(env.engine().RunUntil([&] { return second.IsCompleted(); }));
-  ASSERT_EQ(second.Result().size(), 1u);
-  EXPECT_EQ(second.Result()[0].channelOrderId, "CH-9");
+  ASSERT_TRUE(env.engine().RunUntil([&] { return listed.IsCompleted(); }));
+  ASSERT_EQ(listed.Result().size(), 1u);
+  EXPECT_EQ(listed.Result()[0].channelOrderId, "CH-9");
+
+  for (const char* text : {R"({"orderId":"x"})", "not json", ""}) {
+    SCOPED_TRACE(text);
+    auto request = agent->callGetHistoryOrders("");
+    env.SendFromTwin("recvHistoryOrders", text);
+    ASSERT_TRUE(env.engine().RunUntil([&] { return request.IsCompleted(); })) << "no wait for a time limit";
+    EXPECT_TRUE(request.Result().empty());
+    EXPECT_EQ(agent->resultOrderList.size(), 1u) << "the dropped answer replaces nothing";
+  }
+  EXPECT_EQ(env.env.log.Count(Platform::LogType::Error, "dropped a history answer"), 3u);
   env.engine().RunFrames(3);
-  EXPECT_FALSE(first.IsCompleted());
+  EXPECT_FALSE(replaced.IsCompleted());
 
   // A later answer only replaces the list; the started task keeps what it got.
   env.SendFromTwin("recvHistoryOrders", "[]");
   EXPECT_TRUE(agent->resultOrderList.empty());
-  EXPECT_EQ(second.Result().size(), 1u);
+  EXPECT_EQ(listed.Result().size(), 1u);
 }
 
 TEST_F(HistoryTest, APaidOrderIsReportedWithItsWholeExtraAndLeavesTheHistoryOnceConfirmed) {

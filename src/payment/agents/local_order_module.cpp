@@ -7,6 +7,7 @@
 #include "agent_hub/util/json_util.h"
 #include "payment/agents/order_history_panel.h"
 #include "platform/base/errors.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
 
@@ -42,14 +43,35 @@ std::string LocalOrderModule::OldDirectoryPath() { return FileUtil::ActivityFold
 std::string LocalOrderModule::OldHistoryOrderPath() { return OldDirectoryPath() + "/historyOrders"; }
 
 void LocalOrderModule::Load() {
+  const std::string path = HistoryOrderPath();
+  std::optional<std::string> text;
   try {
-    // An empty file is an empty list, not a failure.
-    const std::string path = HistoryOrderPath();
-    if (FileUtil::Exists(path) && FileUtil::ReadFile(path).empty()) return;
-    orders = JsonUtil::LoadJson<std::vector<LocalOrderInfo>>(path).value_or(std::vector<LocalOrderInfo>{});
-    return;
+    text = Platform::Files::ReadIfPresent(path);
   } catch (const std::exception&) {
-    Platform::Log::Error(Platform::DescribeException(std::current_exception()));
+    // The list the file holds is unknown: nothing may replace it.
+    Platform::Log::Error("The order history cannot be read; it stays as it is and is not saved over: " +
+                         Platform::DescribeException(std::current_exception()));
+    unreadable_ = true;
+    return;
+  }
+  if (!text) {
+    Platform::Log::Error("Could not find file '" + path + "'.");
+  } else if (text->empty()) {
+    return;  // an empty list, not a failure
+  } else {
+    try {
+      orders = JsonUtil::ParseJson<std::vector<LocalOrderInfo>>(*text).value_or(std::vector<LocalOrderInfo>{});
+      return;
+    } catch (const std::exception&) {
+      Platform::Log::Error(Platform::DescribeException(std::current_exception()));
+    }
+    try {
+      Platform::Log::Error("The order history does not read; kept aside as " + Platform::Files::MoveAside(path));
+    } catch (const std::exception&) {
+      Platform::Log::Error(Platform::DescribeException(std::current_exception()));
+      unreadable_ = true;
+      return;
+    }
   }
   try {
     if (auto old = JsonUtil::LoadJson<OldLocalOrderList>(OldHistoryOrderPath())) orders = std::move(old->orders);
@@ -81,6 +103,10 @@ LocalOrderInfo* LocalOrderModule::GetOrder(const std::string& id) {
 void LocalOrderModule::CheckOrder(const std::string&) {}
 
 void LocalOrderModule::Save() {
+  if (unreadable_) {
+    Platform::Log::Error("The order history is not saved: its file could not be read and stays as it is.");
+    return;
+  }
   try {
     JsonUtil::SaveJson(orders, HistoryOrderPath());
   } catch (const std::exception&) {

@@ -8,9 +8,12 @@
 //   orders.ShowHistoryOrders(canvas);              // the order-history panel
 //
 // The file "historyOrders" in the app's files directory holds a JSON array of LocalOrderInfo,
-// indented, replaced atomically and readable by the app only. When it cannot be read (missing,
-// not JSON) the older "historyOrders" of the app's data directory, {"orders": [...]}, is read
-// instead; that one is never written. A fresh install starts with no orders.
+// indented, replaced atomically and readable by the app only. When it is missing, or is not
+// JSON (then it is first moved aside to "historyOrders.unreadable", so no save replaces it), the
+// older "historyOrders" of the app's data directory, {"orders": [...]}, is read instead; that one
+// is never written. A fresh install starts with no orders. A file that is there but cannot be
+// read (an I/O error) is logged and left alone: the list starts empty and Save writes nothing
+// for the life of the process.
 //
 // Main thread only.
 #pragma once
@@ -65,7 +68,8 @@ class LocalOrderModule {
   LocalOrderInfo* GetOrder(const std::string& id);
   // Nothing: the rows' check button calls it.
   void CheckOrder(const std::string& orderId);
-  // Writes the list to the order-history file; a failure is logged.
+  // Writes the list to the order-history file; a failure is logged. Nothing when the file could
+  // not be read at load (logged).
   void Save();
   // Every order stops being pending; then Save.
   void RestorePendingOrders();
@@ -85,6 +89,7 @@ class LocalOrderModule {
   void Load();
 
   std::optional<Platform::RoutineId> _restoringCoroutine;
+  bool unreadable_ = false;
   std::weak_ptr<Platform::Component> routine_owner_;
 };
 

@@ -13,7 +13,10 @@
 #include "payment/agents/local_order_module.h"
 #include "payment/agents/order_history_panel.h"
 #include "payment/agents/purchase_recorder.h"
+#include "payment/agents/testing/unreadable_files.h"
 #include "platform/android/fake_android.h"
+#include "platform/base/errors.h"
+#include "platform/base/files.h"
 #include "platform/base/settings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -54,30 +57,53 @@ TEST_F(LocalOrderTest, TheOrderListComesFromTheNewFileElseTheOldOne) {
     std::optional<std::string> new_file;
     std::optional<std::string> old_file;
     std::vector<std::string> ids;
+    bool kept_aside = false;  // the new file, not JSON, is kept byte for byte before any save
   };
   const Case cases[] = {
       {"a fresh install", std::nullopt, std::nullopt, {}},
+      {"a new file cut off", R"([{"orderId":"8","productName":)", R"({"orders":[)" + order + "]}", {"7"}, true},
       {"an empty list wins over the old file", "[]", R"({"orders":[)" + order + "]}", {}},
       {"an empty file is an empty list", "", R"({"orders":[)" + order + "]}", {}},
       {"the new file", "[" + order + "]", std::nullopt, {"7"}},
       {"no new file", std::nullopt, R"({"orders":[)" + order + "]}", {"7"}},
-      {"an unreadable new file", "not json", R"({"orders":[)" + order + "]}", {"7"}},
+      {"a new file that is not JSON", "not json", R"({"orders":[)" + order + "]}", {"7"}, true},
       {"an old file without orders", std::nullopt, R"({"other":1})", {}},
       {"an unreadable old file", std::nullopt, "[", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(NewFile());
-    std::filesystem::remove(OldFile());
+    for (const auto& path : {NewFile(), NewFile() + ".unreadable", OldFile()}) std::filesystem::remove(path);
     if (c.new_file) FileUtil::WriteFile(NewFile(), *c.new_file);
     if (c.old_file) FileUtil::WriteFile(OldFile(), *c.old_file);
     Restart();
     std::vector<std::string> ids;
     for (const auto& o : LocalOrderModule::Instance().orders) ids.push_back(o.orderId);
     EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(Platform::Files::ReadIfPresent(NewFile() + ".unreadable"), c.kept_aside ? c.new_file : std::nullopt);
   }
   EXPECT_EQ(LocalOrderModule::HistoryOrderPath(), NewFile());
   EXPECT_EQ(LocalOrderModule::OldHistoryOrderPath(), OldFile());
+}
+
+TEST_F(LocalOrderTest, AnOrderHistoryThatCannotBeReadIsNeverSavedOver) {
+  const std::string folder = std::filesystem::path(NewFile()).parent_path();
+  for (const auto& unreadable : Agent::Testing::UnreadableFiles()) {
+    SCOPED_TRACE(unreadable.name);
+    std::filesystem::remove_all(NewFile());
+    unreadable.make(NewFile());
+    FileUtil::WriteFile(OldFile(), R"({"orders":[{"orderId":"7"}]})");
+    const auto before = Agent::Testing::Snapshot(folder, "historyOrders");
+    Restart();
+    auto& module = LocalOrderModule::Instance();
+    EXPECT_TRUE(module.orders.empty()) << "the file is there: the older one does not stand in for it";
+    module.StartPay({.orderId = "1", .productId = "gem_60"});
+    module.Save();
+    module.RestorePendingOrders();
+    EXPECT_EQ(Agent::Testing::Snapshot(folder, "historyOrders"), before);
+    EXPECT_EQ(env.log.Count(Platform::LogType::Error, "The order history is not saved"), 2u);
+    EXPECT_TRUE(env.log.Contains("The order history cannot be read"));
+    env.log.Clear();
+  }
 }
 
 TEST_F(LocalOrderTest, OrdersStartPendingBecomePaidAndAreSavedWhenTheGameSaysSo) {
@@ -183,6 +209,25 @@ TEST_F(LocalOrderTest, TheHistoryPanelShowsARowPerOrderAndRefreshesThemInPlace) 
   EXPECT_FALSE(ui.TryFind("OrderHistoryPanel(Clone)"));
 }
 
+TEST_F(LocalOrderTest, ARowWithATimeOutOfRangeIsShownWithoutADateAndHidesNoOther) {
+  UiDriver ui;
+  auto& module = LocalOrderModule::Instance();
+  module.orders = {{.orderId = "1", .timeTick = 0},
+                   {.orderId = "2", .timeTick = INT64_MAX},
+                   {.orderId = "3", .timeTick = INT64_MIN},
+                   {.orderId = "4", .timeTick = 1714550400000, .isPayed = true}};
+  Korvane::Common::UI::CommonUIUtils::GetSDKCanvas();
+  ASSERT_TRUE(module.ShowHistoryOrders(nullptr));
+  env.engine.RunFrames(1);
+  ASSERT_EQ(ui.FindAll("OrderItem(Clone)").size(), 4u);
+  EXPECT_EQ(ui.TextOf("OrderItem(Clone)#2/OrderIdText"), "2");
+  EXPECT_EQ(ui.TextOf("OrderItem(Clone)#2/DateText"), "");
+  EXPECT_EQ(ui.TextOf("OrderItem(Clone)#3/DateText"), "");
+  EXPECT_EQ(ui.TextOf("OrderItem(Clone)#4/DateText"), "2024-05-01 16:00:00");
+  EXPECT_EQ(ui.TextOf("OrderItem(Clone)#4/StateText"), "支付成功");
+  EXPECT_EQ(env.log.Count(Platform::LogType::Error, "has a time out of range"), 2u);
+}
+
 }  // namespace
 }  // namespace Halvern::Module
 
@@ -229,6 +274,27 @@ TEST(PurchaseRecorder, AnEmptyFileHoldsNoRecordsAndAForeignOneIsStartedAnew) {
   EXPECT_TRUE(log.Contains("密钥错误,数据包解密失败."));
   PurchaseRecorder::RecordPurchase("VIP", "1");
   ASSERT_EQ(Decrypted("ledger_vault_kiwi").size(), 1u);
+  EXPECT_EQ(EncryptHandler::Decrypt(FileUtil::ReadFile(PurchaseRecorder::FilePath() + ".unreadable"), "another!key"),
+            R"(["old"])")
+      << "the foreign text is kept, not replaced";
+}
+
+TEST(PurchaseRecorder, ARecordsFileThatCannotBeReadIsNeverSavedOver) {
+  for (const auto& unreadable : Agent::Testing::UnreadableFiles()) {
+    SCOPED_TRACE(unreadable.name);
+    TestEngine engine;
+    Platform::Testing::LogCapture log;
+    const std::string folder = std::filesystem::path(PurchaseRecorder::FilePath()).parent_path();
+    std::filesystem::create_directories(folder);
+    unreadable.make(PurchaseRecorder::FilePath());
+    const auto before = Agent::Testing::Snapshot(folder, "purchase_records");
+    EXPECT_TRUE(PurchaseRecorder::records().empty());
+    EXPECT_THROW(PurchaseRecorder::RecordPurchase("VIP", "1"), Platform::IOException);
+    EXPECT_THROW(PurchaseRecorder::SaveRecords(), Platform::IOException);
+    EXPECT_TRUE(PurchaseRecorder::records().empty()) << "no record that cannot be kept";
+    EXPECT_EQ(Agent::Testing::Snapshot(folder, "purchase_records"), before);
+    EXPECT_EQ(log.Count(Platform::LogType::Error, "Cannot "), 1u);
+  }
 }
 
 TEST(PurchaseRecorder, TheKeyIsASettingAndTheRecordsShowOnTheJavaPage) {

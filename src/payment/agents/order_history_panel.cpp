@@ -1,6 +1,7 @@
 #include "payment/agents/order_history_panel.h"
 
 #include "payment/agents/pay_templates.h"
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
@@ -93,7 +94,17 @@ void OrderItem::OnCreate() {
 OrderItem& OrderItem::Setup(const LocalOrderInfo& order) {
   orderInfo = order;
   if (orderIdText) orderIdText->SetText(order.orderId);
-  if (dateText) dateText->SetText(GetTime(order.timeTick).ToSortableText());
+  if (dateText) {
+    // One row with a time no calendar holds (a damaged file) must not hide the others: it is
+    // shown without a date.
+    std::string date;
+    try {
+      date = GetTime(order.timeTick).ToSortableText();
+    } catch (const Platform::ArgumentOutOfRangeException&) {
+      Platform::Log::Error("OrderItem: the order " + order.orderId + " has a time out of range; shown without a date");
+    }
+    dateText->SetText(date);
+  }
   if (productNameText) productNameText->SetText(order.productName);
   if (stateText) stateText->SetText(order.isPayed ? "支付成功" : "支付失败");
   if (doneButton) doneButton->Object()->SetActive(order.isPayed);

@@ -43,8 +43,9 @@ class OrderHistoryPanel : public Platform::Component {
 class OrderItem : public Platform::Component {
  public:
   // The local date and time of a time tick: 1970-01-01 00:00 UTC read in local time, plus
-  // timeStamp milliseconds.
+  // timeStamp milliseconds. ArgumentOutOfRangeException when that leaves years 1-9999.
   static Platform::DateTime GetTime(int64_t timeStamp);
+  // Fills the row; a time out of range leaves the date empty (logged), the rest as ever.
   OrderItem& Setup(const LocalOrderInfo& order);
 
   LocalOrderInfo orderInfo{};

@@ -3,6 +3,7 @@
 #include "agent_hub/log/log_utils.h"
 #include "agent_hub/ui/common_ui_utils.h"
 #include "payment/agents/pingxx_pay_way_panel.h"
+#include "payment/agents/web/pay_log_text.h"
 #include "platform/base/log.h"
 #include "platform/json/json.h"
 
@@ -66,7 +67,7 @@ void PingXXPayAgent::ReportQrFailure(const std::string& orderId, const std::stri
 
 void PingXXPayAgent::PayByQrCode(const std::string& orderId, const std::string& productId, int32_t price,
                                  const std::string& extra) {
-  LogUtils::ShowLog(LogTag, "callPay Extra:" + extra);
+  LogUtils::ShowLog(LogTag, "callPay Extra:" + WithoutSecrets(extra));
   if (extra.empty()) {
     LogUtils::ShowLog(LogTag, "服务器返回的重定向URL为空！！！");
     ReportQrFailure(orderId, productId, "Get redirectUrl error");
@@ -74,7 +75,7 @@ void PingXXPayAgent::PayByQrCode(const std::string& orderId, const std::string& 
   }
   try {
     const std::string url = QrCodeUrlOf(extra);
-    LogUtils::ShowLog(LogTag, "wx_pub_qr: " + url);
+    LogUtils::ShowLog(LogTag, "wx_pub_qr: " + WithoutSecrets(url));
     if (url.empty()) {
       ReportQrFailure(orderId, productId, "Get wx_pub_qr url error");
       LogUtils::ShowLog(LogTag, "解析ewx_pub_qr url出错");
@@ -89,7 +90,7 @@ void PingXXPayAgent::PayByQrCode(const std::string& orderId, const std::string& 
 }
 
 void PingXXPayAgent::recvPayCancel(const std::string& text) {
-  Platform::Log::Info("PingxxPayAgent.recvPayCancel: " + text);
+  Platform::Log::Info("PingxxPayAgent.recvPayCancel: " + WithoutSecrets(text));
   if (_currentPayWay != "wx") {
     AndroidPayAgent::recvPayCancel(text);
     return;

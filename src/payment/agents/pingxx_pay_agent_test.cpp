@@ -90,6 +90,7 @@ TEST(PingXXPayWays, TheBuildsPayWayFlagsNarrowedByTheServersListMakeTheButtons) 
       {"11", "[8]", {"微信扫码支付"}},
       {"11", R"(["alipay", 1])", {"微信App支付", "支付宝App支付"}},
       {"11", "not a list", {"微信App支付", "支付宝App支付", "微信扫码支付"}},  // the build's flags apply
+      {"11", "[4294967297]", {"微信App支付", "支付宝App支付", "微信扫码支付"}},  // beyond 32 bits: unreadable
       {"0", "", {}},
       {"three", "", {}},
       {nullptr, "", {}},
@@ -142,6 +143,32 @@ TEST_F(PingXXTest, AButtonAnswersItsPayWayAndBackAnswersCancelOnTheNextFrame) {
   EXPECT_EQ(cancelled.PayWayOptionType, PayWay::Cancel);
   EXPECT_EQ(cancelled.Extra, R"({"Channel":"","ClientIp":""})");
   EXPECT_EQ(agent->_currentPayWay, "");
+}
+
+TEST_F(PingXXTest, OfPressesInOneFrameTheLastIsTheAnswer) {
+  Start();
+  struct Case {
+    std::vector<std::string> presses;
+    PayWay option;
+    const char* extra;
+  };
+  const std::string back = std::string(kPanel) + "/ContentNode/TopBar/BackButton";
+  const std::string wx = std::string(kButtons) + "/微信App支付";
+  const std::string ali = std::string(kButtons) + "/支付宝App支付";
+  const Case cases[] = {
+      {{wx, ali}, PayWay::Select, R"({"Channel":"alipay","ClientIp":""})"},
+      {{ali, back}, PayWay::Cancel, R"({"Channel":"","ClientIp":""})"},
+      {{back, wx}, PayWay::Select, R"({"Channel":"wx","ClientIp":""})"},
+  };
+  for (const Case& c : cases) {
+    auto choice = Choose();
+    for (const auto& press : c.presses) ui.Click(press);
+    const auto answer = Await(choice);
+    EXPECT_EQ(answer.PayWayOptionType, c.option) << c.extra;
+    EXPECT_EQ(answer.Extra, c.extra);
+    EXPECT_FALSE(ui.TryFind(kPanel)) << "closed once";
+  }
+  EXPECT_EQ(agent->_currentPayWay, "wx");
 }
 
 TEST_F(PingXXTest, APanelDestroyedWithoutAChoiceAnswersCancel) {

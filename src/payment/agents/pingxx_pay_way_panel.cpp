@@ -52,7 +52,11 @@ int32_t FlagsOfList(const std::string& json) {
   int32_t flags = 0;
   for (const auto& item : list) {
     if (item.is_number_integer()) {
-      flags |= item.get<int32_t>();
+      // A value is a 32-bit flag set: anything wider is unreadable, never cut down.
+      if (item.is_number_unsigned() ? item.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                                    : item.get<int64_t>() < INT32_MIN || item.get<int64_t>() > INT32_MAX)
+        throw Platform::JsonSerializationException("A server pay way is beyond 32 bits.");
+      flags |= static_cast<int32_t>(item.get<int64_t>());
     } else if (item.is_string() && PingXXPayWayPanel::channelList().contains(item.get<std::string>()) &&
                item.get<std::string>() != "qpay") {
       const std::string name = item.get<std::string>();
@@ -231,7 +235,7 @@ void PingXXPayWayPanel::MakeButton(const PayWayConfigInfo& info) {
 // ---- answering and closing ----
 
 void PingXXPayWayPanel::Answer(PrePayResult result) {
-  if (close_scheduled_) return;
+  // Presses in the frame before the close all count; the last one is the answer.
   _prePayResult = result;
   answer_value_ = std::move(result);
   ScheduleClose();

@@ -5,8 +5,10 @@
 //   configuration), narrowed to the server's list when one is given, in the order WeChat app
 //   pay, Alipay app pay, WeChat QR pay. A button answers Select with {"Channel": its pay way,
 //   "ClientIp": ""}; the back button answers Cancel with both members empty. The answer comes
-//   in the frame after the press, when the panel closes; a panel destroyed any other way
-//   answers Cancel with both members null, so no purchase waits for ever.
+//   in the frame after the press, when the panel closes, and of several presses in that frame
+//   the last one is the answer; a panel destroyed any other way answers Cancel with both
+//   members null, so no purchase waits for ever. A server list that is not a JSON list of pay
+//   ways (names, or numbers within 32 bits) is logged and the build's pay ways stay.
 // - The QR view (ShowQRCode): the QR code of the pay URL (256 x 256, black on white), the order
 //   number and the price. From 3 s on it shows its confirm button, and every 3 s, for 600 s,
 //   it asks the payment feature (SdkCallback::QueryOrder) whether the order is paid, one

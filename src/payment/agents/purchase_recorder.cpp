@@ -8,19 +8,34 @@
 #include "agent_hub/util/json_util.h"
 #include "platform/android/java_bridge.h"
 #include "platform/android/java_class.h"
-#include "platform/base/log.h"
 #include "platform/base/date_time.h"
+#include "platform/base/errors.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/base/process_state.h"
 #include "platform/base/settings.h"
 #include "platform/engine/application.h"
+#include "platform/json/json.h"
 
 namespace Halvern::Util {
 namespace {
 
 std::optional<std::vector<std::string>> loaded;
+// The file is there but could not be read: what it holds is unknown, so nothing is saved over it.
+bool unreadable = false;
 
 const bool registered = Platform::ProcessState::Register(
-    "payment.purchase_recorder", [] { loaded.reset(); }, Platform::ProcessState::kFeatures);
+    "payment.purchase_recorder",
+    [] {
+      loaded.reset();
+      unreadable = false;
+    },
+    Platform::ProcessState::kFeatures);
+
+void RefuseWhileUnreadable() {
+  if (unreadable)
+    throw Platform::IOException("The purchase records file could not be read; it stays as it is and is not saved over.");
+}
 
 }  // namespace
 
@@ -40,29 +55,47 @@ std::vector<std::string>& PurchaseRecorder::records() {
 
 void PurchaseRecorder::LoadRecords() {
   loaded.emplace();
+  unreadable = false;
   const std::string path = FilePath();
-  if (!FileUtil::Exists(path)) return;
-  std::string text;
+  std::optional<std::string> text;
   try {
-    text = FileUtil::ReadFile(path);
+    text = Platform::Files::ReadIfPresent(path);
   } catch (const std::exception&) {
     Platform::Log::Error(Platform::DescribeException(std::current_exception()));
+    unreadable = true;
     return;
   }
   // An empty file holds no records: it is read as none and left as it is.
-  if (text.empty()) return;
-  Platform::Log::Info("AfterSave:" + text);
-  *loaded = JsonUtil::LoadJsonWithCrypt<std::vector<std::string>>(path, secretKey()).value_or(std::vector<std::string>{});
+  if (!text || text->empty()) return;
+  Platform::Log::Info("AfterSave:" + *text);
+  try {
+    const std::string plain = EncryptHandler::Decrypt(*text, secretKey());
+    *loaded = Platform::Json::FromDocument<std::optional<std::vector<std::string>>>(JsonUtil::ParseDecrypted(plain))
+                  .value_or(std::vector<std::string>{});
+    return;
+  } catch (const std::exception&) {
+    Platform::Log::Error(Platform::DescribeException(std::current_exception()));
+  }
+  // Read as none, as ever; the text itself is kept, never replaced by the next record.
+  try {
+    Platform::Log::Error("The purchase records do not decrypt; kept aside as " + Platform::Files::MoveAside(path));
+  } catch (const std::exception&) {
+    Platform::Log::Error(Platform::DescribeException(std::current_exception()));
+    unreadable = true;
+  }
 }
 
 void PurchaseRecorder::SaveRecords() {
+  RefuseWhileUnreadable();
   const std::string content = EncryptHandler::Encrypt(JsonUtil::ToJson(records()), secretKey());
   Platform::Log::Info("SaveContent:" + content);
   FileUtil::WriteFile(FilePath(), content);
 }
 
 void PurchaseRecorder::RecordPurchase(const std::string& name, const std::string&) {
-  records().push_back(name + ";" + Platform::DateTime::Now().ToSortableText());
+  auto& list = records();
+  RefuseWhileUnreadable();
+  list.push_back(name + ";" + Platform::DateTime::Now().ToSortableText());
   SaveRecords();
 }
 

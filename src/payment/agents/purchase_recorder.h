@@ -8,8 +8,10 @@
 // The file persistent/"purchase_records.bytes" is the crypt-file form (Base64 of DES) of the
 // indented JSON list, under the key setting kSecretKeySetting (its built-in value is the key
 // the shipped files were written with), replaced atomically and readable by the app only. An
-// empty or missing file is an empty list; one that does not decrypt is logged and read as an
-// empty list, and the next record writes the file anew.
+// empty or missing file is an empty list; one that does not decrypt is logged, moved aside to
+// "purchase_records.bytes.unreadable" and read as an empty list, and the next record writes the
+// file anew. One that is there but cannot be read (an I/O error) is logged and left alone: the
+// list is empty and RecordPurchase and SaveRecords raise IOException for the life of the process.
 //
 // Main thread only.
 #pragma once

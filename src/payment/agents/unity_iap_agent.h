@@ -177,7 +177,9 @@ class UnityIAPAgent : public BasePayAgent, public ISdkRestore, public Platform::
   static std::string UUIDToString(const std::string& guid);
 
   // ---- order records and our orders, in the keychain ----
-  // None for an empty keychain or a text that holds no list.
+  // None for an empty keychain or a text that holds no list; a text that is there but does not
+  // read is logged and moved aside (KorvaneKeychainHelper::MoveAside), never replaced. Each
+  // change below reads the kept text first and, when it cannot be read, logs and changes nothing.
   std::optional<AppleOrderRecordList> GetOrderRecord() const;
   void SaveOrderItem(const std::string& productId, const OrderRecordItem& orderRecordItem) const;
   void RemoveOrderItemByThirdOrderId(const std::string& thirdId) const;
@@ -236,9 +238,16 @@ JSON_RECORD(UnityIAPAgent::AppleOrderRecordList, DataDictionary);
 }  // namespace Halvern::Agent
 
 // The keychain of the store agent's records (Platform::Keychain): Save does nothing and Load
-// answers the empty text on devices without one. Failures are logged, never raised.
+// answers the empty text on devices without one.
 class KorvaneKeychainHelper {
  public:
+  // A failure is logged; the kept text stays as it was.
   static void Save(const std::string& service, const std::string& data);
+  // The kept text, empty when none is kept; IOException when one is kept and cannot be read (it
+  // is no "nothing kept": a read-modify-write must then leave it alone).
   static std::string Load(const std::string& service);
+  // Moves a kept text that does not read out of the way of the next Save, to the service
+  // "<service>.unreadable" (".unreadable.2"... when that one is taken; none is ever replaced).
+  // IOException when it cannot.
+  static void MoveAside(const std::string& service);
 };

@@ -9,6 +9,7 @@
 #include "payment/agents/unity_iap_agent.h"
 #include "platform/async/delay.h"
 #include "platform/base/errors.h"
+#include "platform/base/files.h"
 #include "platform/base/guid.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -36,6 +37,23 @@ std::string MemberText(const Json::Document& order, const char* name) {
 }
 
 using KeptOrders = Platform::OrderedMap<std::string, std::string>;
+
+// The service's kept text as T; none when nothing is kept or the text is the JSON null. A text
+// that does not read as T may still hold orders: it is logged (by the reason only) and moved
+// aside before anything can replace it, and answers none. IOException when the kept text cannot
+// be read at all, or cannot be moved aside: a read-modify-write then ends without writing.
+template <typename T>
+std::optional<T> ReadKept(const std::string& service) {
+  const std::string text = KorvaneKeychainHelper::Load(service);
+  if (text.empty()) return std::nullopt;
+  try {
+    return Json::Parse<std::optional<T>>(text);
+  } catch (const std::exception& error) {
+    Platform::Log::Error("[中台] The keychain's " + service + " does not read, kept aside: " + error.what());
+    KorvaneKeychainHelper::MoveAside(service);
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -229,32 +247,40 @@ std::string UnityIAPAgent::UUIDToString(const std::string& guid) {
 // ---- order records ----
 
 std::optional<UnityIAPAgent::AppleOrderRecordList> UnityIAPAgent::GetOrderRecord() const {
-  const std::string text = KorvaneKeychainHelper::Load(SERVER_NAME);
-  if (text.empty()) return std::nullopt;
   try {
-    return Json::Parse<std::optional<AppleOrderRecordList>>(text);
-  } catch (const std::exception&) {
+    return ReadKept<AppleOrderRecordList>(SERVER_NAME);
+  } catch (const std::exception& error) {
+    Platform::Log::Error(std::string("[中台] GetOrderRecord: ") + error.what());
     return std::nullopt;
   }
 }
 
 void UnityIAPAgent::SaveOrderItem(const std::string& productId, const OrderRecordItem& orderRecordItem) const {
-  AppleOrderRecordList records = GetOrderRecord().value_or(AppleOrderRecordList{});
-  records.DataDictionary[productId].insert_or_assign(orderRecordItem.OrderId, orderRecordItem);
-  KorvaneKeychainHelper::Save(SERVER_NAME, Json::Write(records));
+  try {
+    AppleOrderRecordList records = ReadKept<AppleOrderRecordList>(SERVER_NAME).value_or(AppleOrderRecordList{});
+    records.DataDictionary[productId].insert_or_assign(orderRecordItem.OrderId, orderRecordItem);
+    KorvaneKeychainHelper::Save(SERVER_NAME, Json::Write(records));
+  } catch (const std::exception& error) {
+    Platform::Log::Error(std::string("[中台] SaveOrderItem: the order records stay as they are: ") + error.what());
+  }
 }
 
 void UnityIAPAgent::RemoveOrderItemByThirdOrderId(const std::string& thirdId) const {
-  auto records = GetOrderRecord();
-  if (!records) return;
-  AppleOrderRecordList kept;
-  for (const auto& [product, orders] : records->DataDictionary) {
-    Platform::OrderedMap<std::string, OrderRecordItem> left;
-    for (const auto& [guid, item] : orders)
-      if (item.TransActionId != thirdId) left.insert_or_assign(guid, item);
-    if (!left.empty()) kept.DataDictionary.insert_or_assign(product, std::move(left));
+  try {
+    auto records = ReadKept<AppleOrderRecordList>(SERVER_NAME);
+    if (!records) return;
+    AppleOrderRecordList kept;
+    for (const auto& [product, orders] : records->DataDictionary) {
+      Platform::OrderedMap<std::string, OrderRecordItem> left;
+      for (const auto& [guid, item] : orders)
+        if (item.TransActionId != thirdId) left.insert_or_assign(guid, item);
+      if (!left.empty()) kept.DataDictionary.insert_or_assign(product, std::move(left));
+    }
+    KorvaneKeychainHelper::Save(SERVER_NAME, Json::Write(kept));
+  } catch (const std::exception& error) {
+    Platform::Log::Error(std::string("[中台] RemoveOrderItemByThirdOrderId: the order records stay as they are: ") +
+                         error.what());
   }
-  KorvaneKeychainHelper::Save(SERVER_NAME, Json::Write(kept));
 }
 
 std::string UnityIAPAgent::GetOrderId(const std::optional<AppleOrderRecordList>& appleOrderRecordList,
@@ -292,8 +318,7 @@ std::pair<std::string, DateTime> UnityIAPAgent::TransactionOf(const AppleInAppPu
 
 void UnityIAPAgent::callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& orders) {
   try {
-    const std::string text = KorvaneKeychainHelper::Load(SERVER_NAME_KORVANE_ORDER);
-    KeptOrders kept = text.empty() ? KeptOrders{} : Json::Parse<std::optional<KeptOrders>>(text).value_or(KeptOrders{});
+    KeptOrders kept = ReadKept<KeptOrders>(SERVER_NAME_KORVANE_ORDER).value_or(KeptOrders{});
     for (const auto& order : orders) {
       if (order.OrderId.empty()) continue;
       Json::Document document = Json::ToDocument(order);
@@ -307,12 +332,11 @@ void UnityIAPAgent::callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& or
 }
 
 void UnityIAPAgent::RemoveOrderFromPendingKeychain(const std::string& thirdId) const {
-  const std::string text = KorvaneKeychainHelper::Load(SERVER_NAME_KORVANE_ORDER);
-  if (text.empty()) return;
   try {
-    const KeptOrders kept = Json::Parse<std::optional<KeptOrders>>(text).value_or(KeptOrders{});
+    const auto kept = ReadKept<KeptOrders>(SERVER_NAME_KORVANE_ORDER);
+    if (!kept) return;
     KeptOrders left;
-    for (const auto& [orderId, value] : kept) {
+    for (const auto& [orderId, value] : *kept) {
       const Json::Document order = Json::ParseDocument(value);
       if (MemberText(order, "ThirdPartyOrderId") == thirdId) {
         toLog("[中台] 缓存的Korvane订单中发现thirdId一致的订单，thirdId:" + thirdId + " orderid:" + MemberText(order, "OrderId"));
@@ -327,14 +351,14 @@ void UnityIAPAgent::RemoveOrderFromPendingKeychain(const std::string& thirdId) c
 }
 
 std::optional<std::vector<ParamPay>> UnityIAPAgent::GetKorvaneOrder() const {
-  const std::string text = KorvaneKeychainHelper::Load(SERVER_NAME_KORVANE_ORDER);
-  if (text.empty()) {
-    toLog("[中台] 获取到的Korvane订单缓存json为空");
-    return std::nullopt;
-  }
   try {
+    const auto kept = ReadKept<KeptOrders>(SERVER_NAME_KORVANE_ORDER);
+    if (!kept) {
+      toLog("[中台] 获取到的Korvane订单缓存json为空");
+      return std::nullopt;
+    }
     std::vector<ParamPay> orders;
-    for (const auto& [orderId, value] : Json::Parse<std::optional<KeptOrders>>(text).value_or(KeptOrders{})) {
+    for (const auto& [orderId, value] : *kept) {
       // The kept extra doubles as the purchase token the claim sends: it stays out of the log.
       toLog("[中台] 打印缓存的订单json: orderid:" + orderId);
       const Json::Document order = Json::ParseDocument(value);
@@ -418,11 +442,10 @@ void KorvaneKeychainHelper::Save(const std::string& service, const std::string& 
   }
 }
 
-std::string KorvaneKeychainHelper::Load(const std::string& service) {
-  try {
-    return Platform::Keychain::Load(service);
-  } catch (const std::exception& error) {
-    Platform::Log::Error("KorvaneKeychainHelper.Load " + service + ": " + error.what());
-    return {};
-  }
+std::string KorvaneKeychainHelper::Load(const std::string& service) { return Platform::Keychain::Load(service); }
+
+void KorvaneKeychainHelper::MoveAside(const std::string& service) {
+  if (!Platform::Keychain::Available()) return;
+  const std::string aside = Platform::Files::MoveAside(Platform::Keychain::PathOf(service));
+  Platform::Log::Error("KorvaneKeychainHelper " + service + " moved aside to " + aside);
 }

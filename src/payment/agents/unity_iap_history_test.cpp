@@ -1,6 +1,10 @@
+#include <filesystem>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "payment/agents/testing/pay_agent_environment.h"
+#include "payment/agents/testing/unreadable_files.h"
 #include "payment/agents/unity_iap_agent.h"
 #include "platform/engine/application.h"
 #include "platform/engine/keychain.h"
@@ -132,6 +136,55 @@ TEST_F(StoreRecordsTest, OurOrdersAreKeptWithoutTokenAndComeBackAsPayRecords) {
   EXPECT_FALSE(agent->GetKorvaneOrder());
   Platform::Keychain::Save(UnityIAPAgent::SERVER_NAME_KORVANE_ORDER, "");
   EXPECT_FALSE(agent->GetKorvaneOrder());
+}
+
+TEST_F(StoreRecordsTest, ADamagedKeptTextIsMovedAsideNeverReplacedByTheNextOrder) {
+  const DateTime created(2024, 5, 1, 8, 0);
+  const std::pair<std::string, std::function<void()>> writes[] = {
+      {UnityIAPAgent::SERVER_NAME, [&] { agent->SaveOrderItem("vip", Item("7", created)); }},
+      {UnityIAPAgent::SERVER_NAME_KORVANE_ORDER,
+       [&] { agent->callSaveOrder2KeyChain({{.ProductId = "vip", .OrderId = "7", .Created_at = created}}); }},
+  };
+  // Cut off by a crash, and a second, later damage.
+  const std::string first = R"({"DataDictionary":{"gem_60":{"00000001-0000-0000-0000-000000000000":{"OrderId":)";
+  const std::string second = R"({"1001": 5)";
+  for (const auto& [service, write] : writes) {
+    SCOPED_TRACE(service);
+    Platform::Keychain::Save(service, first);
+    write();
+    EXPECT_TRUE(env.env.log.Contains("[中台] The keychain's " + service + " does not read, kept aside: "));
+    EXPECT_EQ(Platform::Keychain::Load(service + ".unreadable"), first);
+    Platform::Keychain::Save(service, second);
+    write();
+    EXPECT_EQ(Platform::Keychain::Load(service + ".unreadable"), first) << "an earlier one is never replaced";
+    EXPECT_EQ(Platform::Keychain::Load(service + ".unreadable.2"), second);
+  }
+  // Each store now holds the new order only.
+  EXPECT_EQ(agent->GetOrderRecord()->DataDictionary.size(), 1u);
+  ASSERT_EQ(agent->GetKorvaneOrder()->size(), 1u);
+  EXPECT_EQ(agent->GetKorvaneOrder()->at(0).orderId, "7");
+}
+
+TEST_F(StoreRecordsTest, AKeptTextThatCannotBeReadIsLeftAsItIsByEveryChange) {
+  const std::string folder = std::filesystem::path(Platform::Keychain::PathOf(UnityIAPAgent::SERVER_NAME)).parent_path();
+  for (const auto& unreadable : Testing::UnreadableFiles()) {
+    SCOPED_TRACE(unreadable.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* service : {UnityIAPAgent::SERVER_NAME, UnityIAPAgent::SERVER_NAME_KORVANE_ORDER})
+      unreadable.make(Platform::Keychain::PathOf(service));
+    const auto before = Testing::Snapshot(folder);
+
+    agent->SaveOrderItem("gem_60", Item("1", DateTime(2024, 5, 1, 10, 0)));
+    agent->RemoveOrderItemByThirdOrderId("T-1");
+    agent->callSaveOrder2KeyChain({{.ProductId = "gem_60", .ThirdPartyOrderId = "T-1", .OrderId = "1001"}});
+    agent->RemoveOrderFromPendingKeychain("T-1");
+    EXPECT_FALSE(agent->GetOrderRecord());
+    EXPECT_FALSE(agent->GetKorvaneOrder());
+    EXPECT_EQ(Testing::Snapshot(folder), before) << "nothing replaced, moved or added";
+    EXPECT_TRUE(env.env.log.Contains("[中台] SaveOrderItem: the order records stay as they are: "));
+    EXPECT_TRUE(env.env.log.Contains("[中台] callSaveOrder2KeyChain: "));
+  }
 }
 
 TEST_F(StoreRecordsTest, TheNewestReceiptEntryOfAProductCountsUnlessItIsAnExpiredSubscription) {

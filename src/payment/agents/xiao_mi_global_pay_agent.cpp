@@ -12,15 +12,15 @@ namespace Halvern::Agent {
 
 namespace {
 
-// A pay callback's record.
-struct XiaoMiGlobalPurchase {
-  std::string orderId{};
-  std::string productId{};
-  std::string purchaseToken{};
-};
-JSON_RECORD(XiaoMiGlobalPurchase, orderId, productId, purchaseToken);
+using Platform::Json::Document;
+using Platform::Json::MemberText;
 
 std::string TokenExtra(const std::string& token) { return ExtraJson({{"purchaseToken", token}}); }
+
+// The twin's flags come as JSON booleans, and now and then as text.
+bool IsFinish(const Document& record) {
+  return Platform::Text::EqualsIgnoreCaseAscii(MemberText(record, "isFinish"), "true");
+}
 
 }  // namespace
 
@@ -47,18 +47,32 @@ std::optional<ParamPay> XiaoMiGlobalPayAgent::ConvertArgToPurchaseInfo(const std
     Platform::Log::Info("XiaoMiGlobalPayAgent ConvertArgToPurchaseInfo is null or empty");
     return ParamPay{};
   }
-  XiaoMiGlobalPurchase purchase;
   try {
-    purchase = Platform::Json::Parse<XiaoMiGlobalPurchase>(text);
+    const Document object = Platform::Json::ParseDocument(text);
+    if (!object.is_object()) throw Platform::JsonSerializationException("The pay callback is no JSON object.");
+    // Each member's text whatever its JSON type: one mistyped member must not cost the token.
+    const std::string token = MemberText(object, "purchaseToken");
+    return ParamPay{.orderId = MemberText(object, "orderId"),
+                    .productId = MemberText(object, "productId"),
+                    .purchaseToken = token,
+                    .extra = TokenExtra(token)};
   } catch (const std::exception& e) {
     // The text holds a purchase token: only the reason is logged. The outcome still goes out.
     Platform::Log::Error(std::string("XiaoMiGlobalPayAgent ConvertArgToPurchaseInfo error:") + e.what());
     return ParamPay{};
   }
-  return ParamPay{.orderId = purchase.orderId,
-                  .productId = purchase.productId,
-                  .purchaseToken = purchase.purchaseToken,
-                  .extra = TokenExtra(purchase.purchaseToken)};
+}
+
+void XiaoMiGlobalPayAgent::recvPaySuccess(const std::string& text) {
+  const ParamPay pay = ConvertArgToPurchaseInfo(text).value_or(ParamPay{});
+  if (pay.orderId.empty()) {
+    // No order to claim: a success would be a purchase the feature cannot deliver. The record
+    // keeps its token, and the channel's history still holds the purchase for a restore.
+    Platform::Log::Error("XiaoMiGlobalPayAgent recvPaySuccess without an order id: reported as a failure");
+    Hub()->Callback().OnPayFail(pay, Self<BasePayAgent>());
+    return;
+  }
+  Hub()->Callback().OnPaySuccess(pay, Self<BasePayAgent>());
 }
 
 void XiaoMiGlobalPayAgent::callRequestProductInfo(const std::vector<ProductRequestInfo>& requestInfos) {
@@ -149,29 +163,39 @@ Platform::Task<std::vector<ParamPay>> XiaoMiGlobalPayAgent::callGetHistoryOrders
 void XiaoMiGlobalPayAgent::recvHistoryOrders(const std::string& text) {
   Platform::Log::Info("XiaoMiGlobalPayAgent recvHistoryOrders");
   if (text.empty()) return;
-  std::vector<XiaoMiGlobalOrder> records;
+  Document records;
   try {
-    records = Platform::Json::Parse<std::vector<XiaoMiGlobalOrder>>(text);
+    records = Platform::Json::ParseDocument(text);
+    if (!records.is_array()) throw Platform::JsonSerializationException("The history answer is no list.");
   } catch (const std::exception& e) {
+    // The answer is dropped, but a waiting request still learns what is known so far.
     Platform::Log::Error(std::string("XiaoMiGlobalPayAgent recvHistoryOrders error:") + e.what());
+    AnswerHistory();
     return;
   }
   bool finished = false;
   for (const auto& record : records) {
-    if (record.isFinish) {
+    if (!record.is_object()) continue;  // holds no order
+    if (IsFinish(record)) {
       finished = true;
       break;
     }
+    const std::string channelOrderId = MemberText(record, "channelOrderId");
     const bool cached = std::any_of(recvOrderListCache.begin(), recvOrderListCache.end(),
-                                    [&](const ParamPay& p) { return p.channelOrderId == record.channelOrderId; });
+                                    [&](const ParamPay& p) { return p.channelOrderId == channelOrderId; });
     if (cached) continue;
-    recvOrderListCache.push_back(ParamPay{.orderId = record.orderId,
-                                          .productId = record.productId,
-                                          .purchaseToken = record.purchaseToken,
-                                          .channelOrderId = record.channelOrderId,
-                                          .extra = TokenExtra(record.purchaseToken)});
+    const std::string token = MemberText(record, "purchaseToken");
+    recvOrderListCache.push_back(ParamPay{.orderId = MemberText(record, "orderId"),
+                                          .productId = MemberText(record, "productId"),
+                                          .purchaseToken = token,
+                                          .channelOrderId = channelOrderId,
+                                          .extra = TokenExtra(token)});
   }
-  if (!finished || !callGetHistoryOrdersTask) return;
+  if (finished) AnswerHistory();
+}
+
+void XiaoMiGlobalPayAgent::AnswerHistory() {
+  if (!callGetHistoryOrdersTask) return;
   Platform::Log::Info("[中台] XiaoMiGlobalPayAgent suceessfully get history orders ，count:" +
                       std::to_string(recvOrderListCache.size()));
   auto source = std::move(*callGetHistoryOrdersTask);

@@ -1,8 +1,9 @@
 // The Xiaomi global channel's pay agent. Unlike the generic agent its twin speaks JSON:
 //
-// - Pay callbacks carry {"orderId", "productId", "purchaseToken"}; the record's extra is
-//   {"purchaseToken": token} (what the claim sends). An empty or unreadable text gives an empty
-//   record, so the outcome is still reported.
+// - Pay callbacks carry {"orderId", "productId", "purchaseToken"}, each read as text whatever
+//   its JSON type; the record's extra is {"purchaseToken": token} (what the claim sends). An
+//   empty or unreadable text gives an empty record, so the outcome is still reported. A success
+//   without an order id is reported as Fail (with its token): it has no order to claim.
 // - callPay sends as extra {"userId": the signed-in user, "extra": the given extra}.
 // - Products: only the requests for Xiaomi global SKUs are kept. The twin answers
 //   recvProductInfoSuccess with arrays of product records; each new product id is cached
@@ -10,8 +11,9 @@
 //   with every cached product and ends the walk. A query with products cached answers at once;
 //   without stored requests it answers isOk false at once; recvSdkNotReady fails a pending one.
 // - History: recvHistoryOrders arrays accumulate for the life of the agent, one order per
-//   channel order id; a record with isFinish completes a pending request with every order seen
-//   so far; an array without one waits for more.
+//   channel order id, members read as text; a record with isFinish completes a pending request
+//   with every order seen so far; an array without one waits for more. An answer that is no
+//   array is dropped, and a pending request then completes with the orders seen so far.
 //
 // The agent counts as initialised at once. A new query or request replaces the pending one,
 // whose task is never answered. Tasks complete inside the callback, on the main thread. Main
@@ -38,7 +40,8 @@ struct XiaoMiGlobalProductInfo {
 };
 JSON_RECORD(XiaoMiGlobalProductInfo, id, price, isoCurrencyCode, localizedPriceString, isFinish);
 
-// An order record of the twin.
+// An order record of the twin, for callers that read one; the agent itself takes the members
+// one by one, as text whatever their JSON type.
 struct XiaoMiGlobalOrder {
   bool isFinish = false;
   std::string orderId{};
@@ -59,6 +62,7 @@ class XiaoMiGlobalPayAgent : public AndroidPayAgent {
                int32_t price, const std::string& extra) override;
   void callConfirmPaySuccess(const std::string& thirdPartyOrderId) override;
   std::optional<ParamPay> ConvertArgToPurchaseInfo(const std::string& text) override;
+  void recvPaySuccess(const std::string& text) override;
   Platform::Task<std::vector<ParamPay>> callGetHistoryOrders(const std::string& extra) override;
   void recvHistoryOrders(const std::string& text) override;
   void callRequestProductInfo(const std::vector<ProductRequestInfo>& requestInfos) override;
@@ -78,6 +82,8 @@ class XiaoMiGlobalPayAgent : public AndroidPayAgent {
   // Logs what the stored requests and the cache disagree on; changes nothing.
   void CheckMetaProductInfo() const;
   MetaProducts AllCached() const { return {.isOk = true, .Data = metaProductsCache}; }
+  // Completes a pending history request with every order seen so far.
+  void AnswerHistory();
 
   std::optional<Platform::TaskCompletionSource<MetaProducts>> callMetaProductTask;
   std::optional<Platform::TaskCompletionSource<std::vector<ParamPay>>> callGetHistoryOrdersTask;

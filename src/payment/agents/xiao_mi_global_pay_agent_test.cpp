@@ -63,6 +63,36 @@ TEST_F(XiaoMiGlobalTest, IsInitialisedAtOnceAndSpeaksJsonForPayments) {
   EXPECT_EQ(env.env.log.Count("SECRET-TOKEN"), 0u);
 }
 
+TEST_F(XiaoMiGlobalTest, APayCallbacksMembersAreReadAsTextAndNoSuccessGoesOutWithoutAnOrder) {
+  Start();
+  struct Case {
+    const char* text;
+    PayState state;
+    const char* orderId;
+    const char* token;
+  };
+  const Case cases[] = {
+      {R"({"orderId":1001,"productId":"gem_60","purchaseToken":"T-1"})", PayState::Success, "1001", "T-1"},
+      {R"({"orderId":"1002","productId":["gem_60"],"purchaseToken":"T-2"})", PayState::Success, "1002", "T-2"},
+      {R"({"productId":"gem_60","purchaseToken":"T-3"})", PayState::Fail, "", "T-3"},
+      {R"({"orderId":null,"purchaseToken":"T-4"})", PayState::Fail, "", "T-4"},
+      {"not json", PayState::Fail, "", ""},
+      {"", PayState::Fail, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const size_t before = env.reports.Count();
+    env.SendFromTwin("recvPaySuccess", c.text);
+    ASSERT_EQ(env.reports.Count(), before + 1);
+    const PayReport report = env.reports.At(before);
+    EXPECT_EQ(report.state, c.state);
+    EXPECT_EQ(report.pay.orderId, c.orderId);
+    EXPECT_EQ(report.pay.purchaseToken, c.token);
+    if (*c.token) EXPECT_EQ(ParseDocument(report.pay.extra)["purchaseToken"], c.token) << "what the claim sends";
+  }
+  EXPECT_EQ(env.reports.At(1).pay.productId, R"(["gem_60"])");
+}
+
 TEST_F(XiaoMiGlobalTest, ProductQueriesWaitForTheFinishRecordThenAnswerFromTheCache) {
   auto agent = Start();
   env.Channel().Update([](auto& script) {
@@ -160,6 +190,26 @@ TEST_F(XiaoMiGlobalTest, HistoryAccumulatesEachChannelOrderOnce) {
 
   env.SendFromTwin("recvHistoryOrders", "{}");
   EXPECT_TRUE(env.env.log.Contains("XiaoMiGlobalPayAgent recvHistoryOrders error:"));
+}
+
+TEST_F(XiaoMiGlobalTest, AMistypedHistoryMemberHidesNoOrderAndEveryRequestIsAnswered) {
+  auto agent = Start();
+  env.Channel().Update([](auto& script) { script.answer_history = false; });
+  auto first = agent->callGetHistoryOrders("42");
+  env.SendFromTwin("recvHistoryOrders", R"([{"orderId":7,"channelOrderId":"XM-7","purchaseToken":"T-7"},3])");
+  EXPECT_FALSE(first.IsCompleted()) << "no finish record yet";
+  env.SendFromTwin("recvHistoryOrders", R"([{"orderId":"8","channelOrderId":8},{"isFinish":"true"}])");
+  ASSERT_TRUE(first.IsCompleted());
+  ASSERT_EQ(first.Result().size(), 2u);
+  EXPECT_EQ(first.Result()[0].orderId, "7");
+  EXPECT_EQ(first.Result()[0].purchaseToken, "T-7");
+  EXPECT_EQ(first.Result()[1].channelOrderId, "8");
+
+  // An answer that is no list still answers a waiting request, with what is known.
+  auto second = agent->callGetHistoryOrders("42");
+  env.SendFromTwin("recvHistoryOrders", R"({"orderId":"9"})");
+  ASSERT_TRUE(second.IsCompleted());
+  EXPECT_EQ(second.Result().size(), 2u);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +230,73 @@ TEST(Files, WriteAtomicSurvivesAKilledWriter) {
     std::string content = Files::ReadAll(path);
     EXPECT_TRUE(content == a || content == b) << "torn file of " << content.size() << " bytes";
   }
+  // The killed writers' temporaries go with the next write.
+  Files::WriteAtomic(path, a);
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"state.bin"});
+}
+
+// The id of a process that ran and is gone.
+pid_t DeadPid() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST(Files, AWriteRemovesOnlyTheStaleTemporariesOfItsOwnFile) {
+  Testing::TempDir dir;
+  const std::string dead = std::to_string(DeadPid());
+  const std::string names[] = {
+      ".orders.tmp" + dead + "-1f2e",                          // a killed writer's: goes
+      ".orders.tmp" + std::to_string(::getpid()) + "-abc",     // this id, no writer of ours: goes
+      ".orders.tmp" + std::to_string(::getppid()) + "-abc",    // a live process's: stays
+      ".other.tmp" + dead + "-1f2e",                           // another file's: stays
+      ".orders.tmp" + dead + "-notes",                         // not a temporary's name: stays
+      ".orders.tmp5.tmp" + dead + "-1",                        // a temporary of "orders.tmp5": stays
+  };
+  for (const auto& name : names) Files::WriteAtomic(dir / name, "partial order data");
+  Files::WriteAtomic(dir / "orders", "whole");
+  std::set<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path())) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"orders", names[2], names[3], names[4], names[5]}));
+}
+
+TEST(Files, AFileThatIsThereButDoesNotReadIsAnErrorNotAnEmptyText) {
+  Testing::TempDir dir;
+  Files::WriteAtomic(dir / "empty", "");
+  std::filesystem::create_directory(dir / "folder");
+  // Reads of a process's own memory at offset 0 fail with EIO, also for root (which chmod 000
+  // would not stop).
+  std::filesystem::create_symlink("/proc/self/mem", dir / "failing");
+  EXPECT_EQ(Files::ReadIfPresent(dir / "missing"), std::nullopt);
+  EXPECT_EQ(Files::ReadIfPresent(dir / "empty/below"), std::nullopt) << "a file is no folder";
+  EXPECT_EQ(Files::ReadIfPresent(dir / "empty"), "");
+  for (const char* name : {"folder", "failing"}) {
+    EXPECT_THROW(Files::ReadIfPresent(dir / name), IOException) << name;
+    try {
+      Files::ReadAll(dir / name);
+      ADD_FAILURE() << name;
+    } catch (const FileNotFoundException&) {
+      ADD_FAILURE() << name << " read as missing";
+    } catch (const IOException&) {
+    }
+  }
+}
+
+TEST(Files, MoveAsideNeverReplacesAnEarlierKeptFile) {
+  Testing::TempDir dir;
+  const std::string path = dir / "records";
+  Files::WriteAtomic(path, "first damage");
+  EXPECT_EQ(Files::MoveAside(path), path + ".unreadable");
+  Files::WriteAtomic(path, "second damage");
+  EXPECT_EQ(Files::MoveAside(path), path + ".unreadable.2");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(Files::ReadAll(path + ".unreadable"), "first damage");
+  EXPECT_EQ(Files::ReadAll(path + ".unreadable.2"), "second damage");
+  EXPECT_THROW(Files::MoveAside(path), IOException) << "nothing to move";
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "platform/base/errors.h"
+#include "platform/base/text.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +35,76 @@ std::string TempName(const fs::path& target) {
   return (target.parent_path() / name.str()).string();
 }
 
+// The temporaries this process is writing now, so a cleanup never takes a live one of its own.
+struct InFlight {
+  std::mutex mu;
+  std::set<std::string> paths;
+};
+InFlight& Writing() {
+  static InFlight* writing = new InFlight;
+  return *writing;
+}
+
+void MarkWriting(const std::string& temp, bool writing) {
+  auto& w = Writing();
+  std::lock_guard lock(w.mu);
+  if (writing)
+    w.paths.insert(temp);
+  else
+    w.paths.erase(temp);
+}
+
+bool IsHex(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// A temporary of target is ".NAME.tmp<pid>-<hex>"; it is stale when no writer can still hold it.
+bool IsStaleTemporary(const std::string& name, const std::string& prefix, const std::string& path) {
+  if (!name.starts_with(prefix)) return false;
+  std::string_view rest = std::string_view(name).substr(prefix.size());
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !IsHex(rest.substr(dash + 1))) return false;
+  auto pid = Text::ParseInteger<int32_t>(rest.substr(0, dash), Text::Sign::None);
+  if (!pid || *pid <= 0) return false;
+  if (*pid == ::getpid()) {
+    auto& w = Writing();
+    std::lock_guard lock(w.mu);
+    return !w.paths.contains(path);
+  }
+  // EPERM: the process runs under another user; it may still be writing.
+  return ::kill(*pid, 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const fs::path& target) {
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = "." + target.filename().string() + ".tmp";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string path = it->path().string();
+    if (IsStaleTemporary(name, prefix, path)) ::unlink(path.c_str());
+  }
+}
+
+std::string ReadFd(int fd, const std::string& path) {
+  std::string out;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IOException(ErrnoText("Cannot read", path));
+    }
+    if (n == 0) return out;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 bool WriteAllFd(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
@@ -45,16 +119,26 @@ bool WriteAllFd(int fd, std::string_view data) {
 
 }  // namespace
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (!fs::exists(path)) throw FileNotFoundException("Could not find file '" + path + "'.");
+std::optional<std::string> ReadIfPresent(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     throw IOException(ErrnoText("Cannot open", path));
   }
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) throw IOException(ErrnoText("Cannot read", path));
-  return out.str();
+  try {
+    std::string text = ReadFd(fd, path);
+    ::close(fd);
+    return text;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
+
+std::string ReadAll(const std::string& path) {
+  auto text = ReadIfPresent(path);
+  if (!text) throw FileNotFoundException("Could not find file '" + path + "'.");
+  return std::move(*text);
 }
 
 bool Exists(const std::string& path) {
@@ -74,6 +158,7 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) throw IOException(ErrnoText("Cannot create", temp));
+  MarkWriting(temp, true);
   bool ok = WriteAllFd(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   std::string failure = ok ? std::string() : ErrnoText("Cannot write", temp);
   if (::close(fd) != 0 && ok) {
@@ -86,8 +171,10 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
   }
   if (!ok) {
     ::unlink(temp.c_str());
+    MarkWriting(temp, false);
     throw IOException(failure);
   }
+  MarkWriting(temp, false);
   // Make the rename itself durable.
   std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -95,6 +182,22 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  RemoveStaleTemporaries(target);
+}
+
+std::string MoveAside(const std::string& path) {
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string aside = path + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) throw IOException(ErrnoText("Cannot move aside", path));
+    // A file system without no-replace renames: check, then rename.
+    struct stat st {};
+    if (::lstat(aside.c_str(), &st) == 0) continue;
+    if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    throw IOException(ErrnoText("Cannot move aside", path));
+  }
+  throw IOException("No free name to keep '" + path + "' aside.");
 }
 
 void EnsurePrivateFolder(const std::string& path) {

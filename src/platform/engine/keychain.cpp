@@ -33,9 +33,8 @@ void Keychain::Save(std::string_view service, std::string_view data) {
 
 std::string Keychain::Load(std::string_view service) {
   if (!Available()) return {};
-  const std::string path = PathOf(service);
-  if (!Files::Exists(path)) return {};
-  return Files::ReadAll(path);
+  // Only a missing entry is "nothing kept"; one that is there and does not read is an error.
+  return Files::ReadIfPresent(PathOf(service)).value_or(std::string());
 }
 
 void Keychain::Delete(std::string_view service) {

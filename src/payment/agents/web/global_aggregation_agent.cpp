@@ -111,7 +111,7 @@ void GlobalAggregationAgent::Init() {
 
 void GlobalAggregationAgent::callSetExtra(const std::string& extra) {
   _isCustmSupportedPayType = true;
-  Platform::Log::Info("GlobalAggregationAgent.callSetExtra: " + extra);
+  Platform::Log::Info("GlobalAggregationAgent.callSetExtra: " + WithoutSecrets(extra));
   try {
     auto read = Platform::Json::Parse<std::optional<ServerPayTypes>>(extra);
     supportedPayTypes = read ? read->supportedPayTypes : std::nullopt;
@@ -133,8 +133,10 @@ void GlobalAggregationAgent::RecomputeSupportTypes() {
   }
   const auto hubAgents = Hub()->GetAgents<BasePayAgent>();
   if (_isCustmSupportedPayType) {
+    // Once each: a pay type the server names twice must not make two children of one agent
+    // (each answer, history order and pay-way button would come twice).
     for (SkuPayType type : *supportedPayTypes)
-      if (Contains(_skuSupportTypes, type)) _finalSupportTypes.push_back(type);
+      if (Contains(_skuSupportTypes, type) && !Contains(_finalSupportTypes, type)) _finalSupportTypes.push_back(type);
   } else if (hubAgents.size() > 1) {
     for (const auto& agent : hubAgents) {
       const SkuPayType type = GetPayTypeByUniversalType(UniversalTypeOf(*agent));

@@ -11,7 +11,8 @@
 //
 // The pay ways offered are recomputed after every product request and every callSetExtra:
 // - after a callSetExtra, the server's list in its order, kept to the pay types the requested
-//   SKUs have (a type listed twice counts twice); a list the server extra does not give (absent,
+//   SKUs have, each once (a type the server lists twice is offered once); a list the server
+//   extra does not give (absent,
 //   null, unreadable) becomes [GooglePlay] when the SKUs have it, else none, and only the
 //   Google Play children stay;
 // - before any, the pay types of the hub's pay agents (this one counts as GooglePlay), in

@@ -56,8 +56,8 @@ TEST(GlobalAggregationAgent, OffersTheServersPayWaysOrTheHubsThatTheProductsHave
        {GP, PM}, {PM, GP}, {"PayerMaxPayAgent", "GooglePlayPayAgent"}},
       {"server allows Vv only", {kAggregationEntry, kGooglePlayEntry, kVvEntry}, R"({"supportedPayTypes":[19]})",
        {GP, VV}, {VV}, {"VvAgent"}},
-      {"server twice", {kAggregationEntry, kGooglePlayEntry}, R"({"supportedPayTypes":[6,6,18]})", {GP},
-       {GP, GP}, {"GooglePlayPayAgent", "GooglePlayPayAgent"}},
+      {"server twice", {kAggregationEntry, kGooglePlayEntry}, R"({"supportedPayTypes":[6,6,18]})", {GP}, {GP},
+       {"GooglePlayPayAgent"}},
       {"server type without a child", {kAggregationEntry, kGooglePlayEntry}, R"({"supportedPayTypes":[18,6]})",
        {GP, PM}, {PM, GP}, {"GooglePlayPayAgent"}},
       {"hub alone", {kAggregationEntry}, std::nullopt, {GP, PM}, {}, {}},
@@ -312,15 +312,20 @@ TEST(GlobalAggregationAgent, PaymentsGoToTheChosenPayWaysChildAndConfirmationsTo
   EXPECT_TRUE(env.env.log.Contains("[中台]consume channel order: GPA.8"));
 }
 
+// The Google Play channel sells gem_60 and holds one order of it not yet confirmed (GPA.1).
+void SellOneGemWithOneOrderOpen(ChannelPayEnvironment& env) {
+  env.Channel().Update([](auto& script) {
+    script.products = {{.id = "gem_60", .price = "0.99", .iso_currency_code = "USD", .localized_price = "$0.99"}};
+  });
+  env.Channel().AddOrder({.order_id = "1", .product_id = "gem_60", .channel_order_id = "GPA.1"});
+}
+
 TEST(GlobalAggregationAgent, HistoryAndStoreDataAreGatheredFromEveryChild) {
   AggregationBuild build;
   auto& env = build.env;
   auto& agent = build.agent;
   ASSERT_TRUE(env.engine().RunUntil([&] { return env.Hub().Inited(); }));
-  env.Channel().Update([](auto& script) {
-    script.products = {{.id = "gem_60", .price = "0.99", .iso_currency_code = "USD", .localized_price = "$0.99"}};
-  });
-  env.Channel().AddOrder({.order_id = "1", .product_id = "gem_60", .channel_order_id = "GPA.1"});
+  SellOneGemWithOneOrderOpen(env);
   agent->callSetExtra(R"({"supportedPayTypes":[18,6]})");
   agent->callRequestProductInfo(GemAndChestRequests({GP, PM}));
 
@@ -350,6 +355,31 @@ TEST(GlobalAggregationAgent, HistoryAndStoreDataAreGatheredFromEveryChild) {
   auto broken = agent->callGetMetaProductsInfo();
   ASSERT_TRUE(env.engine().RunUntil([&] { return broken.IsCompleted(); }));
   EXPECT_TRUE(broken.IsFaulted());
+}
+
+// One child per pay type, however often the server names it: its store data completes, its
+// orders come once and no one-button panel opens.
+TEST(GlobalAggregationAgent, APayTypeTheServerNamesTwiceIsOneChild) {
+  AggregationBuild build({kAggregationEntry, kGooglePlayEntry});
+  auto& env = build.env;
+  auto& agent = build.agent;
+  ASSERT_TRUE(env.engine().RunUntil([&] { return env.Hub().Inited(); }));
+  SellOneGemWithOneOrderOpen(env);
+  agent->callSetExtra(R"({"supportedPayTypes":[6,6]})");
+  agent->callRequestProductInfo(GemAndChestRequests({GP}));
+  EXPECT_EQ(agent->FinalSupportTypes(), (Types{GP}));
+
+  auto meta = agent->callGetMetaProductsInfo();
+  ASSERT_TRUE(env.engine().RunUntil([&] { return meta.IsCompleted(); }));
+  EXPECT_TRUE(meta.Result().isOk);
+  EXPECT_EQ(meta.Result().Data->size(), 1u);
+  auto history = agent->callGetHistoryOrders("u-1");
+  ASSERT_TRUE(env.engine().RunUntil([&] { return history.IsCompleted(); }));
+  EXPECT_EQ(history.Result().size(), 1u);
+  auto prePay = agent->callPrePayInfo({.SkuId = kGemGooglePlay});
+  ASSERT_TRUE(env.engine().RunUntil([&] { return prePay.IsCompleted(); }));
+  EXPECT_EQ(SkuOf(prePay.Result()), kGemGooglePlay);
+  EXPECT_FALSE(build.ui.TryFind(kPanelPath));
 }
 
 TEST(GlobalAggregationAgent, WithoutChildrenHistoryAndStoreDataAnswerEmpty) {

@@ -1,5 +1,10 @@
 #include "payment/agents/web/pay_log_text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "platform/base/text.h"
 #include "platform/http/uri.h"
 #include "platform/json/enum_names.h"
 #include "platform/json/json.h"
@@ -7,13 +12,99 @@
 namespace Halvern::Agent {
 namespace {
 
-void DropSecrets(Platform::Json::Document& value) {
-  if (value.is_object()) {
-    value.erase("purchaseToken");
-    value.erase("receipt");
+using Platform::Json::Document;
+
+// Texts nest in texts only so deep: anything deeper is not looked into.
+constexpr int kMaxNesting = 4;
+
+bool IsSecretName(std::string_view name) {
+  const std::string lower = Platform::Text::ToLowerAscii(name);
+  return lower.find("token") != std::string::npos || lower == "receipt" || lower == "password";
+}
+
+// The document of text when it is a JSON object or array.
+std::optional<Document> StructuredJson(std::string_view text) {
+  const std::string_view trimmed = Platform::Text::Trim(text);
+  if (trimmed.empty() || (trimmed.front() != '{' && trimmed.front() != '[')) return std::nullopt;
+  try {
+    Document document = Platform::Json::ParseDocument(trimmed);
+    if (document.is_structured()) return document;
+  } catch (const std::exception&) {
   }
-  if (value.is_structured())
-    for (auto& child : value) DropSecrets(child);
+  return std::nullopt;
+}
+
+std::string Redacted(std::string_view text, int nesting);
+
+void DropSecrets(Document& value, int nesting) {
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end();) {
+      if (IsSecretName(it.key())) {
+        it = value.erase(it);
+      } else {
+        DropSecrets(*it, nesting);
+        ++it;
+      }
+    }
+  } else if (value.is_array()) {
+    for (auto& child : value) DropSecrets(child, nesting);
+  } else if (value.is_string() && nesting < kMaxNesting) {
+    const std::string inner = value.get<std::string>();
+    if (inner.find_first_of("{[;") != std::string::npos) value = Redacted(inner, nesting + 1);
+  }
+}
+
+// A "name=value" part with a secret name keeps its name only.
+std::string RedactedPart(std::string_view part) {
+  const size_t equals = part.find('=');
+  if (equals != std::string_view::npos && IsSecretName(Platform::Text::Trim(part.substr(0, equals))))
+    return std::string(part.substr(0, equals + 1)) + "***";
+  return std::string(part);
+}
+
+std::string Redacted(std::string_view text, int nesting) {
+  if (auto document = StructuredJson(text)) {
+    DropSecrets(*document, nesting);
+    return Platform::Json::Dump(*document);
+  }
+  const size_t first = text.find(';');
+  if (first == std::string_view::npos) return std::string(text);
+  const size_t second = text.find(';', first + 1);
+  std::string out = RedactedPart(text.substr(0, first)) + ";";
+  if (second == std::string_view::npos) return out + RedactedPart(text.substr(first + 1));
+  out += RedactedPart(text.substr(first + 1, second - first - 1)) + ";";
+  const std::string_view extra = text.substr(second + 1);
+  if (auto document = StructuredJson(extra)) {
+    DropSecrets(*document, nesting);
+    return out + Platform::Json::Dump(*document);
+  }
+  return out + (extra.empty() ? "" : "***");
+}
+
+// Where the URL whose authority starts at from ends, as the URL-query cut sees it.
+size_t UrlEnd(std::string_view text, size_t from) {
+  while (from < text.size() && !std::isspace(static_cast<unsigned char>(text[from])) &&
+         std::string_view("\"'\\<>").find(text[from]) == std::string_view::npos)
+    ++from;
+  return from;
+}
+
+// text with the user-info of every "scheme://user@host" authority cut out.
+std::string WithoutUserInfos(std::string_view text) {
+  std::string out;
+  size_t done = 0;
+  for (size_t at = text.find("://"); at != std::string_view::npos; at = text.find("://", at)) {
+    const size_t authority = at + 3;
+    const size_t end = std::min(UrlEnd(text, authority), text.find_first_of("/?#", authority));
+    const size_t user = text.substr(authority, end - authority).rfind('@');
+    if (user != std::string_view::npos) {
+      out.append(text.substr(done, authority - done));
+      done = authority + user + 1;
+    }
+    at = authority;
+  }
+  out.append(text.substr(done));
+  return out;
 }
 
 }  // namespace
@@ -24,15 +115,9 @@ std::string PayTypeName(SkuPayType payType) {
 }
 
 std::string WithoutSecrets(std::string_view text) {
-  try {
-    Platform::Json::Document document = Platform::Json::ParseDocument(text);
-    if (document.is_structured()) {
-      DropSecrets(document);
-      return Platform::Http::WithoutUrlQueries(Platform::Json::Dump(document));
-    }
-  } catch (const std::exception&) {
-  }
-  return Platform::Http::WithoutUrlQueries(text);
+  return WithoutUserInfos(Platform::Http::WithoutUrlQueries(Redacted(text, 0)));
 }
+
+std::string WithoutUserInfo(std::string_view url) { return WithoutUserInfos(url); }
 
 }  // namespace Halvern::Agent

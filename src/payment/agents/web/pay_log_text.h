@@ -1,4 +1,4 @@
-// Texts of the web and aggregated pay agents' log lines.
+// Texts of the pay agents' log lines.
 #pragma once
 
 #include <string>
@@ -11,9 +11,20 @@ namespace Halvern::Agent {
 // The pay type's member name ("PayerMax"); its number when it names none.
 std::string PayTypeName(SkuPayType payType);
 
-// text for a log line: the members "purchaseToken" and "receipt" of a JSON text left out at any
-// depth, and the query and fragment of every http(s) URL cut off (a pay page's query may carry
-// its session). Text that is not JSON only loses the URL queries.
+// text for a log line, without the secrets pay texts carry:
+// - JSON: every member whose name holds "token" or is "receipt" or "password", in any letter
+//   case ("purchaseToken", "PurchaseToken"), is left out at any depth, also inside string members
+//   whose text is JSON or ';'-joined in its turn (a channel's extra);
+// - a ';'-joined pay callback ("orderId;productId;extra"): the first two parts stay (but a
+//   secret "name=value" part, whose value becomes "***"), the extra (the rest, ';' and all) is
+//   redacted as JSON when it is JSON and is "***" otherwise (a channel's extra may be its token);
+// - every URL loses its user-info, and every http(s) URL its query and fragment (a pay page's
+//   query may carry its session).
+// Other text stays as it is.
 std::string WithoutSecrets(std::string_view text);
+
+// url without the user-info of its authority ("https://user:pw@pay.example/p" ->
+// "https://pay.example/p"): what may be opened or logged of an address from outside.
+std::string WithoutUserInfo(std::string_view url);
 
 }  // namespace Halvern::Agent

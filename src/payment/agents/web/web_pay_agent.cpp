@@ -36,14 +36,15 @@ void WebPayAgent::callPay(const std::string& orderId, const std::string& product
     LogUtils::ShowLog(Tag(), std::string("解析extra出错:") + e.what());
     return;
   }
-  LogUtils::ShowLog(Tag(), "redirectUrl: " + Platform::Http::WithoutUrlQueries(url));
+  LogUtils::ShowLog(Tag(), "redirectUrl: " + WithoutSecrets(url));
   // Only a web page is opened: the address comes from the server, and the browser would open
   // anything it is given (intents, files, scripts).
   if (!Platform::Http::IsWebAddress(url)) {
     LogUtils::ShowLog(Tag(), "the redirectUrl is no http(s) web page; nothing is opened");
     return ReportFailure(orderId, productId);
   }
-  Platform::Application::OpenURL(url);
+  // A user name or password in the address is nobody's business but the page's: not sent on.
+  Platform::Application::OpenURL(WithoutUserInfo(url));
 }
 
 void WebPayAgent::callConfirmPaySuccess(const std::string& thirdPartyOrderId) {

@@ -22,6 +22,7 @@ TEST(WebPayAgents, OnlyAnHttpPayPageOfTheExtraIsOpenedAndAnythingElseFailsThePay
     const char* extra;
     bool opens;
     const char* log;
+    const char* opened = "https://pay.example/checkout?session=S3CRET#part";
   };
   const Case cases[] = {
       {"", false, "服务器返回的重定向URL为空！！！"},
@@ -31,6 +32,9 @@ TEST(WebPayAgents, OnlyAnHttpPayPageOfTheExtraIsOpenedAndAnythingElseFailsThePay
       {R"x({"redirectUrl":"javascript:alert(1)"})x", false, "the redirectUrl is no http(s) web page"},
       {R"({"redirectUrl":"intent://pay#Intent;end"})", false, "the redirectUrl is no http(s) web page"},
       {R"({"redirectUrl":"https://pay.example/checkout?session=S3CRET#part"})", true,
+       "redirectUrl: https://pay.example/checkout"},
+      // A user name and password in the address go neither to the log nor to the browser.
+      {R"({"redirectUrl":"https://S3CRET:S3CRET@pay.example/checkout?session=S3CRET#part"})", true,
        "redirectUrl: https://pay.example/checkout"},
   };
   for (const char* entry : {kPayerMaxEntry, kVvEntry}) {
@@ -43,8 +47,7 @@ TEST(WebPayAgents, OnlyAnHttpPayPageOfTheExtraIsOpenedAndAnythingElseFailsThePay
       agent->callPay("1001", "gem_60_pm", "60 Gems", 599, c.extra);
       EXPECT_TRUE(env.env.log.Contains(c.log));
       if (c.opens) {
-        EXPECT_EQ(Application::OpenedUrls(),
-                  (std::vector<std::string>{"https://pay.example/checkout?session=S3CRET#part"}));
+        EXPECT_EQ(Application::OpenedUrls(), (std::vector<std::string>{c.opened}));
         EXPECT_EQ(env.reports.Count(), 0u) << "the page reports nothing";
       } else {
         EXPECT_TRUE(Application::OpenedUrls().empty());
@@ -54,6 +57,7 @@ TEST(WebPayAgents, OnlyAnHttpPayPageOfTheExtraIsOpenedAndAnythingElseFailsThePay
         EXPECT_EQ(env.reports.At(0).pay.orderId, "1001");
       }
       EXPECT_EQ(env.env.log.Count("S3CRET"), 0u);
+      EXPECT_EQ(env.env.log.Count("@pay"), 0u);
     }
   }
 }
