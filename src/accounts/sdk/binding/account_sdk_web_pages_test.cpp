@@ -96,6 +96,26 @@ TEST_F(AccountPagesTest, ABoundPhoneComesFromThePageWhichGetsTheSessionAgainWhen
   EXPECT_FALSE(log.Contains("+8613800000000")) << "the bound phone stays out of the log";
 }
 
+TEST_F(AccountPagesTest, BrokenBindDataIsLoggedByItsKindAndPlaceAndNeverQuoted) {
+  // The parser's own message would quote the last token it read: the phone number.
+  pages.Page("/site", Page(R"(
+    whenSession(function() {
+      send('vexwv://send-message?action-name=bind-phone-success&data=' + b64url('{"phone":"+8613800000000'));
+      setTimeout(function() {
+        send('vexwv://send-message?action-name=bind-phone-success&data=' + b64url('{"phone":8613800000000x}'));
+      }, 50);
+      setTimeout(function() { send('vexwv://close'); }, 150);
+    });)"));
+  sdk->BindPhone();
+  ASSERT_TRUE(Until([&] { return closed == 1; }));
+  EXPECT_THAT(phone, ElementsAre(std::pair<std::string, std::string>{"0", R"({"phone":"+8613800000000)"},
+                                 std::pair<std::string, std::string>{"0", R"({"phone":8613800000000x})"}));
+  EXPECT_FALSE(Manager().State()->User.Phone.has_value()) << "the user is left as it was";
+  EXPECT_EQ(log.Count(Platform::LogType::Error, "JSON 格式错误: json error 101 at byte 25"), 1u);
+  EXPECT_EQ(log.Count(Platform::LogType::Error, "JSON 格式错误: json error 101 at byte 23"), 1u);
+  EXPECT_FALSE(log.Contains("13800000000"));
+}
+
 TEST_F(AccountPagesTest, AFailedBindingIsReportedWhenThePageClosesItself) {
   pages.Page("/site", Page(R"(
     whenSession(function() {
@@ -171,18 +191,24 @@ TEST_F(AccountPagesTest, ATrustedPageThatLeavesAtLoadNeverHandsTheSessionToTheHo
   pages.OtherHost().Reply("GET", "/probe", {.status = 204});
   const std::string land = pages.OtherUrl("/land");
   pages.Page("/site", Page("window.onload = function() { location.href = '" + land + "'; };"));
-  for (int round = 0; round < 10; ++round) {
-    SCOPED_TRACE(round);
-    // The first load may be either page's: the session is tried (and its outcome logged) or
-    // refused at once.
-    const size_t outcomes = log.Count("执行 JS") + log.Count("is no account page.");
-    const size_t probes = pages.OtherHost().RequestCount();
-    sdk->BindPhone();
-    ASSERT_TRUE(Until([&] { return opened == land && log.Count("执行 JS") + log.Count("is no account page.") > outcomes; }));
-    ASSERT_TRUE(Until([&] { return pages.OtherHost().RequestCount() > probes + 2; }));
-    EXPECT_EQ(Cookie(), "") << "the document of the other host";
-    web->Close();
-  }
+  struct Case {
+    const char* page;
+    std::function<void()> open;
+  };
+  const Case cases[] = {{"bind-phone", [&] { sdk->BindPhone(); }}, {"log-off", [&] { sdk->LogOff(); }}};
+  for (const auto& c : cases)
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(std::string(c.page) + " " + std::to_string(round));
+      // The first load may be either page's: the session is tried (and its outcome logged)
+      // or refused at once.
+      const size_t outcomes = log.Count("执行 JS") + log.Count("is no account page.");
+      const size_t probes = pages.OtherHost().RequestCount();
+      c.open();
+      ASSERT_TRUE(Until([&] { return opened == land && log.Count("执行 JS") + log.Count("is no account page.") > outcomes; }));
+      ASSERT_TRUE(Until([&] { return pages.OtherHost().RequestCount() > probes + 2; }));
+      EXPECT_EQ(Cookie(), "") << "the document of the other host";
+      web->Close();
+    }
   for (const auto& request : pages.OtherHost().Requests())
     EXPECT_FALSE(request.Header("Cookie").has_value()) << request.target << ": " << request.Header("Cookie").value_or("");
   EXPECT_EQ(phone.size(), 10u);
