@@ -98,6 +98,34 @@ std::string EscapeForScript(std::string_view text) {
   return out;
 }
 
+size_t DigitsAt(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end - at;
+}
+
+// The version after the first "Chrome/" that is followed by groups runs of digits joined by
+// dots, as a search for the pattern finds it; empty when there is none.
+std::string_view ChromeVersion(std::string_view userAgent, int groups) {
+  constexpr std::string_view kToken = "Chrome/";
+  for (size_t at = userAgent.find(kToken); at != std::string_view::npos; at = userAgent.find(kToken, at + 1)) {
+    const size_t start = at + kToken.size();
+    size_t end = start;
+    int group = 0;
+    for (; group < groups; ++group) {
+      if (group > 0) {
+        if (end >= userAgent.size() || userAgent[end] != '.') break;
+        ++end;
+      }
+      const size_t digits = DigitsAt(userAgent, end);
+      if (digits == 0) break;
+      end += digits;
+    }
+    if (group == groups) return userAgent.substr(start, end - start);
+  }
+  return {};
+}
+
 }  // namespace
 
 const char* ToString(GameOrientation orientation) noexcept {
@@ -523,38 +551,6 @@ void WebViewClient::SetWebviewLogState(bool isOpen, WebViewLogLevel level) {
   WebViewComponent::Switches().log_level = isOpen ? level : WebViewLogLevel::Off;
   if (Kit().set_module_log) Kit().set_module_log(std::string(TAG), isOpen);
 }
-
-namespace {
-
-size_t DigitsAt(std::string_view text, size_t at) {
-  size_t end = at;
-  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-  return end - at;
-}
-
-// The text after the first "Chrome/" whose digits make a version of groups numbers (separated
-// by dots), as a search for "Chrome/" followed by that pattern finds it.
-std::string_view ChromeVersion(std::string_view userAgent, int groups) {
-  constexpr std::string_view kToken = "Chrome/";
-  for (size_t at = userAgent.find(kToken); at != std::string_view::npos; at = userAgent.find(kToken, at + 1)) {
-    const size_t start = at + kToken.size();
-    size_t end = start;
-    bool whole = true;
-    for (int group = 0; group < groups && whole; ++group) {
-      if (group > 0) {
-        if (end >= userAgent.size() || userAgent[end] != '.') whole = false;
-        else ++end;
-      }
-      const size_t digits = whole ? DigitsAt(userAgent, end) : 0;
-      if (digits == 0) whole = false;
-      end += digits;
-    }
-    if (whole) return userAgent.substr(start, end - start);
-  }
-  return {};
-}
-
-}  // namespace
 
 int32_t WebViewClient::GetChromeBigVersionByUA(const std::string& userAgent) {
   const std::string_view digits = ChromeVersion(userAgent, 1);

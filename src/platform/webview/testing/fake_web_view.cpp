@@ -78,8 +78,6 @@ void FakeWebView::FinishPage(int status, std::string url) {
   DeliverPageFinished(status, url);
 }
 
-void FakeWebView::LeaveDocument() { SetCurrentDocument({}); }
-
 void FakeWebView::FailLoad(int code, const std::string& text, const std::string& payload) {
   DeliverLoadingError(code, text, payload);
 }

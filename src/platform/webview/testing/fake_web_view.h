@@ -61,9 +61,6 @@ class FakeWebView : public WebViewComponent {
   void EmitMessage(std::string_view url) { DeliverMessageUrl(url); }
   // A new document at url finished loading (it becomes the current address and document).
   void FinishPage(int status, std::string url);
-  // The page left its document (a navigation began): no document is shown until the next
-  // FinishPage.
-  void LeaveDocument();
   void FailLoad(int code, const std::string& text, const std::string& payload = {});
   // The user's close (toolbar or back key): whether the view let it close.
   bool UserClose() { return RequestClose(); }
