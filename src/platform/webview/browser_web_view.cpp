@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/async/main_thread.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -163,13 +164,15 @@ void BrowserWebView::Attached(const std::string& target, const std::string& sess
   // The page's domains and settings are in force before anything else is sent: a navigation
   // that starts before its events are on, or while the view is still being sized, can go
   // unreported or be cut short. Replies come in any order.
-  auto pending = std::make_shared<int>(user_agent_ ? 4 : 3);
+  auto pending = std::make_shared<int>(user_agent_ ? 5 : 4);
   auto setup_done = [weak, pending](const Json::Document*, const std::string&) {
     if (--*pending > 0) return;
     if (auto self = weak.lock(); self && self->IsAlive() && self->state_ == PageState::Attaching) self->Flush();
   };
   browser_->Send("Page.enable", Json::Document::object(), session_, setup_done);
   browser_->Send("Network.enable", Json::Document::object(), session_, setup_done);
+  // Execution contexts name the documents (CurrentDocument).
+  browser_->Send("Runtime.enable", Json::Document::object(), session_, setup_done);
   if (user_agent_)
     browser_->Send("Network.setUserAgentOverride", {{"userAgent", EffectiveUserAgent()}}, session_, setup_done);
   SendFrame(Frame(), setup_done);
@@ -206,6 +209,8 @@ void BrowserWebView::BrowserEnded() {
   browser_.reset();
   target_.clear();
   session_.clear();
+  document_context_.reset();
+  SetCurrentDocument({});
   auto queued = std::move(queued_);
   queued_.clear();
   for (auto& q : queued)
@@ -285,7 +290,23 @@ void BrowserWebView::LoadHTMLString(const std::string& html, const std::string& 
 }
 
 void BrowserWebView::EvaluateJavaScript(const std::string& js, ScriptDone done) {
-  Command("Runtime.evaluate", {{"expression", js}, {"returnByValue", true}, {"awaitPromise", false}},
+  Evaluate({{"expression", js}, {"returnByValue", true}, {"awaitPromise", false}}, std::move(done));
+}
+
+void BrowserWebView::EvaluateJavaScriptIn(const std::string& document, const std::string& js, ScriptDone done) {
+  if (document.empty()) {
+    // Answered later, as a page answers.
+    MainThread::Post([done = std::move(done)] {
+      if (done) done("-1", "No document to run the script in.");
+    });
+    return;
+  }
+  Evaluate({{"expression", js}, {"returnByValue", true}, {"awaitPromise", false}, {"uniqueContextId", document}},
+           std::move(done));
+}
+
+void BrowserWebView::Evaluate(Json::Document params, ScriptDone done) {
+  Command("Runtime.evaluate", std::move(params),
           [done = std::move(done)](const Json::Document* result, const std::string& error) {
             if (!done) return;
             if (!result) return done("-1", error);
@@ -344,7 +365,43 @@ void BrowserWebView::ReportNavigationError(const std::string& loader, const std:
   DeliverLoadingError(NetErrorCode(error_text), error_text, WithoutQuery(url));
 }
 
+void BrowserWebView::HandleContextEvent(const std::string& method, const Json::Document& params) {
+  if (method == "Runtime.executionContextsCleared") {
+    document_context_.reset();
+    SetCurrentDocument({});
+    return;
+  }
+  if (method == "Runtime.executionContextDestroyed") {
+    const std::string unique = Text(params, "executionContextUniqueId");
+    auto id = params.find("executionContextId");
+    const bool same_id = id != params.end() && id->is_number_integer() && document_context_ &&
+                         id->get<int64_t>() == *document_context_;
+    if ((!unique.empty() && unique == CurrentDocument()) || (unique.empty() && same_id)) {
+      document_context_.reset();
+      SetCurrentDocument({});
+    }
+    return;
+  }
+  if (method != "Runtime.executionContextCreated") return;
+  // Only the main frame's own world is the document.
+  auto context = params.find("context");
+  if (context == params.end() || !context->is_object()) return;
+  auto aux = context->find("auxData");
+  if (aux == context->end() || !aux->is_object() || Text(*aux, "frameId") != target_) return;
+  auto is_default = aux->find("isDefault");
+  if (is_default == aux->end() || !is_default->is_boolean() || !is_default->get<bool>()) return;
+  const std::string unique = Text(*context, "uniqueId");
+  auto id = context->find("id");
+  if (unique.empty() || id == context->end() || !id->is_number_integer()) return;
+  document_context_ = id->get<int64_t>();
+  SetCurrentDocument(unique);
+}
+
 void BrowserWebView::HandleEvent(const std::string& method, const Json::Document& params) {
+  if (method.starts_with("Runtime.executionContext")) {
+    HandleContextEvent(method, params);
+    return;
+  }
   if (method == "Page.frameRequestedNavigation") {
     if (const std::string url = Text(params, "url"); IsMessageUrl(url)) DeliverMessageUrl(url);
     return;

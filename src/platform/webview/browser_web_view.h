@@ -14,6 +14,9 @@
 //   page stays as it was); its failed request is no loading error;
 // - page finished is the main document's load event, with the status of its response (0 when
 //   it had none: an error page, about:blank, HTML text without a server);
+// - a document is the main frame's default execution context, named by the browser's unique id
+//   of that context; a script for one document is evaluated in that context, which the browser
+//   refuses once the document has gone (also across a change of renderer process);
 // - a main-document request that fails (not one the page cancelled) is a loading error with the
 //   browser's net error code and text; the payload is the address without query and fragment;
 // - LoadHTMLString serves the text as the response to its base URL, so the page has that origin
@@ -53,6 +56,7 @@ class BrowserWebView : public WebViewComponent {
   void Load(const std::string& url) override;
   void LoadHTMLString(const std::string& html, const std::string& baseUrl) override;
   void EvaluateJavaScript(const std::string& js, ScriptDone done) override;
+  void EvaluateJavaScriptIn(const std::string& document, const std::string& js, ScriptDone done) override;
   void CleanCache() override;
 
   // The page as drawn now, PNG bytes, through the same DevTools connection.
@@ -86,6 +90,8 @@ class BrowserWebView : public WebViewComponent {
   void Flush();
   void SendFrame(Rect frame, DevTools::Browser::Done done);
   void HandleEvent(const std::string& method, const Json::Document& params);
+  void HandleContextEvent(const std::string& method, const Json::Document& params);
+  void Evaluate(Json::Document params, ScriptDone done);
   void BrowserEnded();
   void ReportNavigationError(const std::string& loader, const std::string& error_text, const std::string& url);
   std::string EffectiveUserAgent() const;
@@ -107,6 +113,8 @@ class BrowserWebView : public WebViewComponent {
   std::map<std::string, std::string> document_requests_;  // request id -> address
   std::set<std::string> message_requests_;
   std::set<std::string> reported_loaders_;
+  // The main frame's default execution context: the browser's number and unique id of it.
+  std::optional<int64_t> document_context_;
   // HTML text waiting for its base URL's request.
   std::optional<std::string> html_;
 };

@@ -117,6 +117,38 @@ TEST_F(BrowserWebViewTest, APageLoadsOverTrustedHttpsWithTheUserAgentAndTakesThe
   client->Close();
 }
 
+TEST_F(BrowserWebViewTest, AScriptForOneDocumentRunsInThatDocumentOrNowhere) {
+  pages.Page("/a", "<html><body>a</body></html>");
+  pages.Page("/b", "<html><body>b</body></html>");
+  auto in = [&](const WebViewClient::PageDocument& document, const std::string& js) {
+    std::optional<WebViewClient::JSEvaluateResult> result;
+    client->EvaluateJavaScriptIn(document, js, [&](WebViewClient&, const auto& r) { result = r; });
+    EXPECT_TRUE(Until([&] { return result.has_value(); })) << js;
+    return result.value_or(WebViewClient::JSEvaluateResult{});
+  };
+  ASSERT_TRUE(client->ShowOrCreateWebview(pages.Url("/a")));
+  ASSERT_TRUE(UntilFinished(1));
+  const auto first = client->CurrentDocument();
+  EXPECT_EQ(first.Url, pages.Url("/a"));
+  ASSERT_FALSE(first.Id.empty());
+  EXPECT_EQ(in(first, "location.pathname").Extra, "/a");
+
+  client->Load(pages.Url("/b"));
+  ASSERT_TRUE(UntilFinished(2));
+  const auto second = client->CurrentDocument();
+  EXPECT_NE(second.Id, first.Id);
+  EXPECT_EQ(in(second, "location.pathname").Extra, "/b");
+  EXPECT_EQ(in(first, "document.cookie = 'x=1'").ResultCode, "-1") << "the first document has gone";
+  EXPECT_EQ(in({}, "1").ResultCode, "-1");
+
+  // In its own document, the session script still refuses an origin that is not the page's.
+  auto refused = in(second, WebViewClient::LoginTokenScript("tok", "https://127.0.0.2"));
+  EXPECT_EQ(refused.ResultCode, "1");
+  EXPECT_EQ(Evaluate("document.cookie").Extra, "");
+  EXPECT_EQ(WebViewClient::OriginOf(second.Url), "https://127.0.0.1:" + std::to_string(pages.Server().Port()));
+  client->Close();
+}
+
 TEST_F(BrowserWebViewTest, APageTalksToTheAppFromItsOwnScriptAndStaysWhereItIs) {
   pages.Page("/talk",
              "<html><body><a id=l href='vexwv://send-message?action-name=bind-email-success&data=e30'>x</a><script>"

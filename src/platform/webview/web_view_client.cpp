@@ -1,7 +1,6 @@
 #include "platform/webview/web_view_client.h"
 
 #include <mutex>
-#include <regex>
 
 #include "platform/async/main_thread.h"
 #include "platform/base/errors.h"
@@ -12,6 +11,7 @@
 #include "platform/crypto/base64.h"
 #include "platform/crypto/cipher.h"
 #include "platform/engine/engine.h"
+#include "platform/http/uri.h"
 #include "platform/webview/devtools_browser.h"
 #include "platform/webview/web_view_client_proxy.h"
 
@@ -96,6 +96,34 @@ std::string EscapeForScript(std::string_view text) {
     }
   }
   return out;
+}
+
+size_t DigitsAt(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end - at;
+}
+
+// The version after the first "Chrome/" that is followed by groups runs of digits joined by
+// dots, as a search for the pattern finds it; empty when there is none.
+std::string_view ChromeVersion(std::string_view userAgent, int groups) {
+  constexpr std::string_view kToken = "Chrome/";
+  for (size_t at = userAgent.find(kToken); at != std::string_view::npos; at = userAgent.find(kToken, at + 1)) {
+    const size_t start = at + kToken.size();
+    size_t end = start;
+    int group = 0;
+    for (; group < groups; ++group) {
+      if (group > 0) {
+        if (end >= userAgent.size() || userAgent[end] != '.') break;
+        ++end;
+      }
+      const size_t digits = DigitsAt(userAgent, end);
+      if (digits == 0) break;
+      end += digits;
+    }
+    if (group == groups) return userAgent.substr(start, end - start);
+  }
+  return {};
 }
 
 }  // namespace
@@ -462,13 +490,48 @@ void WebViewClient::EvaluateJavaScript(const std::string& js, EvaluateHandler ha
   });
 }
 
+void WebViewClient::EvaluateJavaScriptIn(const PageDocument& document, const std::string& js, EvaluateHandler handler) {
+  if (!ViewComponent) return;
+  std::weak_ptr<WebViewClient*> weak = self_;
+  ViewComponent->EvaluateJavaScriptIn(document.Id, js, [weak, handler = std::move(handler)](const std::string& code,
+                                                                                          const std::string& data) {
+    auto held = weak.lock();
+    if (!held || !*held || !handler) return;
+    handler(**held, JSEvaluateResult{code == "0", code, data});
+  });
+}
+
+WebViewClient::PageDocument WebViewClient::CurrentDocument() const {
+  if (!ViewComponent) return {};
+  return {ViewComponent->CurrentUrl(), ViewComponent->CurrentDocument()};
+}
+
+std::string WebViewClient::OriginOf(std::string_view url) {
+  auto uri = Http::ParseAbsoluteUri(url);
+  if (!uri || (uri->scheme != "http" && uri->scheme != "https")) return "";
+  const bool default_port = !uri->explicit_port || (uri->scheme == "https" ? uri->port == 443 : uri->port == 80);
+  return uri->scheme + "://" + uri->HostForUrl() + (default_port ? "" : ":" + std::to_string(uri->port));
+}
+
 std::string WebViewClient::LoginTokenScript(std::string_view token) {
   const std::string cookie = "document.cookie = 'session=" + EscapeForScript(token) + "; path=/';";
   return "!document ? window.onload = function() { " + cookie + " } : " + cookie;
 }
 
-void WebViewClient::InjectLoginToken(const std::string& token) {
-  EvaluateJavaScript(LoginTokenScript(token), [](WebViewClient&, const JSEvaluateResult& result) {
+std::string WebViewClient::LoginTokenScript(std::string_view token, std::string_view origin) {
+  return "if (location.origin !== '" + EscapeForScript(origin) +
+         "') throw new Error('The session is not for this page.'); " + LoginTokenScript(token);
+}
+
+void WebViewClient::InjectLoginToken(const std::string& token) { InjectLoginToken(token, CurrentDocument()); }
+
+void WebViewClient::InjectLoginToken(const std::string& token, const PageDocument& checked) {
+  const std::string origin = OriginOf(checked.Url);
+  if (origin.empty()) {
+    ModuleLog("执行 JS 失败");
+    return;
+  }
+  EvaluateJavaScriptIn(checked, LoginTokenScript(token, origin), [](WebViewClient&, const JSEvaluateResult& result) {
     if (result.IsOk) ModuleLog("执行 JS 成功 " + result.ResultCode);
     else ModuleLog("执行 JS 失败");
   });
@@ -490,21 +553,19 @@ void WebViewClient::SetWebviewLogState(bool isOpen, WebViewLogLevel level) {
 }
 
 int32_t WebViewClient::GetChromeBigVersionByUA(const std::string& userAgent) {
-  static const std::regex pattern(R"(Chrome/(\d+))");
-  std::smatch match;
-  if (!std::regex_search(userAgent, match, pattern)) return 0;
-  auto version = Text::ParseInteger<int32_t>(match[1].str());
+  const std::string_view digits = ChromeVersion(userAgent, 1);
+  if (digits.empty()) return 0;
+  auto version = Text::ParseInteger<int32_t>(digits);
   if (!version) return 0;
   ModuleLog("Get ChromeBigVersion Success :" + std::to_string(*version));
   return *version;
 }
 
 std::string WebViewClient::GetChromeVersionByUA(const std::string& userAgent) {
-  static const std::regex pattern(R"(Chrome/(\d+\.\d+\.\d+\.\d+))");
-  std::smatch match;
-  if (!std::regex_search(userAgent, match, pattern)) return "";
-  ModuleLog("Get ChromeVersion Success :" + match[1].str());
-  return match[1].str();
+  const std::string version(ChromeVersion(userAgent, 4));
+  if (version.empty()) return "";
+  ModuleLog("Get ChromeVersion Success :" + version);
+  return version;
 }
 
 }  // namespace Platform::WebView

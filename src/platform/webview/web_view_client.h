@@ -7,7 +7,9 @@
 //     if (m.Path == "close") c.Close();
 //   });
 //   client.ShowOrCreateWebview("https://accounts.example/bind", OverrideWebviewSetting{...});
-//   client.InjectLoginToken(token);                      // the session, as the cookie "session"
+//   auto loaded = client.OnPageLoadFinish.Subscribe([&](WebViewClient& c, int32_t, const std::string& url) {
+//     if (Trusted(url)) c.InjectLoginToken(token, c.CurrentDocument());   // that document only
+//   });
 //
 // Pages send messages by navigating to the message scheme (web_view_component.h); every
 // message (with "promote_custom_data" decrypted into "data" first) reaches the subscribers of
@@ -23,7 +25,10 @@
 // - A subscriber that throws is logged; the others still run.
 // - Page messages are logged by path, scheme and argument keys only: arguments carry bound
 //   phone numbers and e-mail addresses.
-// - The token given to InjectLoginToken is escaped as a JavaScript string.
+// - The token given to InjectLoginToken is escaped as a JavaScript string, and reaches only
+//   the document it was meant for: the script runs in that document's own context, and only
+//   while its origin is that of the address that was checked. A page that has moved on by the
+//   time the script arrives gets nothing.
 //
 // The component comes from WebViewComponent::AddTo (the headless browser, or the fake a test
 // installed). The kit above this layer gives the proxy object its parent (the agent hub's
@@ -122,6 +127,12 @@ class WebViewClient {
     std::string ResultCode{};
     std::string Extra{};
   };
+  // One document of the page: its address and the component's name for it (see
+  // WebViewComponent::CurrentDocument).
+  struct PageDocument {
+    std::string Url{};
+    std::string Id{};
+  };
   using ShouldCloseDelegate = std::function<bool(WebViewClient&)>;
   using EvaluateHandler = std::function<void(WebViewClient&, const JSEvaluateResult&)>;
 
@@ -178,10 +189,23 @@ class WebViewClient {
   void UpdateFrame();
   void SetPauseUpdateFrame(bool isPause);
   void EvaluateJavaScript(const std::string& js, EvaluateHandler handler = nullptr);
-  // Hands the session to the page as the cookie "session" (path "/").
+  // Runs js in that document only; one that has gone answers with IsOk false ("-1").
+  void EvaluateJavaScriptIn(const PageDocument& document, const std::string& js, EvaluateHandler handler = nullptr);
+  // Hands the session to the document shown now as the cookie "session" (path "/").
   void InjectLoginToken(const std::string& token);
-  // The script InjectLoginToken runs.
+  // Hands the session to the document checked, and to no other: evaluated in that document,
+  // and only while its origin is that of checked.Url. A document without an http(s) origin
+  // gets nothing. The outcome is logged only.
+  void InjectLoginToken(const std::string& token, const PageDocument& checked);
+  // The document shown now; inside a page event's handler, the one the event came from.
+  PageDocument CurrentDocument() const;
+  // The cookie script of the session, as it runs in a page.
   static std::string LoginTokenScript(std::string_view token);
+  // The same, refused (it throws in the page) by a document whose origin is not origin.
+  static std::string LoginTokenScript(std::string_view token, std::string_view origin);
+  // "scheme://host[:port]" of an http(s) address, as a document there names its origin (no
+  // default port, the host in lower case); empty for any other address.
+  static std::string OriginOf(std::string_view url);
   void CleanCache();
   static void ClearCookies();
   static void SetWebContentsDebuggingEnabled(bool enabled);

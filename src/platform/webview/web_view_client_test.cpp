@@ -310,10 +310,14 @@ TEST_F(WebViewClientTest, ScriptsAndTheLoginTokenGoThroughThePage) {
   EXPECT_FALSE(results[1].IsOk);
   EXPECT_EQ(results[1].ResultCode, "1");
 
+  // The session goes to the document shown, refused by any document of another origin.
+  view->FinishPage(200, "https://a.test/bind?x=1");
   client->InjectLoginToken("eyJ.tok-en_1+/=");
   EXPECT_EQ(view->Scripts().back(),
+            "if (location.origin !== 'https://a.test') throw new Error('The session is not for this page.'); "
             "!document ? window.onload = function() { document.cookie = 'session=eyJ.tok-en_1+/=; path=/'; } : "
             "document.cookie = 'session=eyJ.tok-en_1+/=; path=/';");
+  EXPECT_EQ(view->RanScripts().back().first, "doc-1");
   engine.RunFrames(1);
   EXPECT_TRUE(logs.Contains("执行 JS 失败"));
   view->SetScriptAnswer(nullptr);
@@ -321,6 +325,22 @@ TEST_F(WebViewClientTest, ScriptsAndTheLoginTokenGoThroughThePage) {
   EXPECT_THAT(view->Scripts().back(), ::testing::HasSubstr("session=x\\x27\\x3balert\\x281\\x29\\x3b\\x27; path=/"));
   engine.RunFrames(1);
   EXPECT_TRUE(logs.Contains("执行 JS 成功 0"));
+
+  // A document checked earlier gets nothing once the page has moved on, nor does one without
+  // an origin of its own.
+  const auto checked = client->CurrentDocument();
+  EXPECT_EQ(checked.Url, "https://a.test/bind?x=1");
+  view->FinishPage(200, "https://elsewhere.test/");
+  const size_t ran = view->RanScripts().size();
+  client->InjectLoginToken("tok", checked);
+  engine.RunFrames(1);
+  EXPECT_EQ(view->RanScripts().size(), ran);
+  EXPECT_EQ(logs.Count("执行 JS 失败"), 2u);
+  view->FinishPage(0, "data:text/html,x");
+  const size_t asked = view->Scripts().size();
+  client->InjectLoginToken("tok");
+  EXPECT_EQ(view->Scripts().size(), asked);
+  EXPECT_EQ(logs.Count("执行 JS 失败"), 3u);
 
   // Without a component a script goes nowhere; an answer that comes after the client has gone
   // reaches no one.
@@ -357,6 +377,13 @@ TEST_F(WebViewClientTest, BrowserVersionsAreReadFromTheUserAgent) {
   EXPECT_EQ(WebViewClient::GetChromeBigVersionByUA("Mozilla/5.0 Firefox/120.0"), 0);
   EXPECT_EQ(WebViewClient::GetChromeVersionByUA("Chrome/120.0"), "");
   EXPECT_EQ(WebViewClient::GetChromeBigVersionByUA("Chrome/99999999999"), 0) << "a number that does not fit";
+  // The first "Chrome/" that has the version's form counts, wherever it stands.
+  EXPECT_EQ(WebViewClient::GetChromeBigVersionByUA("Chrome/x HeadlessChrome/121.0.1.2"), 121);
+  EXPECT_EQ(WebViewClient::GetChromeVersionByUA("Chrome/1.2.3 Chrome/4.5.6.7 Chrome/8.9.10.11"), "4.5.6.7");
+  EXPECT_EQ(WebViewClient::GetChromeVersionByUA("Chrome/1.2.3.4.5"), "1.2.3.4");
+  EXPECT_EQ(WebViewClient::GetChromeVersionByUA("Chrome/1..2.3.4"), "");
+  // A long user agent is scanned, not matched by backtracking.
+  EXPECT_EQ(WebViewClient::GetChromeVersionByUA(std::string(1 << 20, '1') + " Chrome/" + std::string(1 << 20, '9')), "");
 }
 
 TEST_F(WebViewClientTest, ProcessSwitchesAndTheModuleLogFollowTheCalls) {

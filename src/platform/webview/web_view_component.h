@@ -147,9 +147,19 @@ class WebViewComponent : public Component {
   // expression's value as text, or what went wrong).
   using ScriptDone = std::function<void(const std::string& resultCode, const std::string& data)>;
   virtual void EvaluateJavaScript(const std::string& js, ScriptDone done) = 0;
+  // Runs js in the document named (a CurrentDocument() of this component) and in no other: a
+  // document that has gone, or an empty name, answers "-1" and the script runs nowhere. What
+  // a script carries for one document (the session) goes through here, never through
+  // EvaluateJavaScript, which runs in whatever document is shown by the time it arrives.
+  virtual void EvaluateJavaScriptIn(const std::string& document, const std::string& js, ScriptDone done) = 0;
   virtual void CleanCache() = 0;
   // The address of the document shown now (after redirects); empty before the first one.
   const std::string& CurrentUrl() const { return current_url_; }
+  // The document shown now, by a name that no later document of the component shares; empty
+  // while none is known (before the first, and between a navigation and its new document).
+  // Address and document follow the page's events in order, so inside an event's handler
+  // they are those of the document the event came from.
+  const std::string& CurrentDocument() const { return current_document_; }
 
   // ---- events ----
   Event<const PageMessage&> OnMessageReceived;
@@ -172,6 +182,7 @@ class WebViewComponent : public Component {
   void DeliverPageFinished(int status, const std::string& url);
   void DeliverLoadingError(int code, const std::string& text, const std::string& payload);
   void SetCurrentUrl(std::string url) { current_url_ = std::move(url); }
+  void SetCurrentDocument(std::string document) { current_document_ = std::move(document); }
 
  private:
   Rect frame_{};
@@ -186,6 +197,7 @@ class WebViewComponent : public Component {
   bool visible_ = false;
   Transition last_transition_{};
   std::string current_url_;
+  std::string current_document_;
   std::function<bool()> should_close_;
 };
 

@@ -110,6 +110,11 @@ TEST(ConsentText, AgreementNamesBecomeLinksInOnePassLongestFirst) {
       {"隐私政策与隐私", R"(<a href="https://x.test/p">隐私政策</a>与<a href="https://x.test/隐私政策">隐私</a>)"},
       {"<b>A</b> <a href=\"z\">B</a>", R"(<b><a href="u1">A</a></b> <a href="z">B</a>)"},
       {"nothing here", "nothing here"},
+      // A "<" that opens no markup is text: the names after it are still links.
+      {"未满14周岁<请在监护人陪同下阅读《隐私政策》",
+       R"(未满14周岁<请在监护人陪同下阅读《<a href="https://x.test/p">隐私政策</a>》)"},
+      {"1 < 2 <3 A </ B", R"(1 < 2 <3 <a href="u1">A</a> </ <a href="u2">B</a>)"},
+      {"<b A\n>B<i>A</i>", "<b <a href=\"u1\">A</a>\n><a href=\"u2\">B</a><i><a href=\"u1\">A</a></i>"},
   };
   for (const auto& c : cases) EXPECT_EQ(PrivacyPopWindow::ParseTextToHyperLinkText(c.text, agreements), c.expected) << c.text;
 }
@@ -291,7 +296,8 @@ TEST_F(ConsentWindowsTest, TheLinkColourReachesAWindowMadeInactive) {
 }
 
 // The agreement page of a tapped link, served on loopback HTTPS, in the real browser: it loads
-// in portrait and its own script closes it through the message every page may send.
+// in portrait and its own script closes it through the message every page may send. The
+// consent text has a "<" of its own before the link.
 TEST_F(ConsentWindowsTest, AnAgreementLinkOpensItsPageInTheBrowser) {
   Platform::WebView::Testing::SecurePages pages;
   pages.Page("/terms", "<html><head><title>terms</title></head><body>terms<script>"
@@ -299,6 +305,8 @@ TEST_F(ConsentWindowsTest, AnAgreementLinkOpensItsPageInTheBrowser) {
   std::string document = kDocument;
   const std::string quoted = R"("\"https://a.test/u\"")";
   document.replace(document.find(quoted), quoted.size(), "\"\\\"" + pages.Url("/terms") + "\\\"\"");
+  const std::string text = "请阅读用户协议与隐私政策。";
+  document.replace(document.find(text), text.size(), "未满14周岁<请在监护人陪同下阅读《用户协议》");
   Open(document, /*real_browser=*/true);
   std::vector<std::string> finished, paths;
   int closed = 0;
@@ -310,6 +318,7 @@ TEST_F(ConsentWindowsTest, AnAgreementLinkOpensItsPageInTheBrowser) {
   auto on_closed = web_view->OnWebviewClosed.Subscribe([&](auto&) { ++closed; });
   auto window = ShowPop();
   ASSERT_TRUE(window);
+  ASSERT_EQ(window->m_contenText->hrefInfos.size(), 1u);
 
   TapLink(*window, 0);
   ASSERT_TRUE(web_view->IsShowing());

@@ -51,6 +51,25 @@ std::string WithoutQuotes(std::string url) {
   return url;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Where the markup that opens at text[at] ("<") ends, or nullopt when that "<" is text. Markup
+// is a link, "<a " up to its "</a>", or a tag: "<" and a letter or "/", up to the first ">"
+// on its line before any other "<". close_a keeps the last search for "</a>" (asked at
+// increasing places), so a text of many "<a " and no "</a>" is read once.
+std::optional<size_t> MarkupEnd(const std::string& text, size_t at, std::optional<size_t>& close_a) {
+  if (text.compare(at, 3, "<a ") == 0) {
+    if (!close_a || (*close_a != std::string::npos && *close_a < at)) close_a = text.find("</a>", at);
+    if (*close_a != std::string::npos) return *close_a + 4;
+  }
+  if (at + 1 >= text.size() || !(IsAsciiLetter(text[at + 1]) || text[at + 1] == '/')) return std::nullopt;
+  for (size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] == '>') return i + 1;
+    if (text[i] == '<' || text[i] == '\n') break;
+  }
+  return std::nullopt;
+}
+
 size_t CodePointLength(unsigned char lead) {
   if (lead >= 0xF0) return 4;
   if (lead >= 0xE0) return 3;
@@ -171,18 +190,19 @@ std::string PrivacyPopWindow::ParseTextToHyperLinkText(const std::string& text,
       if (!link.name.empty()) links.push_back(std::move(link));
     }
   // One pass over the text, the longest name first, never inside markup: a name that is part
-  // of another name, or of a URL, stays as it is there.
+  // of another name, or of a URL, stays as it is there. A "<" that opens no markup is text
+  // like any other ("未满14周岁<请..."), and the names after it are still found.
   std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.name.size() > b.name.size(); });
   std::string out;
+  std::optional<size_t> close_a;
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '<') {
-      const bool link = text.compare(i, 3, "<a ") == 0;
-      const size_t end = link ? text.find("</a>", i) : text.find('>', i);
-      const size_t stop = end == std::string::npos ? text.size() : end + (link ? 4 : 1);
-      out.append(text, i, stop - i);
-      i = stop;
-      continue;
+      if (auto end = MarkupEnd(text, i, close_a)) {
+        out.append(text, i, *end - i);
+        i = *end;
+        continue;
+      }
     }
     auto match = std::find_if(links.begin(), links.end(), [&](const Link& l) { return text.compare(i, l.name.size(), l.name) == 0; });
     if (match != links.end()) {

@@ -73,6 +73,38 @@ TEST_F(HyperlinkTest, LinkMarkupBecomesColouredLinkTextWithTheVertexRangeOfItsCh
   EXPECT_EQ(two->colorAddedStr, "<color=#FF0000>r</color>");
 }
 
+TEST_F(HyperlinkTest, MarkupLeftOpenBeforeAMegabyteOfTextEndsAsThePatternsSayWithoutRecursion) {
+  std::string words;
+  while (words.size() < (1u << 20)) words += "协议 text\t";
+  const std::string tagged = words + "<b>x</b>";
+  const std::string open = "<a href=\"https://t.test/p\">";
+  // Texts of a megabyte are compared without printing them.
+  auto same = [](const std::string& a, const std::string& b) { return a == b; };
+
+  // Never closed: plain text, drawn as it is.
+  auto text = MakeText<KorvaneHyperlinkText>(open + tagged);
+  EXPECT_TRUE(text->hrefInfos.empty());
+  EXPECT_TRUE(same(text->colorAddedStr, open + tagged));
+  // Closed at last, far away: one link over all of it.
+  text->SetText(open + tagged + "</a>!");
+  ASSERT_EQ(text->hrefInfos.size(), 1u);
+  EXPECT_EQ(text->hrefInfos[0].linkText.size(), tagged.size());
+  EXPECT_TRUE(same(text->colorAddedStr, "<color=#4376e2>" + tagged + "</color>!"));
+
+  // The preprocessor's link text runs to its line's end; markup without its ">" stays text.
+  KorvaneTMPTextPreprocessor pre;
+  EXPECT_TRUE(same(pre.PreprocessText(open + words + "\nnext"), "<link=\"vexlink_0\">" + words + "</link>\nnext"));
+  EXPECT_EQ(pre.GetLinkInfoByLinkId("vexlink_0"), "https://t.test/p");
+  const std::string unfinished[] = {"<a href=\"u\" " + words, "<vexlink=u " + words, "</a " + words,
+                                    "<link=\"vexlink_1\" " + words};
+  for (const auto& markup : unfinished) {
+    SCOPED_TRACE(markup.substr(0, 12));
+    EXPECT_TRUE(same(pre.PreprocessText(markup), markup));
+    EXPECT_TRUE(pre.linkDict.empty());
+  }
+  EXPECT_FALSE(logs.Contains("TMP拓展"));
+}
+
 TEST_F(HyperlinkTest, AClickStrictlyInsideALinksCharacterRaisesThatLink) {
   auto text = MakeText<KorvaneHyperlinkText>("Read <a href=\"https://t.test/terms\">Terms</a> and <a href=u2>More</a>");
   text->Mesh();

@@ -1,17 +1,43 @@
 #include "platform_services/hyperlink/korvane_hyperlink_text.h"
 
 #include <cstdio>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include "platform/base/log.h"
 #include "platform/ui/transform.h"
 
 namespace {
 
-// The patterns in single-line form: "." may cross line breaks.
-const std::regex& HrefRegex() {
-  static const std::regex regex(R"(<a href=([^>\n\s]+)>([\s\S]*?)(</a>))");
-  return regex;
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+struct HrefLink {
+  size_t start = 0;
+  size_t end = 0;
+  std::string_view url;
+  std::string_view text;
+};
+
+// The next link markup at or after from, as the pattern reads it: "<a href=", a URL of one or
+// more characters that are neither ">" nor white space, ">", the link text up to the first
+// "</a>" (line breaks included), "</a>". Scanned by hand: a backtracking match of the lazy
+// text recurses once per character, and a link left open before a long text overflows the
+// stack. Time linear in the text.
+std::optional<HrefLink> NextHrefLink(std::string_view text, size_t from) {
+  constexpr std::string_view kOpen = "<a href=";
+  constexpr std::string_view kClose = "</a>";
+  for (size_t at = text.find(kOpen, from); at != std::string_view::npos; at = text.find(kOpen, at + 1)) {
+    const size_t url = at + kOpen.size();
+    size_t url_end = url;
+    while (url_end < text.size() && text[url_end] != '>' && !IsBlank(text[url_end])) ++url_end;
+    if (url_end == url || url_end == text.size() || text[url_end] != '>') continue;
+    const size_t close = text.find(kClose, url_end + 1);
+    // No later opening has a closing either: the rest is plain text.
+    if (close == std::string_view::npos) return std::nullopt;
+    return HrefLink{at, close + kClose.size(), text.substr(url, url_end - url),
+                    text.substr(url_end + 1, close - url_end - 1)};
+  }
+  return std::nullopt;
 }
 
 std::string& TextRebuild() {
@@ -40,24 +66,21 @@ std::string KorvaneHyperlinkText::GetDealedText(const std::string& originText) {
   size_t position = 0;
   size_t visible = 0;
   const bool rich = SupportRichText();
-  for (auto it = std::sregex_iterator(originText.begin(), originText.end(), HrefRegex()); it != std::sregex_iterator();
-       ++it) {
-    const std::smatch& match = *it;
-    const size_t start = static_cast<size_t>(match.position(0));
-    const std::string_view segment = std::string_view(originText).substr(position, start - position);
+  for (auto link = NextHrefLink(originText, 0); link; link = NextHrefLink(originText, link->end)) {
+    const std::string_view segment = std::string_view(originText).substr(position, link->start - position);
     builder.append(segment);
     builder += colorStartStr;
     const size_t segment_count = QuadCount(segment, rich);
-    const size_t link_count = QuadCount(match[2].str(), rich);
+    const size_t link_count = QuadCount(link->text, rich);
     HyperlinkInfo info;
     info.startIndex = static_cast<int>((visible + segment_count) * perCharVerCount);
     info.endIndex = static_cast<int>((visible + segment_count + link_count) * perCharVerCount);
-    info.linkUrl = match[1].str();
-    info.linkText = match[2].str();
+    info.linkUrl = std::string(link->url);
+    info.linkText = std::string(link->text);
     hrefInfos.push_back(std::move(info));
-    builder += match[2].str();
+    builder += link->text;
     builder += colorEndStr;
-    position = start + static_cast<size_t>(match.length(0));
+    position = link->end;
     visible += segment_count + link_count;
   }
   builder.append(originText, position, std::string::npos);

@@ -14,7 +14,10 @@
 // order). The vertex ranges follow this layer's text layout: four vertices for every drawn
 // character that is not white space (inside links too), none for tags.
 //
-// Main thread only; the two regular expressions and the text builder are shared.
+// The markup is scanned by hand in time linear in the text: a link that is opened and never
+// closed is plain text, however long the text after it.
+//
+// Main thread only; the text builder is shared.
 #pragma once
 
 #include <string>

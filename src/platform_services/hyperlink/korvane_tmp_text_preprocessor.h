@@ -8,7 +8,9 @@
 //
 // A link text ends before the next opening or closing tag of its own form, or at the end of its
 // line. The same markup written twice is replaced by the first id both times. The ids and
-// targets describe the text last preprocessed. Main thread only.
+// targets describe the text last preprocessed. LinkPattern says what is matched; the text is
+// scanned by hand, in time linear in its length, never by a backtracking regex. Main thread
+// only.
 #pragma once
 
 #include <map>

@@ -194,48 +194,73 @@ Platform::Rx::Observable<AccountSdk::VerifyAnswer> AccountSdk::VerifyPhoneNumber
   return Rx::FromTask(VerifyPhoneNumberRoutine());
 }
 
-Platform::Task<AccountSdk::VerifyAnswer> AccountSdk::VerifyPhoneNumberRoutine() {
-  auto self = shared_from_this();
-  // The answer, whichever comes first: the view reporting back, or the agent hub going.
-  auto answer = std::make_shared<Platform::TaskCompletionSource<VerifyAnswer>>();
-  const auto hub_gone = Halvern::AgentHub::doDestroy().Add([answer] { answer->TrySetResult(VerifyFailed(VerifyErrorKind::Exit)); });
+namespace {
 
-  std::vector<UniversalSdkType> grants = AllGrantTypes();
-  if (std::find(grants.begin(), grants.end(), UniversalSdkType::Phone) == grants.end())
-    grants.push_back(UniversalSdkType::Phone);
-  std::exception_ptr error;
+using VerifySource = Platform::TaskCompletionSource<AccountSdk::VerifyAnswer>;
+
+// The phone refresh, then the phone-binding view while there is still no phone. Once the
+// answer is given (the agent hub went) nothing of it goes on: the state stays as it is and no
+// view opens.
+Platform::Task<void> RefreshPhoneThenBind(std::shared_ptr<VerifySource> answer, Platform::CancellationToken ct) {
+  const auto answered = [answer] { return answer->GetTask().IsCompleted(); };
   try {
-    auto request = Manager().Client().UserProfile()->GetUserProfileAsync(
-        UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants});
-    auto answered = Within(std::move(request), kProfileTimeoutSeconds);
-    auto reply = co_await answered;
-    if (!reply) {
+    std::vector<UniversalSdkType> grants = AllGrantTypes();
+    if (std::find(grants.begin(), grants.end(), UniversalSdkType::Phone) == grants.end())
+      grants.push_back(UniversalSdkType::Phone);
+    std::optional<UserAuthService::LoginReply> reply;
+    std::exception_ptr error;
+    try {
+      auto request = Manager().Client().UserProfile()->GetUserProfileAsync(
+          UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants}, ct);
+      auto within = Within(std::move(request), kProfileTimeoutSeconds);
+      reply = co_await within;
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (answered()) co_return;
+    if (error) {
+      const std::exception* e = Platform::UnwrapException(error);
+      Platform::Log::Error(std::string("[VerifyPhoneNumber] get user profile error: ") + (e ? e->what() : "unknown"));
+    } else if (!reply) {
       Platform::Log::Error("[VerifyPhoneNumber] get user profile timeout: The profile had no answer within 10 seconds.");
     } else {
       const Sdk::User fresh = Sdk::User::From(*reply);
       Manager().State()->User.Phone = fresh.Phone;
       LogNativeUser(fresh);
     }
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) {
-    const std::exception* e = Platform::UnwrapException(error);
-    Platform::Log::Error(std::string("[VerifyPhoneNumber] get user profile error: ") + (e ? e->what() : "unknown"));
-  }
 
-  if (!Manager().State()->User.Phone.value_or("").empty()) {
-    answer->TrySetResult(VerifyPhoneNumberResult::Ok(Manager().State()));
-  } else if (auto window = Utils::AccountUi::Window()) {
-    window->Show();
-    window->ShowCommonPhoneVerifyView([answer] {
-      if (auto manager = AccountStateManager::Instance()) answer->TrySetResult(VerifyPhoneNumberResult::Ok(manager->State()));
-    });
-  } else {
-    Platform::Log::Warning("[VerifyPhoneNumber] there is no account window to bind a phone number in.");
-    answer->TrySetResult(VerifyPhoneNumberResult::Ok(Manager().State()));
+    if (!Manager().State()->User.Phone.value_or("").empty()) {
+      answer->TrySetResult(AccountSdk::VerifyPhoneNumberResult::Ok(Manager().State()));
+    } else if (auto window = Utils::AccountUi::Window()) {
+      window->Show();
+      window->ShowCommonPhoneVerifyView([answer] {
+        if (auto manager = AccountStateManager::Instance())
+          answer->TrySetResult(AccountSdk::VerifyPhoneNumberResult::Ok(manager->State()));
+      });
+    } else {
+      Platform::Log::Warning("[VerifyPhoneNumber] there is no account window to bind a phone number in.");
+      answer->TrySetResult(AccountSdk::VerifyPhoneNumberResult::Ok(Manager().State()));
+    }
+  } catch (...) {
+    answer->TrySetException(std::current_exception());
   }
-  VerifyAnswer result = co_await answer->GetTask();
+}
+
+}  // namespace
+
+Platform::Task<AccountSdk::VerifyAnswer> AccountSdk::VerifyPhoneNumberRoutine() {
+  auto self = shared_from_this();
+  // The answer, whichever comes first: the refresh or the view reporting back, or the agent
+  // hub going, which also ends the request.
+  auto answer = std::make_shared<VerifySource>();
+  auto cancel = std::make_shared<Platform::CancellationTokenSource>();
+  const auto hub_gone = Halvern::AgentHub::doDestroy().Add([answer, cancel] {
+    answer->TrySetResult(VerifyFailed(VerifyErrorKind::Exit));
+    cancel->Cancel();
+  });
+  Platform::Forget(RefreshPhoneThenBind(answer, cancel->Token()), "VerifyPhoneNumber");
+  auto decided = answer->GetTask();
+  VerifyAnswer result = co_await decided;
   Halvern::AgentHub::doDestroy().Remove(hub_gone);
   co_return result;
 }

@@ -214,5 +214,23 @@ TEST_F(BindingTest, APhoneNumberIsFetchedFirstAndOtherwiseBoundInTheAccountWindo
   EXPECT_EQ(answer->Error().Error, AccountSdk::VerifyErrorKind::Exit);
 }
 
+TEST_F(BindingTest, ThePhoneCheckAnswersExitAsSoonAsTheAgentHubGoesAndOpensNothingAfterwards) {
+  Manager().State()->User.Phone.reset();
+  env.Service().ReplyOnce("POST", "/UserProfile/GetUserProfile", {.action = Platform::Testing::HttpReply::Action::Stall});
+  const size_t asked = Sent("/UserProfile/GetUserProfile").size();
+  auto pending = Watch(sdk->VerifyPhoneNumber());
+  ASSERT_TRUE(engine.RunUntil([&] { return Sent("/UserProfile/GetUserProfile").size() > asked; }));
+  Platform::Engine::Destroy(Hub().Object());
+  ASSERT_TRUE(engine.RunUntil([&] { return pending->Ended(); }, {.frames = 3})) << "not after the profile's 10 s";
+  auto answer = One(*pending);
+  ASSERT_FALSE(answer->IsOk());
+  EXPECT_EQ(answer->Error().Error, AccountSdk::VerifyErrorKind::Exit);
+
+  engine.RunFor(11);
+  EXPECT_THAT(window->calls, ::testing::Not(::testing::Contains("ShowCommonPhoneVerifyView")));
+  EXPECT_THAT(window->calls, ::testing::Not(::testing::Contains("Show")));
+  EXPECT_FALSE(log.Contains("[VerifyPhoneNumber] get user profile")) << "the request went with the hub";
+}
+
 }  // namespace
 }  // namespace Korvane::Services::Accounts

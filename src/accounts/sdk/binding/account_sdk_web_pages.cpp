@@ -2,10 +2,12 @@
 // core's web view, the session handed to them and the messages they send back.
 //
 // The pages' messages and the session only count for a trusted page (account_web_pages.h):
-// the web view is shared with agreement pages and whatever else the game opens. Every close of
-// the page ends the call: a bind page reports its pending outcome once, however the page
-// closed (the player, the page's own "close", any caller of Close), and every handler of the
-// call goes with it.
+// the web view is shared with agreement pages and whatever else the game opens. The session
+// goes to the very document whose address was checked, and to no later one: a trusted page
+// may move on to another host at once. Every close of the page ends the call: a bind page
+// reports its pending outcome once, however the page closed (the player, the page's own
+// "close", any caller of Close), and every handler of the call goes with it, its page-load
+// handler too when the page closed before it ever loaded.
 #include <nlohmann/json.hpp>
 
 #include "accounts/sdk/account_sdk.h"
@@ -31,10 +33,9 @@ using Sdk::AccountStateManager;
 
 constexpr const char* kTag = "[AccountWebPage] ";
 
-// The handlers that are the same for every call: the bind pages' page-load handler and the
-// log-off page's handlers, each added again only after the previous one was removed.
+// The log-off page's handlers, the same for every call, each added again only after the
+// previous one was removed.
 struct Handlers {
-  Platform::Subscription bind_load;
   Platform::Subscription logoff_load;
   Platform::Subscription logoff_message;
   Platform::Subscription logoff_closed;
@@ -54,15 +55,27 @@ std::optional<std::string> DecodeData(const std::map<std::string, std::string>& 
   return Halvern::CryptUtil::DecodeBase64(Halvern::CryptUtil::ConvertBase64URL2Base64(data->second));
 }
 
-void Inject(WebViewClient& client, const std::shared_ptr<Core::KorvaneServiceCore>& core) {
-  client.InjectLoginToken(core->Context()->Token());
-}
-
 bool Trusted(const std::string& url, std::string_view what) {
   if (AccountWebPages::IsTrustedPage(url)) return true;
   Platform::Log::Warning(std::string(kTag) + std::string(what) + " ignored: " + AccountWebPages::ForLog(url) +
                          " is no account page.");
   return false;
+}
+
+// The session, into the document an event came from, when that document is an account page.
+// Called from the event's handler, so the document is still the one the event is about.
+void InjectIfTrusted(WebViewClient& client, const std::shared_ptr<Core::KorvaneServiceCore>& core) {
+  const WebViewClient::PageDocument document = client.CurrentDocument();
+  if (Trusted(document.Url, "The session")) client.InjectLoginToken(core->Context()->Token(), document);
+}
+
+// The bind data's parse failure by its kind and place: the parser's own text quotes what it
+// read, which is the bound phone number or address.
+std::string ParseFailure(const nlohmann::json::exception& e) {
+  std::string text = "json error " + std::to_string(e.id);
+  if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e))
+    text += " at byte " + std::to_string(parse->byte);
+  return text;
 }
 
 // One bind page: its outcome so far and this call's handlers.
@@ -72,6 +85,7 @@ struct BindPage {
   std::optional<std::string> resultData = "Cancel";
   bool ended = false;
   std::weak_ptr<WebViewClient> web;
+  Platform::Subscription load;
   Platform::Subscription message;
   Platform::Subscription closed;
   WebViewClient::ShouldCloseEvent::Token should_close = 0;
@@ -85,6 +99,7 @@ struct BindPage {
     if (ended) return;
     ended = true;
     if (state != "0") Raise(state, resultData);
+    load.Reset();
     message.Reset();
     closed.Reset();
     if (auto client = web.lock(); client && should_close) client->OnWebviewShouldClose.Remove(should_close);
@@ -103,7 +118,9 @@ struct BindPage {
         if (email) manager->State()->User.Email = std::move(text);
         else manager->State()->User.Phone = std::move(text);
       } catch (const nlohmann::json::parse_error& e) {
-        Platform::Log::Error(std::string("JSON 格式错误: ") + e.what());
+        Platform::Log::Error("JSON 格式错误: " + ParseFailure(e));
+      } catch (const nlohmann::json::exception& e) {
+        Platform::Log::Error("发生错误: " + ParseFailure(e));
       } catch (const std::exception& e) {
         Platform::Log::Error(std::string("发生错误: ") + e.what());
       }
@@ -149,18 +166,19 @@ void AccountSdk::OpenBindPage(bool email) {
   page->web = web;
   std::shared_ptr<Core::KorvaneServiceCore> core = core_;
 
-  Shared().bind_load.Reset();
-  Shared().bind_load = web->OnPageLoadFinish.Subscribe([core](WebViewClient& client, int32_t status, const std::string& url) {
+  // The page's own load handler: a handler kept for every call would outlive a page closed
+  // before it loaded and hand the session to whatever page loads next.
+  page->load = web->OnPageLoadFinish.Subscribe([page, core](WebViewClient& client, int32_t status, const std::string& url) {
     // The first finished load only.
-    Shared().bind_load.Reset();
+    page->load.Reset();
     Platform::Log::Info(std::string(kTag) + "bind page loaded, status: " + std::to_string(status) +
                         ", address: " + AccountWebPages::ForLog(url));
-    if (Trusted(url, "The session")) Inject(client, core);
+    InjectIfTrusted(client, core);
   });
   page->message = web->OnJSMessageReceived.Subscribe([page, core](WebViewClient& client, const WebViewClient::JSMessage& m) {
     if (page->ended || (m.Path != "send-message" && m.Path != "refresh-token")) return;
+    if (m.Path == "refresh-token") return InjectIfTrusted(client, core);
     if (!Trusted(client.CurrentUrl(), "A page message")) return;
-    if (m.Path == "refresh-token") return Inject(client, core);
     auto action = m.Args.find("action-name");
     if (action == m.Args.end()) return;
     const std::string kind = page->email ? "bind-email" : "bind-phone";
@@ -182,7 +200,6 @@ void AccountSdk::OpenBindPage(bool email) {
                               core_->Context()->DistroId();
   if (!web->ShowOrCreateWebview(address, PageSettings())) {
     // Refused (a page is open already): this call ends here instead of acting on that page.
-    Shared().bind_load.Reset();
     page->End();
   }
 }
@@ -199,12 +216,12 @@ void AccountSdk::LogOff() {
   shared.logoff_load = web->OnPageLoadFinish.Subscribe([core](WebViewClient& client, int32_t status, const std::string& url) {
     Platform::Log::Info(std::string(kTag) + "log-off page loaded, status: " + std::to_string(status) +
                         ", address: " + AccountWebPages::ForLog(url));
-    if (Trusted(url, "The session")) Inject(client, core);
+    InjectIfTrusted(client, core);
   });
   shared.logoff_message = web->OnJSMessageReceived.Subscribe([core](WebViewClient& client, const WebViewClient::JSMessage& m) {
     if (m.Path != "logoff-finished" && m.Path != "refresh-token") return;
+    if (m.Path == "refresh-token") return InjectIfTrusted(client, core);
     if (!Trusted(client.CurrentUrl(), "A page message")) return;
-    if (m.Path == "refresh-token") return Inject(client, core);
     auto type = m.Args.find("type");
     LogOffExtra extra;
     extra.State = type == m.Args.end() ? "unknown" : type->second;

@@ -96,6 +96,26 @@ TEST_F(AccountPagesTest, ABoundPhoneComesFromThePageWhichGetsTheSessionAgainWhen
   EXPECT_FALSE(log.Contains("+8613800000000")) << "the bound phone stays out of the log";
 }
 
+TEST_F(AccountPagesTest, BrokenBindDataIsLoggedByItsKindAndPlaceAndNeverQuoted) {
+  // The parser's own message would quote the last token it read: the phone number.
+  pages.Page("/site", Page(R"(
+    whenSession(function() {
+      send('vexwv://send-message?action-name=bind-phone-success&data=' + b64url('{"phone":"+8613800000000'));
+      setTimeout(function() {
+        send('vexwv://send-message?action-name=bind-phone-success&data=' + b64url('{"phone":8613800000000x}'));
+      }, 50);
+      setTimeout(function() { send('vexwv://close'); }, 150);
+    });)"));
+  sdk->BindPhone();
+  ASSERT_TRUE(Until([&] { return closed == 1; }));
+  EXPECT_THAT(phone, ElementsAre(std::pair<std::string, std::string>{"0", R"({"phone":"+8613800000000)"},
+                                 std::pair<std::string, std::string>{"0", R"({"phone":8613800000000x})"}));
+  EXPECT_FALSE(Manager().State()->User.Phone.has_value()) << "the user is left as it was";
+  EXPECT_EQ(log.Count(Platform::LogType::Error, "JSON 格式错误: json error 101 at byte 25"), 1u);
+  EXPECT_EQ(log.Count(Platform::LogType::Error, "JSON 格式错误: json error 101 at byte 23"), 1u);
+  EXPECT_FALSE(log.Contains("13800000000"));
+}
+
 TEST_F(AccountPagesTest, AFailedBindingIsReportedWhenThePageClosesItself) {
   pages.Page("/site", Page(R"(
     whenSession(function() {
@@ -160,6 +180,69 @@ TEST_F(AccountPagesTest, APageOffTheAccountHostsGetsNoSessionAndIsNotListenedTo)
   EXPECT_TRUE(log.Contains("is no account page."));
   web->Close();
   EXPECT_THAT(phone, ElementsAre(std::pair<std::string, std::string>{"2", "Cancel"}));
+}
+
+TEST_F(AccountPagesTest, ATrustedPageThatLeavesAtLoadNeverHandsTheSessionToTheHostItGoesTo) {
+  // The other host's page asks its own host for a picture, so a cookie it were given would
+  // reach that host's log of requests.
+  pages.OtherPage("/land", "<html><body>landed<script>"
+                           "setInterval(function() { new Image().src = '/probe?' + Date.now(); }, 20);"
+                           "</script></body></html>");
+  pages.OtherHost().Reply("GET", "/probe", {.status = 204});
+  const std::string land = pages.OtherUrl("/land");
+  pages.Page("/site", Page("window.onload = function() { location.href = '" + land + "'; };"));
+  struct Case {
+    const char* page;
+    std::function<void()> open;
+  };
+  const Case cases[] = {{"bind-phone", [&] { sdk->BindPhone(); }}, {"log-off", [&] { sdk->LogOff(); }}};
+  for (const auto& c : cases)
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(std::string(c.page) + " " + std::to_string(round));
+      // The first load may be either page's: the session is tried (and its outcome logged)
+      // or refused at once.
+      const size_t outcomes = log.Count("执行 JS") + log.Count("is no account page.");
+      const size_t probes = pages.OtherHost().RequestCount();
+      c.open();
+      ASSERT_TRUE(Until([&] { return opened == land && log.Count("执行 JS") + log.Count("is no account page.") > outcomes; }));
+      ASSERT_TRUE(Until([&] { return pages.OtherHost().RequestCount() > probes + 2; }));
+      EXPECT_EQ(Cookie(), "") << "the document of the other host";
+      web->Close();
+    }
+  for (const auto& request : pages.OtherHost().Requests())
+    EXPECT_FALSE(request.Header("Cookie").has_value()) << request.target << ": " << request.Header("Cookie").value_or("");
+  EXPECT_EQ(phone.size(), 10u);
+}
+
+TEST_F(AccountPagesTest, ABindPageClosedBeforeItsFirstLoadLeavesNoLoadHandlerForLaterPages) {
+  pages.Server().Reply("GET", "/site", {.action = Platform::Testing::HttpReply::Action::Stall});
+  pages.Page("/agreement", "<html><body>agreement</body></html>");
+  const size_t loads = web->OnPageLoadFinish.Count();
+  struct Case {
+    const char* name;
+    std::function<void()> close;
+  };
+  const Case cases[] = {{"the player", [&] { EXPECT_TRUE(web->GetWebView()->RequestClose()); }},
+                        {"a caller", [&] { web->Close(); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t asked = pages.Server().RequestCount();
+    sdk->BindPhone();
+    ASSERT_TRUE(Until([&] { return pages.Server().RequestCount() > asked; })) << "the page is on its way";
+    c.close();
+    EXPECT_EQ(web->OnPageLoadFinish.Count(), loads);
+    EXPECT_EQ(phone.back(), (std::pair<std::string, std::string>{"2", "Cancel"}));
+
+    // A page the game opens next on the same trusted host is no bind page of this call.
+    const std::string agreement = pages.Url("/agreement");
+    ASSERT_TRUE(web->ShowOrCreateWebview(agreement));
+    ASSERT_TRUE(Until([&] { return opened == agreement; }));
+    engine.RunFrames(10);
+    EXPECT_EQ(Cookie(), "");
+    web->Close();
+    opened.clear();
+  }
+  EXPECT_FALSE(log.Contains("执行 JS"));
 }
 
 // The addresses and the refused opening, on the programmable page.

@@ -3,7 +3,8 @@
 // the hosts whose pages may read the session, log the player off or write the bound phone or
 // e-mail address. Every value is a setting.
 //
-//   if (AccountWebPages::IsTrustedPage(client.CurrentUrl())) client.InjectLoginToken(token);
+//   const auto document = client.CurrentDocument();
+//   if (AccountWebPages::IsTrustedPage(document.Url)) client.InjectLoginToken(token, document);
 //
 // A trusted page is https on an allowed host; the loopback host counts only while the
 // development setting kAllowLoopbackSetting is "true" (tests serve the pages there). Any thread.

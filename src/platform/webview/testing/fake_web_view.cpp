@@ -49,6 +49,7 @@ void FakeWebView::LoadHTMLString(const std::string& html, const std::string& bas
 
 void FakeWebView::EvaluateJavaScript(const std::string& js, ScriptDone done) {
   scripts_.push_back(js);
+  ran_.emplace_back(CurrentDocument(), js);
   if (hold_) {
     held_.push_back(std::move(done));
     return;
@@ -60,8 +61,20 @@ void FakeWebView::EvaluateJavaScript(const std::string& js, ScriptDone done) {
   });
 }
 
+void FakeWebView::EvaluateJavaScriptIn(const std::string& document, const std::string& js, ScriptDone done) {
+  if (document.empty() || document != CurrentDocument()) {
+    scripts_.push_back(js);
+    MainThread::Post([done = std::move(done)] {
+      if (done) done("-1", "Cannot find the document the script is for.");
+    });
+    return;
+  }
+  EvaluateJavaScript(js, std::move(done));
+}
+
 void FakeWebView::FinishPage(int status, std::string url) {
   SetCurrentUrl(url);
+  SetCurrentDocument("doc-" + std::to_string(++documents_));
   DeliverPageFinished(status, url);
 }
 

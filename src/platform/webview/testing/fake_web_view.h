@@ -8,10 +8,12 @@
 //   client.ShowOrCreateWebview("https://a.test/bind");
 //   view->FinishPage(200, "https://a.test/bind");
 //   view->EmitMessage("vexwv://send-message?action-name=bind-phone-success&data=...");
-//   EXPECT_EQ(view->Scripts().back(), WebViewClient::LoginTokenScript("t"));
+//   EXPECT_EQ(view->Scripts().back(), WebViewClient::LoginTokenScript("t", "https://a.test"));
 //
 // Scripts are answered ("0", "") in the next frame unless an answer function is set or they are
-// held (HoldScripts) until AnswerScript. Main thread only.
+// held (HoldScripts) until AnswerScript. Each finished page is a new document ("doc-1",
+// "doc-2", ...); a script for a document that is no longer shown answers "-1" and is recorded
+// in Scripts() but not in RanScripts(). Main thread only.
 #pragma once
 
 #include <deque>
@@ -42,6 +44,7 @@ class FakeWebView : public WebViewComponent {
   void Load(const std::string& url) override;
   void LoadHTMLString(const std::string& html, const std::string& baseUrl) override;
   void EvaluateJavaScript(const std::string& js, ScriptDone done) override;
+  void EvaluateJavaScriptIn(const std::string& document, const std::string& js, ScriptDone done) override;
   void CleanCache() override { ++cache_cleans_; }
 
   // ---- what was asked ----
@@ -49,12 +52,14 @@ class FakeWebView : public WebViewComponent {
   const std::vector<std::string>& Loads() const { return loads_; }
   const std::string& LastHtml() const { return last_html_; }
   const std::vector<std::string>& Scripts() const { return scripts_; }
+  // The scripts that ran, each with the document it ran in.
+  const std::vector<std::pair<std::string, std::string>>& RanScripts() const { return ran_; }
   int CacheCleans() const { return cache_cleans_; }
 
   // ---- playing the page ----
   // The page navigated to a message URL.
   void EmitMessage(std::string_view url) { DeliverMessageUrl(url); }
-  // The document at url finished loading (it becomes the current address).
+  // A new document at url finished loading (it becomes the current address and document).
   void FinishPage(int status, std::string url);
   void FailLoad(int code, const std::string& text, const std::string& payload = {});
   // The user's close (toolbar or back key): whether the view let it close.
@@ -72,6 +77,8 @@ class FakeWebView : public WebViewComponent {
   std::vector<std::string> loads_;
   std::string last_html_;
   std::vector<std::string> scripts_;
+  std::vector<std::pair<std::string, std::string>> ran_;
+  int documents_ = 0;
   int cache_cleans_ = 0;
   ScriptAnswer answer_;
   bool hold_ = false;
