@@ -57,9 +57,16 @@ std::optional<Order> Stored(PaymentEnvironment& env, int64_t id) {
 
 std::string StoreText(PaymentEnvironment& env) { return env.account->Manager()->Core().Cache().GetString(Payment::CacheTag); }
 
-// The pre-pay step's word that the channel was paid for order id already.
-std::string ParamPayExtra(const std::string& id) {
-  return R"({"ParamPay":"{\"orderId\":\")" + id + R"(\",\"purchaseToken\":\"secret-token\"}"})";
+// An order paid through the channel before the purchase: the pre-pay step says so, naming it
+// by its id followed by suffix.
+Sandbox::SandboxOrder PaidBeforehand(PaymentEnvironment& env, const std::string& suffix = "") {
+  ScriptedPayAgent::Current().meta.push_back({.isOk = true});  // the store's prices, for the SKU installation
+  const auto paid = env.Pay().AddOrder(env.Pay().Skus()[0].id);
+  env.Pay().MarkPaid(paid.id, "T-1");
+  ScriptedPayAgent::Current().prePay = {
+      .Extra = R"({"ParamPay":"{\"orderId\":\")" + std::to_string(paid.id) + suffix +
+               R"(\",\"purchaseToken\":\"secret-token\"}"})"};
+  return paid;
 }
 
 struct Row {
@@ -115,10 +122,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
        }},
       {"a direct claim's reply is lost and the process dies", Testing::kScriptedSetup,
        [](PaymentEnvironment& env) {
-         ScriptedPayAgent::Current().meta.push_back({.isOk = true});
-         const auto paid = env.Pay().AddOrder(env.Pay().Skus()[0].id);
-         env.Pay().MarkPaid(paid.id, "T-1");
-         ScriptedPayAgent::Current().prePay = {.Extra = ParamPayExtra(std::to_string(paid.id))};
+         const auto paid = PaidBeforehand(env);
          env.Pay().script.LoseNextAnswer(kClaim, 502);
          Platform::Rx::Testing::Recorder<PurchaseAnswer> answer;
          auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(answer.Observe());
@@ -131,10 +135,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
        }},
       {"a direct claim of an order id with trailing text", Testing::kScriptedSetup,
        [](PaymentEnvironment& env) {
-         ScriptedPayAgent::Current().meta.push_back({.isOk = true});
-         const auto paid = env.Pay().AddOrder(env.Pay().Skus()[0].id);
-         env.Pay().MarkPaid(paid.id, "T-1");
-         ScriptedPayAgent::Current().prePay = {.Extra = ParamPayExtra(std::to_string(paid.id) + "abc")};
+         const auto paid = PaidBeforehand(env, "abc");
          auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
          EXPECT_EQ(answer->Error().Error, PurchaseErrorKind::NativePayFailure);
          EXPECT_EQ(env.Pay().script.CallCount(kClaim), 0u);

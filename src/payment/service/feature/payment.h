@@ -91,8 +91,8 @@ class Payment : public std::enable_shared_from_this<Payment> {
   static constexpr const char* CacheTagLegacy = "LegacyOrders";
   static constexpr const char* CacheTagConfirmed = "ConfirmedOrders";
 
-  // An order of the pay service as the restore lists it. Received: listed Claimed and not waiting
-  // in this device's order store (delivered before).
+  // An order of the pay service as the restore lists it. Received: listed Claimed, and confirmed
+  // on this device or not waiting in its order store (delivered before).
   struct ClientOrder {
     Korvane::Payment::V1::Order Order{};
     bool Received = false;
@@ -211,6 +211,7 @@ class Payment : public std::enable_shared_from_this<Payment> {
   StoredEntry EntryOf(int64_t orderId) const;
   // Gives the order its entry of before again (none: no entry).
   void PutBack(int64_t orderId, const StoredEntry& before);
+
   Platform::Task<ListUnclaimedAnswer> RunListUnclaimed();
   Platform::Task<ListOrderAnswer> RunListOrder();
   Platform::Task<std::vector<LegacyOrder>> ChannelHistory(int64_t userId);

@@ -134,6 +134,7 @@ TEST(ListSku, StorePricesAreAskedUpToThreeTimesEachAttemptBounded) {
 
 TEST(ListSku, StorePricesBecomeTheDisplayPrices) {
   PaymentEnvironment env(Testing::kScriptedSetup);
+  Platform::Application::SetCultureName("en-US");
   auto skus = env.Pay().Skus();
   skus.push_back({.id = "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a03", .name = "Bare", .desc = "no config", .price = 100,
                   .loc_price = "¥1.00", .pay_type = 6});
@@ -215,6 +216,7 @@ TEST(ListSku, WithTheAggregatedAgentTheStoresSkusWinElsePayerMaxsAtTheServicesPr
 
 TEST(ListSku, AnUnreadableStorePriceFailsTheList) {
   PaymentEnvironment env(Testing::kScriptedSetup);
+  Platform::Application::SetCultureName("en-US");
   ScriptedPayAgent::Current().meta.push_back(Prices({{.id = "gem_60", .price = "4,98,7", .isoCurrencyCode = "USD"}}));
   auto answer = env.AwaitOne(env.payment->ListSku(false));
   ASSERT_FALSE(answer->IsOk());

@@ -320,7 +320,11 @@ Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order)
     // made) is left alone: claimed here it would be delivered twice, or stored as a record the
     // device never had.
     if (auto named = Platform::Text::ParseInteger<int64_t>(pay.orderId); named && *named != own) {
-      if (state == PayState::Success) outcome.adopted = self->HeldAsWaiting(*named);
+      try {
+        if (state == PayState::Success) outcome.adopted = self->HeldAsWaiting(*named);
+      } catch (...) {
+        Platform::Log::Exception(std::current_exception(), "pay callback");
+      }
       if (!outcome.adopted) {
         Platform::Log::Warning("A pay callback for order " + pay.orderId +
                                ", which this device does not wait for, is left alone");
