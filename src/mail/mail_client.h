@@ -28,18 +28,20 @@ class MailClient : public Services::Core::PlatformServiceClient {
  public:
   MailClient(std::optional<std::string> baseUrl, std::shared_ptr<Platform::Http::HttpClient> httpClient);
 
-  Platform::Task<GetMailsResponse> GetMailsAsync(std::optional<GetMailsRequest> body,
-                                                 Platform::CancellationToken ct = {});
-  Platform::Task<ReadMailsResponse> ReadMailsAsync(std::optional<ReadMailsRequest> body,
-                                                   Platform::CancellationToken ct = {});
-  Platform::Task<AcceptAttachmentsResponse> AcceptAttachmentsAsync(std::optional<AcceptAttachmentsRequest> body,
-                                                                   Platform::CancellationToken ct = {});
-  Platform::Task<DeleteMailsResponse> DeleteMailsAsync(std::optional<DeleteMailsRequest> body,
-                                                       Platform::CancellationToken ct = {});
-  Platform::Task<TagMailsResponse> TagMailsAsync(std::optional<TagMailsRequest> body,
-                                                 Platform::CancellationToken ct = {});
-  Platform::Task<UnTagMailsResponse> UnTagMailsAsync(std::optional<UnTagMailsRequest> body,
-                                                     Platform::CancellationToken ct = {});
+  // Every operation is virtual: a derived client may stand in for any of them (an override keeps
+  // the default token).
+  virtual Platform::Task<GetMailsResponse> GetMailsAsync(std::optional<GetMailsRequest> body,
+                                                         Platform::CancellationToken ct = {});
+  virtual Platform::Task<ReadMailsResponse> ReadMailsAsync(std::optional<ReadMailsRequest> body,
+                                                           Platform::CancellationToken ct = {});
+  virtual Platform::Task<AcceptAttachmentsResponse> AcceptAttachmentsAsync(
+      std::optional<AcceptAttachmentsRequest> body, Platform::CancellationToken ct = {});
+  virtual Platform::Task<DeleteMailsResponse> DeleteMailsAsync(std::optional<DeleteMailsRequest> body,
+                                                               Platform::CancellationToken ct = {});
+  virtual Platform::Task<TagMailsResponse> TagMailsAsync(std::optional<TagMailsRequest> body,
+                                                         Platform::CancellationToken ct = {});
+  virtual Platform::Task<UnTagMailsResponse> UnTagMailsAsync(std::optional<UnTagMailsRequest> body,
+                                                             Platform::CancellationToken ct = {});
 };
 
 }  // namespace Korvane::MailService::V1

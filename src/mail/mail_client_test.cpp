@@ -197,5 +197,58 @@ TEST_F(MailClientTest, StatusesOtherThan200Fail) {
   EXPECT_EQ(Ok(client->AcceptAttachmentsAsync(AcceptAttachmentsRequest{.MailBoxIds = welcome})).ErrCode, MailErrCode::Ok);
 }
 
+
+// Stands in for every operation, noting each before the service's own client runs it.
+class NotingMailClient : public MailClient {
+ public:
+  using MailClient::MailClient;
+  Platform::Task<GetMailsResponse> GetMailsAsync(std::optional<GetMailsRequest> body,
+                                                 Platform::CancellationToken ct = {}) override {
+    calls.push_back("GetMails");
+    return MailClient::GetMailsAsync(std::move(body), std::move(ct));
+  }
+  Platform::Task<ReadMailsResponse> ReadMailsAsync(std::optional<ReadMailsRequest> body,
+                                                   Platform::CancellationToken ct = {}) override {
+    calls.push_back("ReadMails");
+    return MailClient::ReadMailsAsync(std::move(body), std::move(ct));
+  }
+  Platform::Task<AcceptAttachmentsResponse> AcceptAttachmentsAsync(std::optional<AcceptAttachmentsRequest> body,
+                                                                   Platform::CancellationToken ct = {}) override {
+    calls.push_back("AcceptAttachments");
+    return MailClient::AcceptAttachmentsAsync(std::move(body), std::move(ct));
+  }
+  Platform::Task<DeleteMailsResponse> DeleteMailsAsync(std::optional<DeleteMailsRequest> body,
+                                                       Platform::CancellationToken ct = {}) override {
+    calls.push_back("DeleteMails");
+    return MailClient::DeleteMailsAsync(std::move(body), std::move(ct));
+  }
+  Platform::Task<TagMailsResponse> TagMailsAsync(std::optional<TagMailsRequest> body,
+                                                 Platform::CancellationToken ct = {}) override {
+    calls.push_back("TagMails");
+    return MailClient::TagMailsAsync(std::move(body), std::move(ct));
+  }
+  Platform::Task<UnTagMailsResponse> UnTagMailsAsync(std::optional<UnTagMailsRequest> body,
+                                                     Platform::CancellationToken ct = {}) override {
+    calls.push_back("UnTagMails");
+    return MailClient::UnTagMailsAsync(std::move(body), std::move(ct));
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(MailClientTest, ADerivedClientStandsInForEveryOperation) {
+  auto noting = std::make_shared<NotingMailClient>(http->BaseAddress(), http);
+  MailClient& mail = *noting;
+  const auto ids = Ids({"5a1d0000-0000-4000-8000-00000000ffff"});
+  Ok(mail.GetMailsAsync(GetMailsRequest{}));
+  Ok(mail.ReadMailsAsync(ReadMailsRequest{.MailBoxIds = ids}));
+  Ok(mail.AcceptAttachmentsAsync(AcceptAttachmentsRequest{.MailBoxIds = ids}));
+  Ok(mail.TagMailsAsync(TagMailsRequest{.MailBoxIds = ids}));
+  Ok(mail.UnTagMailsAsync(UnTagMailsRequest{.MailBoxIds = ids}));
+  Ok(mail.DeleteMailsAsync(DeleteMailsRequest{.MailBoxIds = ids}));
+  EXPECT_EQ(noting->calls, (std::vector<std::string>{"GetMails", "ReadMails", "AcceptAttachments", "TagMails",
+                                                     "UnTagMails", "DeleteMails"}));
+  EXPECT_EQ(Store().script.CallCount("/Mail/DeleteMails"), 1u) << "the service's own client ran it";
+}
+
 }  // namespace
 }  // namespace Korvane::MailService::V1

@@ -18,14 +18,35 @@ namespace Halvern::Config {
 // "." for en-US, "," for de-DE; "." when the culture is unknown.
 std::string DecimalSeparator();
 
+// The grouping separator of the current culture's number format: "," for en-US, "." for
+// de-DE; "," when the culture is unknown.
+std::string GroupingSeparator();
+
+// A decimal text taken apart exactly: its sign, its whole digits (without grouping, "0" when
+// there are none) and its decimals as written (possibly none).
+struct DecimalDigits {
+  bool negative = false;
+  std::string whole{};
+  std::string decimals{};
+};
+
+// Reads a decimal in the number format of separator and grouping: an optional sign, digits
+// optionally grouped ("1,299": a first group of one to three digits, then groups of three),
+// optionally the separator (or "." when the text holds no separator and "." is not the
+// grouping) and decimal digits ("4." and ".5" included); white space around is allowed.
+// nullopt for anything else: no digits, misplaced grouping ("4,99" with grouping ","), a
+// second point, exponents. An empty grouping allows none.
+std::optional<DecimalDigits> ReadDecimal(std::string_view text, std::string_view separator,
+                                         std::string_view grouping = {});
+
 // The hundredths as a decimal text with exactly two decimals: 599 -> "5.99", 1 -> "0.01",
 // -150 -> "-1.50", with separator between the whole units and the decimals.
 std::string FormatHundredths(int64_t hundredths, std::string_view separator = ".");
 
-// The hundredths of a decimal text: an optional sign, digits, and optionally the separator (or
-// ".") followed by digits ("5", "5.9", ".99", "4,99" with ","). Decimals after the second are cut
-// towards zero, exactly ("0.299" is 29, "-0.299" is -29). Surrounding white space is allowed.
-// nullopt for anything else (grouping, exponents, no digits) or a value outside int64.
+// The hundredths of a decimal text as ReadDecimal reads it without grouping ("5", "5.9", ".99",
+// "4,99" with ","). Decimals after the second are cut towards zero, exactly ("0.299" is 29,
+// "-0.299" is -29). nullopt for anything else (grouping, exponents, no digits) or a value
+// outside int64.
 std::optional<int64_t> ParseHundredths(std::string_view text, std::string_view separator = ".");
 
 }  // namespace Halvern::Config

@@ -29,17 +29,21 @@ class PayClient : public Services::Core::PlatformServiceClient {
  public:
   PayClient(std::optional<std::string> baseUrl, std::shared_ptr<Platform::Http::HttpClient> httpClient);
 
-  Platform::Task<ListSKUReply> ListSKUAsync(std::optional<ListSKURequest> body, Platform::CancellationToken ct = {});
-  Platform::Task<ListOrderReply> ListOrderAsync(std::optional<ListOrderRequest> body,
-                                                Platform::CancellationToken ct = {});
+  // Every operation is virtual: a derived client may stand in for any of them (an override keeps
+  // the default token).
+  virtual Platform::Task<ListSKUReply> ListSKUAsync(std::optional<ListSKURequest> body,
+                                                    Platform::CancellationToken ct = {});
+  virtual Platform::Task<ListOrderReply> ListOrderAsync(std::optional<ListOrderRequest> body,
+                                                        Platform::CancellationToken ct = {});
   // The orders paid and not delivered yet.
-  Platform::Task<ListOrderReply> ListUnshippedOrdersAsync(Platform::CancellationToken ct = {});
+  virtual Platform::Task<ListOrderReply> ListUnshippedOrdersAsync(Platform::CancellationToken ct = {});
   // Claims every paid order not delivered yet; answers the claimed ones.
-  Platform::Task<ListOrderReply> ClaimUnshippedOrdersAsync(Platform::CancellationToken ct = {});
-  Platform::Task<PurchaseReply> PurchaseAsync(std::optional<PurchaseRequest> body, Platform::CancellationToken ct = {});
-  Platform::Task<QueryOrderReply> QueryOrderAsync(std::optional<QueryOrderRequest> body,
-                                                  Platform::CancellationToken ct = {});
-  Platform::Task<ClaimReply> ClaimAsync(std::optional<ClaimRequest> body, Platform::CancellationToken ct = {});
+  virtual Platform::Task<ListOrderReply> ClaimUnshippedOrdersAsync(Platform::CancellationToken ct = {});
+  virtual Platform::Task<PurchaseReply> PurchaseAsync(std::optional<PurchaseRequest> body,
+                                                      Platform::CancellationToken ct = {});
+  virtual Platform::Task<QueryOrderReply> QueryOrderAsync(std::optional<QueryOrderRequest> body,
+                                                          Platform::CancellationToken ct = {});
+  virtual Platform::Task<ClaimReply> ClaimAsync(std::optional<ClaimRequest> body, Platform::CancellationToken ct = {});
 
  protected:
   void UpdateJsonSerializerSettings(Platform::Json::Rules& settings) const override;

@@ -220,5 +220,60 @@ TEST_F(PayClientTest, ScriptedFailuresDelaysAndDuplicates) {
   EXPECT_EQ(Store().Orders().size(), 1u);
 }
 
+
+// Stands in for every operation, noting each before the service's own client runs it.
+class NotingPayClient : public PayClient {
+ public:
+  using PayClient::PayClient;
+  Platform::Task<ListSKUReply> ListSKUAsync(std::optional<ListSKURequest> body,
+                                            Platform::CancellationToken ct = {}) override {
+    calls.push_back("ListSKU");
+    return PayClient::ListSKUAsync(std::move(body), std::move(ct));
+  }
+  Platform::Task<ListOrderReply> ListOrderAsync(std::optional<ListOrderRequest> body,
+                                                Platform::CancellationToken ct = {}) override {
+    calls.push_back("ListOrder");
+    return PayClient::ListOrderAsync(std::move(body), std::move(ct));
+  }
+  Platform::Task<ListOrderReply> ListUnshippedOrdersAsync(Platform::CancellationToken ct = {}) override {
+    calls.push_back("ListUnshippedOrders");
+    return PayClient::ListUnshippedOrdersAsync(std::move(ct));
+  }
+  Platform::Task<ListOrderReply> ClaimUnshippedOrdersAsync(Platform::CancellationToken ct = {}) override {
+    calls.push_back("ClaimUnshippedOrders");
+    return PayClient::ClaimUnshippedOrdersAsync(std::move(ct));
+  }
+  Platform::Task<PurchaseReply> PurchaseAsync(std::optional<PurchaseRequest> body,
+                                              Platform::CancellationToken ct = {}) override {
+    calls.push_back("Purchase");
+    return PayClient::PurchaseAsync(std::move(body), std::move(ct));
+  }
+  Platform::Task<QueryOrderReply> QueryOrderAsync(std::optional<QueryOrderRequest> body,
+                                                  Platform::CancellationToken ct = {}) override {
+    calls.push_back("QueryOrder");
+    return PayClient::QueryOrderAsync(std::move(body), std::move(ct));
+  }
+  Platform::Task<ClaimReply> ClaimAsync(std::optional<ClaimRequest> body, Platform::CancellationToken ct = {}) override {
+    calls.push_back("Claim");
+    return PayClient::ClaimAsync(std::move(body), std::move(ct));
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(PayClientTest, ADerivedClientStandsInForEveryOperation) {
+  auto noting = std::make_shared<NotingPayClient>(http->BaseAddress(), http);
+  PayClient& pay = *noting;
+  Ok(pay.ListSKUAsync(ListSKURequest{}));
+  const PurchaseReply made = Ok(pay.PurchaseAsync(PurchaseRequest{.Sku_id = *Platform::Guid::Parse(kGemSku), .Qty = 1}));
+  Ok(pay.QueryOrderAsync(QueryOrderRequest{.Order_id = made.Order->Id}));
+  Ok(pay.ClaimAsync(ClaimRequest{.Order_id = made.Order->Id}));
+  Ok(pay.ListOrderAsync(ListOrderRequest{}));
+  Ok(pay.ListUnshippedOrdersAsync());
+  Ok(pay.ClaimUnshippedOrdersAsync());
+  EXPECT_EQ(noting->calls, (std::vector<std::string>{"ListSKU", "Purchase", "QueryOrder", "Claim", "ListOrder",
+                                                     "ListUnshippedOrders", "ClaimUnshippedOrders"}));
+  EXPECT_EQ(Store().script.CallCount("/v1/Pay/Claim"), 1u) << "the service's own client ran it";
+}
+
 }  // namespace
 }  // namespace Korvane::Payment::V1

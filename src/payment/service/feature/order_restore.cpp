@@ -65,15 +65,18 @@ Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
       if (!answers[k]->IsOk()) continue;
       claimed[claimed_at[k]] = UpsertOrderInCache(answers[k]->Data());
     }
-    std::set<int64_t> waiting;
+    // Received: claimed, and either confirmed here or not waiting in this device's store.
+    std::set<int64_t> waiting, confirmed;
     for (const auto& order : CachedOrders()) waiting.insert(order.Id);
+    for (const auto& order : ConfirmedOrders()) confirmed.insert(order.Id);
     std::vector<ClientOrder> result;
     for (size_t i = 0; i < reply.Orders.size(); ++i) {
       const Order& listed = reply.Orders[i];
       auto it = claimed.find(i);
       result.push_back(ClientOrder{
           .Order = it != claimed.end() ? it->second : listed,
-          .Received = listed.Status == OrderStatus::Claimed && !waiting.contains(listed.Id)});
+          .Received = listed.Status == OrderStatus::Claimed &&
+                      (confirmed.contains(listed.Id) || !waiting.contains(listed.Id))});
     }
     co_return Ok<std::vector<ClientOrder>, ListOrderErrorKind>(std::move(result));
   } catch (...) {
@@ -317,12 +320,11 @@ Platform::Task<ClaimUnShippedAnswer> Payment::ClaimUnShippedOrders() {
   } catch (...) {
     error = std::current_exception();
   }
-  if (service_error && service_error->Error == 1)
-    co_return Err<std::vector<Order>>(ClaimOrderErrorKind::InvalidArguments, error);
-  if (service_error && service_error->Error == 3)
-    co_return Err<std::vector<Order>>(ClaimOrderErrorKind::OrderAlreadyClaimed, error);
-  Platform::Log::Exception(error, "ClaimUnShippedOrders");
-  co_return Err<std::vector<Order>>(ClaimOrderErrorKind::UnknownError, error);
+  const auto kind = service_error ? detail::KindOf(service_error->Error, detail::kClaimUnshippedErrors,
+                                                   ClaimOrderErrorKind::UnknownError)
+                                  : ClaimOrderErrorKind::UnknownError;
+  if (kind == ClaimOrderErrorKind::UnknownError) Platform::Log::Exception(error, "ClaimUnShippedOrders");
+  co_return Err<std::vector<Order>>(kind, error);
 }
 
 }  // namespace Korvane::Services::Accounts::Features

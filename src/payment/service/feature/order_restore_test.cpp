@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-
 #include "accounts/sdk/state/account_state_manager.h"
 #include "payment/service/feature/prop.h"
 #include "payment/service/feature/testing/payment_environment.h"
@@ -16,16 +14,6 @@
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/time.h"
 #include "platform/json/json.h"
-
-// A simulated crash leaves the dead process's purchase suspended for good on a wait that the
-// restart dropped (a real crash takes it along with the process), so under the address sanitizer
-// a process that simulated one skips the leak check at its exit; every other test keeps it.
-namespace {
-std::atomic<bool> simulated_crash{false};
-}  // namespace
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __lsan_is_turned_off() { return simulated_crash.load() ? 1 : 0; }
-#endif
 
 namespace Korvane::Services::Accounts::Features {
 namespace {
@@ -77,11 +65,13 @@ TEST(OrderRestore, APurchaseInterruptedAtAnyStepIsDeliveredExactlyOnce) {
         break;
       default: ASSERT_TRUE(env.engine.RunUntil([&] { return purchase->Ended(); })); break;
     }
-    if (c.step == Step::AfterPay || c.step == Step::WhilePaying) simulated_crash = true;
     const bool orderMade = !pay.Orders().empty();
     const int64_t id = orderMade ? pay.Orders().back().id : 0;
     subscription.Dispose();
-    env.Restart();
+    if (c.step == Step::AfterPay || c.step == Step::WhilePaying)
+      env.Crash();
+    else
+      env.Restart();
     // The channel's payment reaches the service whatever happened on the device.
     if (c.step == Step::WhilePaying) pay.MarkPaid(id, "T-restart");
 

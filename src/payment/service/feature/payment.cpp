@@ -7,6 +7,7 @@
 #include "agent_hub/config/agent_config.h"
 #include "agent_hub/log/log_utils.h"
 #include "agent_hub/util/throttle_utils.h"
+#include "payment/agents/price_text.h"
 #include "payment/agents/web/global_aggregation_agent.h"
 #include "payment/service/feature/display_price.h"
 #include "payment/service/feature/payment_internal.h"
@@ -39,7 +40,10 @@ const bool registered = [] {
 
 // Reads the item configuration of a SKU; nullopt (logged) when it is absent or unreadable.
 std::optional<GenericItemConfig> ItemConfigOf(const Korvane::Payment::V1::SKU& sku) {
-  if (!sku.Item_config) return std::nullopt;
+  if (!sku.Item_config) {
+    Platform::Log::Error("sku " + sku.Id.ToString() + " has no item config; its product request is empty");
+    return std::nullopt;
+  }
   try {
     return GenericItemConfig::Read(*sku.Item_config);
   } catch (...) {
@@ -321,7 +325,8 @@ ListSkuAnswer Payment::OverrideLocalizedPrice(std::vector<SKU> skus) {
       }
     }
     if (!product.price.empty()) {
-      auto rounded = RoundPrice(product.price);
+      // The store writes its prices in the device's number format ("1,299.00", "4,99").
+      auto rounded = RoundPrice(product.price, Halvern::Config::DecimalSeparator(), Halvern::Config::GroupingSeparator());
       if (!rounded) throw Platform::FormatException("The store price of " + config->ProductId + " is not a number.");
       sku.Loc_price = product.isoCurrencyCode + " " + *rounded;
       Halvern::LogUtils::ShowLog("Payment", "isoCurrencyCode:" + product.isoCurrencyCode +

@@ -13,13 +13,21 @@
 //   the work starts at subscription; the stream yields one result and completes, or ends with an
 //   error where the operation says so. Results arrive on the main thread.
 // - Every step of a purchase is recorded in the device's order store "Orders#<gameId>" before
-//   the next one starts (the order made, the order claimed), and the store file is replaced
-//   atomically. OnPurchaseResolved runs at most once per order id in a process; a purchase
-//   interrupted at any step is found again by RestoreOrders, which hands the claimed orders not
-//   yet confirmed on this device back with Received false.
+//   the next one starts (the order made or named by the channel, the order claimed), and the
+//   store file is replaced atomically. A purchase interrupted at any step is found again by
+//   RestoreOrders, which hands the claimed orders not yet confirmed on this device back with
+//   Received false.
+// - Exactly once per device: ConfirmOrder remembers the order id for 15 days
+//   ("ConfirmedOrders#<gameId>"); a confirmed order is never stored, delivered or handed out by
+//   a restore again, and OnPurchaseResolved runs at most once per order id. A claim answered
+//   "already claimed" leaves the order store as it was. A claimed order not yet confirmed stays
+//   in the store however old it is.
 // - One purchase waits for its pay callback at a time: a new purchase reaching the channel ends
 //   the waiting one with Cancelled. The wait is bounded (setting kPayCallbackTimeLimitKey,
 //   seconds) and ends with Timeout; its handler goes with it, so a late callback finds nobody.
+//   A waiting purchase takes a callback for its own order (or one naming no order), or the
+//   success of an order this device holds as waiting; a callback naming any other order is left
+//   alone.
 // - Each store-price attempt is bounded (kStorePriceTimeLimitKey, seconds) and counts as failed
 //   when it runs out.
 // - Purchase tokens and receipts reach no log: claim extras are logged empty, pay records by
@@ -81,9 +89,10 @@ class Payment : public std::enable_shared_from_this<Payment> {
 
   static constexpr const char* CacheTag = "Orders";
   static constexpr const char* CacheTagLegacy = "LegacyOrders";
+  static constexpr const char* CacheTagConfirmed = "ConfirmedOrders";
 
-  // An order of the pay service as the restore lists it. Received: listed Claimed and not waiting
-  // in this device's order store (delivered before).
+  // An order of the pay service as the restore lists it. Received: listed Claimed, and confirmed
+  // on this device or not waiting in its order store (delivered before).
   struct ClientOrder {
     Korvane::Payment::V1::Order Order{};
     bool Received = false;
@@ -131,7 +140,8 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Platform::Rx::Observable<PurchaseAnswer> Purchase(const Platform::Guid& skuId, int32_t quantity);
   Platform::Rx::Observable<QueryOrderAnswer> QueryOrder(int64_t orderId);
   Platform::Rx::Observable<ClaimOrderAnswer> ClaimOrder(const Order& order, const std::string& extra);
-  // Drops a delivered (Claimed) order from the order store, with every order older than 15 days.
+  // The game has given a delivered (Claimed) order: it is remembered as confirmed and dropped
+  // from the order store, with every order older than 15 days that is not claimed.
   void ConfirmOrder(const Order& order);
   // Called with the claimed order at the end of a successful purchase; once per order id.
   std::function<void(const Order&)> OnPurchaseResolved;
@@ -150,12 +160,14 @@ class Payment : public std::enable_shared_from_this<Payment> {
   // store's prices: one value, whether they came.
   Platform::Rx::Observable<bool> InstallSkuListForNativeClient(std::optional<ListSkuAnswer> listSkusResult);
   void InitializePayAgent(const Sdk::AccountEventResult& result);
-  // Stores the order (not one without a currency) and answers it.
+  // Stores the order (not one without a currency, nor a confirmed one) and answers it.
   Order UpsertOrderInCache(const Order& order);
   // Whether the pay service has the order paid or claimed.
   Platform::Task<bool> OnQueryOrder(int64_t orderId);
   // The order store as it stands.
   std::vector<Order> CachedOrders() const;
+  // The orders confirmed on this device in the last 15 days.
+  std::vector<ConfirmedOrder> ConfirmedOrders() const;
 
   // Process-wide: the first SKU listing has completed.
   static bool isReady;
@@ -166,6 +178,8 @@ class Payment : public std::enable_shared_from_this<Payment> {
  private:
   struct PayWait;
   using NativePurchase = FeatureResult<std::pair<Order, ParamPay>, PurchaseErrorKind>;
+  // An order's place and record in the order store, if it is there.
+  using StoredEntry = std::optional<std::pair<size_t, Order>>;
 
   std::shared_ptr<Sdk::AccountStateManager> StateManager() const;
   // A feature made before the process state was last reset (a test's restart) stops at its next
@@ -185,9 +199,19 @@ class Payment : public std::enable_shared_from_this<Payment> {
   void ShowLoading();
   void HideLoading();
   Platform::Task<ClaimOrderAnswer> RunClaim(Order order, std::string extra);
+  // The pre-pay step's order, recorded from the service's own record before it is claimed.
+  Platform::Task<PurchaseAnswer> ClaimDirectly(int64_t orderId, ParamPay pay);
   void ConfirmWithAgent(const std::string& thirdPartyOrderId);
 
   Platform::Task<QueryOrderAnswer> RunQuery(int64_t orderId);
+
+  bool IsConfirmed(int64_t orderId) const;
+  // The stored order of that id unless it was confirmed: one this device still waits for.
+  std::optional<Order> HeldAsWaiting(int64_t orderId) const;
+  StoredEntry EntryOf(int64_t orderId) const;
+  // Gives the order its entry of before again (none: no entry).
+  void PutBack(int64_t orderId, const StoredEntry& before);
+
   Platform::Task<ListUnclaimedAnswer> RunListUnclaimed();
   Platform::Task<ListOrderAnswer> RunListOrder();
   Platform::Task<std::vector<LegacyOrder>> ChannelHistory(int64_t userId);

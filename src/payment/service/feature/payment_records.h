@@ -75,6 +75,15 @@ struct GenericItemConfig {
 
 PAY_RECORD(GenericItemConfig, ProductId, PropId);
 
+// An order the game confirmed on this device, and when: kept 15 days, so that no repeated
+// callback, claim or restore hands the order out again. Stored as {"id", "confirmed_at"}.
+struct ConfirmedOrder {
+  int64_t Id = 0;
+  Platform::DateTime Confirmed_at{};
+};
+
+PAY_RECORD(ConfirmedOrder, (Id, Required), (Confirmed_at, Required));
+
 template <typename T, typename K>
 using FeatureResult = std::shared_ptr<Core::IResult<T, Core::Failure<K>>>;
 

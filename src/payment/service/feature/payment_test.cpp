@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "payment/agents/web/testing/aggregation_build.h"
 #include "payment/service/feature/display_price.h"
 #include "payment/service/feature/testing/payment_environment.h"
 #include "payment/service/feature/testing/scripted_pay_agent.h"
@@ -24,17 +25,24 @@ Meta Prices(std::vector<Halvern::Agent::BasePayAgent::MetaProductInfo> products)
   return Meta{.isOk = true, .Data = std::move(products)};
 }
 
-TEST(DisplayPrice, RoundsHalvesToEvenAndKeepsShorterDecimals) {
+TEST(DisplayPrice, ReadsTheDeviceFormatRoundsHalvesToEvenAndKeepsShorterDecimals) {
   struct Case {
     const char* text;
     const char* separator;
+    const char* grouping;
     std::optional<std::string> shown;
   };
-  for (const Case& c : {Case{"4.985", ".", "4.98"}, Case{"4.995", ".", "5.00"}, Case{"4.5", ".", "4.5"},
-                        Case{"4.9851", ".", "4.99"}, Case{"9.999", ".", "10.00"}, Case{" 12 ", ".", "12"},
-                        Case{"4,99", ",", "4.99"}, Case{"-0.125", ".", "-0.12"}, Case{"1,299.00", ".", std::nullopt},
-                        Case{"", ".", std::nullopt}, Case{"4.", ".", std::nullopt}, Case{"1e3", ".", std::nullopt}}) {
-    EXPECT_EQ(RoundPrice(c.text, c.separator), c.shown) << c.text;
+  for (const Case& c : {Case{"4.985", ".", ",", "4.98"}, Case{"4.995", ".", ",", "5.00"}, Case{"4.5", ".", ",", "4.5"},
+                        Case{"4.9851", ".", ",", "4.99"}, Case{"9.999", ".", ",", "10.00"}, Case{" 12 ", ".", ",", "12"},
+                        Case{"-0.125", ".", ",", "-0.12"}, Case{"1,299.00", ".", ",", "1299.00"},
+                        Case{"12,345,678.905", ".", ",", "12345678.90"}, Case{"4.", ".", ",", "4"},
+                        Case{".5", ".", ",", "0.5"}, Case{"1.299,005", ",", ".", "1299,00"}, Case{"4,99", ",", ".", "4,99"},
+                        Case{"4,99", ".", ",", std::nullopt}, Case{"1,2999.00", ".", ",", std::nullopt},
+                        Case{",299", ".", ",", std::nullopt}, Case{"1,299,", ".", ",", std::nullopt},
+                        Case{"1,299.00", ".", "", std::nullopt}, Case{"4.9.9", ".", ",", std::nullopt},
+                        Case{"", ".", ",", std::nullopt}, Case{".", ".", ",", std::nullopt},
+                        Case{"1e3", ".", ",", std::nullopt}}) {
+    EXPECT_EQ(RoundPrice(c.text, c.separator, c.grouping), c.shown) << c.text;
   }
 }
 
@@ -126,6 +134,7 @@ TEST(ListSku, StorePricesAreAskedUpToThreeTimesEachAttemptBounded) {
 
 TEST(ListSku, StorePricesBecomeTheDisplayPrices) {
   PaymentEnvironment env(Testing::kScriptedSetup);
+  Platform::Application::SetCultureName("en-US");
   auto skus = env.Pay().Skus();
   skus.push_back({.id = "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a03", .name = "Bare", .desc = "no config", .price = 100,
                   .loc_price = "¥1.00", .pay_type = 6});
@@ -139,11 +148,75 @@ TEST(ListSku, StorePricesBecomeTheDisplayPrices) {
   EXPECT_EQ(answer->Data()[0].Loc_price, "USD 4.98");
   EXPECT_EQ(answer->Data()[1].Loc_price, "US$24.99");
   EXPECT_EQ(answer->Data()[2].Loc_price, "¥1.00");
-  EXPECT_TRUE(env.log.Contains("GM sku id"));
+  EXPECT_THAT(env.log.Messages(),
+              ::testing::Contains("GM sku id6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a03的itemConfig为null，"
+                                  "或者其Item_config的ProductId为空，请检查"));
+}
+
+TEST(ListSku, StorePricesAreReadInTheDevicesNumberFormat) {
+  struct Case {
+    const char* culture;
+    const char* price;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"en-US", "1,299.00", "USD 1299.00"}, Case{"en-US", "4.", "USD 4"},
+                        Case{"de-DE", "1.299,005", "USD 1299,00"}, Case{"de-DE", "4,99", "USD 4,99"}}) {
+    SCOPED_TRACE(std::string(c.culture) + " " + c.price);
+    PaymentEnvironment env(Testing::kScriptedSetup);
+    Platform::Application::SetCultureName(c.culture);
+    ScriptedPayAgent::Current().meta.push_back(Prices({{.id = "gem_60", .price = c.price, .isoCurrencyCode = "USD"}}));
+    auto answer = env.AwaitOne(env.payment->ListSku(false));
+    ASSERT_TRUE(answer->IsOk()) << answer->Error().ToString();
+    EXPECT_EQ(answer->Data().at(0).Loc_price, c.shown);
+  }
+}
+
+// The aggregated agent sells through the store when the list has store SKUs, else through web
+// pay at the service's own prices.
+TEST(ListSku, WithTheAggregatedAgentTheStoresSkusWinElsePayerMaxsAtTheServicesPrice) {
+  namespace Build = Halvern::Agent::Testing;
+  auto sku = [](const char* id, const char* product, int32_t payType) {
+    return Sandbox::SandboxSku{.id = id, .name = product, .desc = product, .price = 99, .loc_price = "¥0.99",
+                               .item_config = std::string(R"({"productId":")") + product + R"(","propId":"gem"})",
+                               .pay_type = payType};
+  };
+  struct Case {
+    const char* name;
+    std::vector<Sandbox::SandboxSku> skus;
+    std::vector<std::string> kept;  // ids, in order
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"store and PayerMax SKUs",
+       {sku(Build::kGemGooglePlay, "gem_60", 6), sku(Build::kGemPayerMax, "gem_60_pm", 18),
+        sku(Build::kChestGooglePlay, "chest", 6)},
+       {Build::kGemGooglePlay, Build::kChestGooglePlay},
+       "$0.99"},
+      {"PayerMax SKUs only", {sku(Build::kGemPayerMax, "gem_60_pm", 18)}, {Build::kGemPayerMax}, "¥0.99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaymentEnvironment env({.channel = "GooglePlayPay",
+                            .pay_type = "GlobalAggregation",
+                            .pay_agent_configs = std::string("[") + Build::kAggregationEntry + "," +
+                                                 Build::kGooglePlayEntry + "," + Build::kPayerMaxEntry + "]"});
+    env.Channel().Update([](auto& script) {
+      script.products = {{.id = "gem_60", .price = "0.99", .iso_currency_code = "USD", .localized_price = "$0.99"},
+                         {.id = "chest", .price = "1.99", .iso_currency_code = "USD", .localized_price = "$1.99"}};
+    });
+    env.Pay().SetSkus(c.skus);
+    auto answer = env.AwaitOne(env.payment->ListSku(false));
+    ASSERT_TRUE(answer->IsOk()) << answer->Error().ToString();
+    std::vector<std::string> kept;
+    for (const auto& s : answer->Data()) kept.push_back(s.Id.ToString());
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(answer->Data().at(0).Loc_price, c.shown);
+  }
 }
 
 TEST(ListSku, AnUnreadableStorePriceFailsTheList) {
   PaymentEnvironment env(Testing::kScriptedSetup);
+  Platform::Application::SetCultureName("en-US");
   ScriptedPayAgent::Current().meta.push_back(Prices({{.id = "gem_60", .price = "4,98,7", .isoCurrencyCode = "USD"}}));
   auto answer = env.AwaitOne(env.payment->ListSku(false));
   ASSERT_FALSE(answer->IsOk());

@@ -36,27 +36,11 @@ namespace {
 constexpr int kClaimAttempts = 15;
 constexpr std::chrono::seconds kClaimPause{2};
 
-std::string StatusName(OrderStatus status) {
-  auto name = Platform::Json::EnumName(status);
-  return name ? std::string(*name) : std::to_string(static_cast<int32_t>(status));
-}
-
-std::map<std::string, std::string> DetailsOf(const ErrorResponse& error) {
-  std::map<std::string, std::string> details;
-  if (error.Errordetails)
-    for (const auto& [key, value] : *error.Errordetails) details[key] = value.value_or("");
-  return details;
-}
-
 // The price as the game gave it, in its shortest form ("6", "5.99").
 std::string PriceText(double price) {
   std::ostringstream text;
   text << price;
   return text.str();
-}
-
-std::string OrderText(const Order& order) {
-  return Platform::Json::Write(order, {.rules = Korvane::Payment::V1::kPayRecordRules});
 }
 
 // The received pre-pay text without any purchase token, for the failure line.
@@ -84,6 +68,8 @@ struct PayOutcome {
   Halvern::Agent::ParamPay pay{};
   Halvern::Agent::PayState state = Halvern::Agent::PayState::Unknown;
   bool superseded = false;
+  // The stored order of an interrupted purchase of this device that the callback finishes.
+  std::optional<Order> adopted{};
 };
 
 struct Payment::PayWait {
@@ -197,27 +183,25 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
       }
       if (auto it = document.find("ParamPay"); it != document.end() && !it->is_null() &&
                                                !(it->is_string() && it->get<std::string>().empty())) {
+        const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
         std::string order_id;
+        ParamPay pay;
+        std::optional<int64_t> id;
         try {
-          const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
-          auto pay = Platform::Json::Parse<ParamPay>(text);
+          pay = Platform::Json::Parse<ParamPay>(text);
           order_id = pay.orderId;
-          Order order;
-          order.Id = std::stoll(pay.orderId);
-          detail::AgentLog(Platform::Text::FormatIndexed("PrePay直接Claim：{0}, orderid:{1}",
-                                                   {pay.ToString(), std::to_string(order.Id)}));
-          auto claiming = ClaimWithRetries(order, pay);
-          co_return co_await claiming;
-        } catch (const QueryOrderRetryError&) {
-          throw;
-        } catch (const Platform::ArgumentOutOfRangeException&) {
-          throw;
+          // The whole text: "42abc" names no order, least of all order 42.
+          id = Platform::Text::ParseInteger<int64_t>(pay.orderId);
+          if (!id) throw Platform::FormatException("The pre-pay order id is not a number.");
         } catch (const std::exception& e) {
           detail::AgentLog(Platform::Text::FormatIndexed("PrePay直接Claim失败：{0}, orderid:{1} Exception:{2}",
-                                                   {WithoutToken(it->is_string() ? it->get<std::string>() : it->dump()),
-                                                    order_id, e.what()}));
+                                                         {WithoutToken(text), order_id, e.what()}));
           co_return Err<Order>(PurchaseErrorKind::NativePayFailure, std::current_exception());
         }
+        detail::AgentLog(Platform::Text::FormatIndexed("PrePay直接Claim：{0}, orderid:{1}",
+                                                       {pay.ToString(), std::to_string(*id)}));
+        auto claiming = ClaimDirectly(*id, pay);
+        co_return co_await claiming;
       }
     }
   }
@@ -261,15 +245,25 @@ Platform::Task<PurchaseAnswer> Payment::CreateOrder(Platform::Guid skuId, int32_
     error = std::current_exception();
   }
   if (!service_error) co_return Err<Order>(PurchaseErrorKind::UnKnowError, error);
-  PurchaseErrorKind kind = PurchaseErrorKind::UnKnowError;
-  switch (service_error->Error) {
-    case 1: kind = PurchaseErrorKind::InvalidArguments; break;
-    case 2: kind = PurchaseErrorKind::SkuNotFound; break;
-    case 3: kind = PurchaseErrorKind::OrderAlreadyClaimed; break;
-    case 20005: kind = PurchaseErrorKind::RegionNotSupported; break;
-    default: break;
+  const auto kind = detail::KindOf(service_error->Error, detail::kOrderCreationErrors, PurchaseErrorKind::UnKnowError);
+  co_return Err<Order>(kind, error, "", detail::DetailsOf(*service_error));
+}
+
+Platform::Task<PurchaseAnswer> Payment::ClaimDirectly(int64_t orderId, ParamPay pay) {
+  auto self = shared_from_this();
+  // The service's record of the order (its currency, SKU and time among them) is what the order
+  // store keeps: a claim whose reply is lost then leaves an order the next restore hands out.
+  auto querying = RunQuery(orderId);
+  auto queried = co_await querying;
+  ThrowIfGone();
+  if (!queried->IsOk() || queried->Data().Id != orderId) {
+    Platform::Log::Error("The pay service gave no record of the pre-paid order " + std::to_string(orderId) +
+                         "; it is not claimed");
+    co_return Err<Order>(PurchaseErrorKind::UnKnowError, queried->IsOk() ? nullptr : queried->Error().Exception);
   }
-  co_return Err<Order>(kind, error, "", DetailsOf(*service_error));
+  UpsertOrderInCache(queried->Data());
+  auto claiming = ClaimWithRetries(queried->Data(), pay);
+  co_return co_await claiming;
 }
 
 Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order) {
@@ -305,10 +299,12 @@ Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order)
   auto wait = std::make_shared<PayWait>();
   pay_wait_ = wait;
   std::weak_ptr<PayWait> weak_wait = wait;
-  wait->on_pay = callback.onPay.Subscribe([weak_wait, agent](const ParamPay& pay, PayState state,
-                                                             const std::shared_ptr<PayAgent>& sender) {
+  const int64_t own = order.Id;
+  wait->on_pay = callback.onPay.Subscribe([weak_wait, weak, agent, own](const ParamPay& pay, PayState state,
+                                                                         const std::shared_ptr<PayAgent>& sender) {
     auto wait = weak_wait.lock();
-    if (!wait) return;
+    auto self = weak.lock();
+    if (!wait || !self) return;
     Platform::Log::Info("receive agent callback");
     Platform::Log::Info(Platform::Text::FormatIndexed("agent onPayCallback receive: {0}", {pay.ToString()}));
     Platform::Log::Info(Platform::Text::FormatIndexed("is the some agent: {0}", {sender == agent ? "True" : "False"}));
@@ -318,7 +314,24 @@ Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order)
       Platform::Log::Error(Platform::Text::FormatIndexed("agent onPayCallback receive: {0}",
                                                    {index >= 0 && index < 4 ? names[index] : std::to_string(index)}));
     }
-    wait->source.TrySetResult(PayOutcome{.pay = pay, .state = state});
+    PayOutcome outcome{.pay = pay, .state = state};
+    // A callback for another order is this purchase's only when it finishes an order this device
+    // waits for. Any other (a repeated success of a delivered order, an order this device never
+    // made) is left alone: claimed here it would be delivered twice, or stored as a record the
+    // device never had.
+    if (auto named = Platform::Text::ParseInteger<int64_t>(pay.orderId); named && *named != own) {
+      try {
+        if (state == PayState::Success) outcome.adopted = self->HeldAsWaiting(*named);
+      } catch (...) {
+        Platform::Log::Exception(std::current_exception(), "pay callback");
+      }
+      if (!outcome.adopted) {
+        Platform::Log::Warning("A pay callback for order " + pay.orderId +
+                               ", which this device does not wait for, is left alone");
+        return;
+      }
+    }
+    wait->source.TrySetResult(std::move(outcome));
     Platform::Log::Info("call on next");
     try {
       wait->on_pay = {};
@@ -346,16 +359,12 @@ Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order)
   const ParamPay& pay = outcome->pay;
   switch (outcome->state) {
     case PayState::Success:
-      if (!pay.orderId.empty()) {
-        try {
-          size_t used = 0;
-          order.Id = std::stoll(pay.orderId, &used);
-          if (used != pay.orderId.size()) throw Platform::FormatException("The callback's order id is not a number.");
-        } catch (...) {
-          Platform::Log::Exception(std::current_exception(), "pay callback");
-          Platform::Log::Error("call native purchase failed");
-          co_return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::UnKnowError, std::current_exception());
-        }
+      if (outcome->adopted) co_return Ok<std::pair<Order, ParamPay>, PurchaseErrorKind>({*outcome->adopted, pay});
+      if (!pay.orderId.empty() && !Platform::Text::ParseInteger<int64_t>(pay.orderId)) {
+        Platform::FormatException error("The pay callback's order id is not a number.");
+        Platform::Log::Error(std::string("pay callback: ") + error.what());
+        Platform::Log::Error("call native purchase failed");
+        co_return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::UnKnowError, std::make_exception_ptr(error));
       }
       co_return Ok<std::pair<Order, ParamPay>, PurchaseErrorKind>({order, pay});
     case PayState::Fail:
@@ -376,8 +385,16 @@ Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay p
     if (!claim->IsOk()) {
       const auto& failure = claim->Error();
       Platform::Log::Info("ClaimOrder.MapErr: " + failure.ToString());
-      if (failure.Error == ClaimOrderErrorKind::OrderAlreadyClaimed)
+      if (failure.Error == ClaimOrderErrorKind::OrderAlreadyClaimed) {
+        // A claim of this very order went through before (its reply was lost, or a restore got
+        // there first): when the service has it claimed, the purchase delivers it.
+        auto querying = RunQuery(order.Id);
+        auto queried = co_await querying;
+        ThrowIfGone();
+        if (queried->IsOk() && queried->Data().Id == order.Id && queried->Data().Status == OrderStatus::Claimed)
+          co_return Delivered(queried->Data());
         co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
+      }
       if (failure.Error == ClaimOrderErrorKind::InvalidArguments)
         co_return Err<Order>(PurchaseErrorKind::InvalidArguments, failure.Exception, "", failure.Details);
     } else {
@@ -390,7 +407,7 @@ Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay p
         case OrderStatus::Placed:
         case OrderStatus::Paid: break;
         default:
-          throw Platform::ArgumentOutOfRangeException("The claimed order is " + StatusName(r.Status) + ".", "Status");
+          throw Platform::ArgumentOutOfRangeException("The claimed order is " + detail::StatusName(r.Status) + ".", "Status");
       }
     }
     QueryOrderRetryError retry(QueryOrderRetryConditionKind::OrderNotClaimable);
@@ -405,6 +422,10 @@ Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay p
 PurchaseAnswer Payment::Delivered(const Order& order) {
   const std::string id = std::to_string(order.Id);
   Platform::Log::Info("ClaimOrder.AndThen.AndThen: " + id);
+  if (IsConfirmed(order.Id)) {
+    Platform::Log::Info("Order " + id + " was delivered and confirmed on this device before; not delivered again");
+    return Ok<Order, PurchaseErrorKind>(order);
+  }
   UpsertOrderInCache(order);
   Platform::Log::Info("OnPurchaseResolved: " + id);
   // However many callbacks or claims lead here, the game hears of an order once.
@@ -417,169 +438,6 @@ PurchaseAnswer Payment::Delivered(const Order& order) {
   }
   Platform::Log::Info("OnPurchaseResolved.Invoked: " + id);
   return Ok<Order, PurchaseErrorKind>(order);
-}
-
-// ---- claim and query ----
-
-Platform::Rx::Observable<ClaimOrderAnswer> Payment::ClaimOrder(const Order& order, const std::string& extra) {
-  std::weak_ptr<Payment> weak = weak_from_this();
-  return Platform::Rx::FromAsync([weak, order, extra] {
-    auto self = weak.lock();
-    if (!self) throw Platform::ObjectDisposedException("Payment");
-    return self->RunClaim(order, extra);
-  });
-}
-
-Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extra) {
-  auto self = shared_from_this();
-  ThrowIfGone();
-  // The extra may be the channel's purchase token: it stays out of the line.
-  Platform::Log::Info(Platform::Text::FormatIndexed("[中台]ClaimOrder: orderId:{0} extra:{1}", {std::to_string(order.Id), ""}));
-  Platform::Log::Info("before callClaimAsync UpsertOrderInCache");
-  UpsertOrderInCache(order);
-  std::optional<ErrorResponse> service_error;
-  std::exception_ptr error;
-  std::optional<Order> claimed;
-  try {
-    auto request = Client->ClaimAsync(ClaimRequest{.Order_id = order.Id, .Claim_extra = extra});
-    auto reply = co_await request;
-    if (!reply.Order) throw Platform::NullReferenceException("The claim reply holds no order.");
-    claimed = *reply.Order;
-  } catch (const ApiException<ErrorResponse>& e) {
-    service_error = e.Result();
-    error = std::current_exception();
-  } catch (...) {
-    error = std::current_exception();
-  }
-  ThrowIfGone();
-  if (claimed) {
-    UpsertOrderInCache(*claimed);
-    const std::string third = claimed->Third_party_order_id.value_or("");
-    Platform::Log::Info("ClaimOrder.result: " + OrderText(*claimed) + "Third_party_order_id:" + third);
-    // Best effort: the service has the order claimed whatever the channel says.
-    ConfirmWithAgent(third);
-    co_return Ok<Order, ClaimOrderErrorKind>(*claimed);
-  }
-  if (!service_error) co_return Err<Order>(ClaimOrderErrorKind::UnknownError, error);
-  ClaimOrderErrorKind kind = ClaimOrderErrorKind::UnknownError;
-  switch (service_error->Error) {
-    case 1: kind = ClaimOrderErrorKind::InvalidArguments; break;
-    case 2: kind = ClaimOrderErrorKind::OrderNotFound; break;
-    case 3: kind = ClaimOrderErrorKind::OrderAlreadyClaimed; break;
-    case 20001: kind = ClaimOrderErrorKind::OrderClosed; break;
-    case 20002: kind = ClaimOrderErrorKind::OrderNotClaimable; break;
-    case 20003: {
-      kind = ClaimOrderErrorKind::OrderAlreadyClaimed;
-      if (service_error->Errordetails) {
-        auto it = service_error->Errordetails->find("third_party_order_id");
-        if (it != service_error->Errordetails->end() && it->second) ConfirmWithAgent(*it->second);
-      }
-      break;
-    }
-    case 20005: kind = ClaimOrderErrorKind::RegionNotSupported; break;
-    default: break;
-  }
-  co_return Err<Order>(kind, error, "", DetailsOf(*service_error));
-}
-
-void Payment::ConfirmWithAgent(const std::string& thirdPartyOrderId) {
-  try {
-    GetPayAgent()->callConfirmPaySuccess(thirdPartyOrderId);
-  } catch (...) {
-    Platform::Log::Exception(std::current_exception(), "callConfirmPaySuccess");
-  }
-}
-
-Platform::Rx::Observable<QueryOrderAnswer> Payment::QueryOrder(int64_t orderId) {
-  std::weak_ptr<Payment> weak = weak_from_this();
-  return Platform::Rx::FromAsync([weak, orderId] {
-    auto self = weak.lock();
-    if (!self) throw Platform::ObjectDisposedException("Payment");
-    return self->RunQuery(orderId);
-  });
-}
-
-Platform::Task<QueryOrderAnswer> Payment::RunQuery(int64_t orderId) {
-  auto self = shared_from_this();
-  try {
-    auto request = Client->QueryOrderAsync(QueryOrderRequest{.Order_id = orderId});
-    auto reply = co_await request;
-    if (!reply.Order) throw Platform::NullReferenceException("The query reply holds no order.");
-    co_return Ok<Order, QueryOrderErrorKind>(*reply.Order);
-  } catch (...) {
-    co_return Err<Order>(QueryOrderErrorKind::UnknownError, std::current_exception());
-  }
-}
-
-Platform::Task<bool> Payment::OnQueryOrder(int64_t orderId) {
-  auto self = shared_from_this();
-  Platform::Log::Info("strart  QueryOrder" + std::to_string(orderId));
-  try {
-    auto query = Platform::Rx::ToTask(QueryOrder(orderId));
-    auto answer = co_await query;
-    if (answer->IsOk()) {
-      Platform::Log::Info("QueryOrder success,order status is: " + StatusName(answer->Data().Status));
-      co_return answer->Data().Status == OrderStatus::Paid || answer->Data().Status == OrderStatus::Claimed;
-    }
-    Platform::Log::Info("QueryOrder failed: " + answer->Error().ToString());
-  } catch (...) {
-    Platform::Log::Exception(std::current_exception(), "OnQueryOrder");
-  }
-  co_return false;
-}
-
-// ---- the order store ----
-
-std::vector<Order> Payment::CachedOrders() const {
-  auto& cache = StateManager()->Core().Cache();
-  try {
-    return cache.GetObject<std::vector<Order>>(CacheTag);
-  } catch (...) {
-    // Kept aside rather than overwritten by the next change: it may hold paid orders.
-    Platform::Log::Exception(std::current_exception(), "The order store does not read; kept aside");
-    cache.SetString(std::string(CacheTag) + ".unreadable", cache.GetString(CacheTag));
-    cache.Delete(CacheTag);
-    return {};
-  }
-}
-
-Order Payment::UpsertOrderInCache(const Order& order) {
-  const std::string id = std::to_string(order.Id);
-  Platform::Log::Info("UpsertOrderInCache: " + id);
-  if (order.Currency.empty()) return order;
-  auto orders = CachedOrders();
-  Platform::Log::Info("originOrders count: " + std::to_string(orders.size()));
-  std::erase_if(orders, [&](const Order& o) { return o.Id == order.Id; });
-  orders.push_back(order);
-  StateManager()->Core().Cache().SaveObject(CacheTag, orders);
-  Platform::Log::Info("UpsertOrderInCache.SaveObject: " + id);
-  return order;
-}
-
-void Payment::ConfirmOrder(const Order& order) {
-  if (order.Status != OrderStatus::Claimed) return;
-  auto orders = CachedOrders();
-  const int64_t oldest = Platform::DateTime::Now().AddDays(-15).UtcTicks();
-  std::erase_if(orders, [&](const Order& o) { return o.Id == order.Id || o.Created_at.UtcTicks() < oldest; });
-  StateManager()->Core().Cache().SaveObject(CacheTag, orders);
-}
-
-// ---- the created-order notification ----
-
-PurchaseAnswer PaymentErrorResponseExtension::PurchaseErr(const ApiException<ErrorResponse>& e, PurchaseErrorKind kind) {
-  return Err<Order>(kind, std::make_exception_ptr(e), "", DetailsOf(e.Result()));
-}
-ClaimOrderAnswer PaymentErrorResponseExtension::ClaimOrderErr(const ApiException<ErrorResponse>& e,
-                                                              ClaimOrderErrorKind kind) {
-  return Err<Order>(kind, std::make_exception_ptr(e), "", DetailsOf(e.Result()));
-}
-Platform::Rx::Observable<PurchaseAnswer> PaymentErrorResponseExtension::ToObservablePurchaseErr(
-    const ApiException<ErrorResponse>& e, PurchaseErrorKind kind) {
-  return Platform::Rx::Return(PurchaseErr(e, kind));
-}
-Platform::Rx::Observable<ClaimOrderAnswer> PaymentErrorResponseExtension::ToObservableClaimOrderErr(
-    const ApiException<ErrorResponse>& e, ClaimOrderErrorKind kind) {
-  return Platform::Rx::Return(ClaimOrderErr(e, kind));
 }
 
 }  // namespace Korvane::Services::Accounts::Features

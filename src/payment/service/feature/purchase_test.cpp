@@ -246,28 +246,6 @@ TEST(Purchase, ANewPurchaseEndsTheWaitingOneSoItsCallbackIsNeverTakenByTheOld) {
   EXPECT_EQ(env.delivered.At(0).Id, second->Data().Id);
 }
 
-TEST(Purchase, ACallbackForAnotherOrderClaimsThatOrderAndDeliversItOnce) {
-  // The channel reports an earlier, interrupted order while this purchase waits: the purchase
-  // claims the order the channel names.
-  PaymentEnvironment env;
-  env.notify_service = false;
-  const auto earlier = env.Pay().AddOrder(env.Pay().Skus()[0].id);
-  env.Pay().MarkPaid(earlier.id, "T-earlier");
-  env.Channel().Update([](auto& s) { s.outcome = FakePayOutcome::Silent; });
-  auto recorder = std::make_shared<Platform::Rx::Testing::Recorder<PurchaseAnswer>>();
-  auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(recorder->Observe());
-  ASSERT_TRUE(env.engine.RunUntil([&] { return env.TwinCalls("callPay").size() == 1; }));
-  env.account->Android().SendFromTwin(env.Channel().TwinClass(), "recvPaySuccess",
-                                      std::to_string(earlier.id) + ";gem_60;{}");
-  env.account->Android().SendFromTwin(env.Channel().TwinClass(), "recvPaySuccess",
-                                      std::to_string(earlier.id) + ";gem_60;{}");
-  ASSERT_TRUE(env.engine.RunUntil([&] { return recorder->Ended(); }));
-  ASSERT_TRUE(recorder->Values().at(0)->IsOk());
-  EXPECT_EQ(recorder->Values()[0]->Data().Id, earlier.id);
-  ASSERT_EQ(env.delivered.Count(), 1u);
-  EXPECT_EQ(env.delivered.At(0).Id, earlier.id);
-}
-
 TEST(Purchase, AClaimThatSucceededWithoutAPayAgentStillDelivers) {
   PaymentEnvironment env({.pay_type = "HuaWei", .universal_type = 33});  // no agent of the distro's pay type
   const auto order = env.Pay().AddOrder(env.Pay().Skus()[0].id);

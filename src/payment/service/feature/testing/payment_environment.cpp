@@ -1,5 +1,7 @@
 #include "payment/service/feature/testing/payment_environment.h"
 
+#include <atomic>
+
 #include "accounts/sdk/state/account_state_manager.h"
 #include "agent_hub/agent_hub.h"
 #include "payment/agents/channel_pay_agent_classes.h"
@@ -7,15 +9,25 @@
 #include "platform/android/fake_android.h"
 #include "platform/json/json.h"
 
+namespace {
+std::atomic<bool> crashed{false};
+}  // namespace
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __lsan_is_turned_off() { return crashed.load() ? 1 : 0; }
+#endif
+
 namespace Korvane::Services::Accounts::Features::Testing {
 
 namespace {
 
 std::string GameConfig(const PaymentSetup& setup) {
+  const std::string agents =
+      !setup.pay_agent_configs.empty()
+          ? setup.pay_agent_configs
+          : R"([{"unityAgent":")" + setup.agent + R"(","universalType":)" + std::to_string(setup.universal_type) +
+                R"(,"androidAgentInfo":{"androidAgent":")" + setup.channel + R"("}}])";
   return R"({"id":"7","name":"Test","version":"1.4.0","distro":{"id":"d1","grantTypes":[{"type":"Guest"}],)"
-         R"("payTypes":[{"type":")" + setup.pay_type + R"("}],"buildConfig":{"payAgentConfigs":[{"unityAgent":")" +
-         setup.agent + R"(","universalType":)" + std::to_string(setup.universal_type) +
-         R"(,"androidAgentInfo":{"androidAgent":")" + setup.channel + R"("}}]}}})";
+         R"("payTypes":[{"type":")" + setup.pay_type + R"("}],"buildConfig":{"payAgentConfigs":)" + agents + "}}}";
 }
 
 }  // namespace
@@ -71,6 +83,11 @@ void PaymentEnvironment::Restart() {
   account.reset();
   engine.Restart();
   Start();
+}
+
+void PaymentEnvironment::Crash() {
+  crashed = true;
+  Restart();
 }
 
 Payment::RestoreAnswer PaymentEnvironment::RestoreAndDeliver() {

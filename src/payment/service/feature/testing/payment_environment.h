@@ -33,8 +33,10 @@ struct PaymentSetup {
   std::string channel = "HuaWeiPay";  // the fake Android side's pay channel
   std::string pay_type = "HuaWei";    // the distro's pay type
   int universal_type = 32;            // the agent's universal SDK type
+  // A JSON array of the build's pay agent entries, in place of the one agent above.
+  std::string pay_agent_configs{};
   bool disable_loading_screen = true;
-  Platform::Testing::TestEngineOptions engine;
+  Platform::Testing::TestEngineOptions engine{};
 };
 
 // The programmable agent of scripted_pay_agent.h, as a store channel (filtered restores).
@@ -49,6 +51,10 @@ class PaymentEnvironment {
   // A new process over the same files and the same pay service: account SDK, hub and feature
   // made anew, the player signed in again.
   void Restart();
+  // Restart after the process was killed in the middle of a purchase. A real kill takes the
+  // purchase along; here it stays suspended for good on a wait the restart dropped, so the leak
+  // check at the test binary's exit is off from now on.
+  void Crash();
 
   // RestoreOrders as the game runs it: every claimed order not yet received is given (recorded
   // in delivered) and confirmed.

@@ -1,0 +1,219 @@
+// Each paid order reaches the game exactly once, through duplicate and late callbacks, restores
+// racing a waiting purchase, lost replies and restarts: every row plays its race against the
+// sandbox's pay service and the fake channel, then restores, starts the process again and
+// restores once more, and counts what the game was given per order id.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "payment/service/feature/testing/payment_environment.h"
+#include "payment/service/feature/testing/scripted_pay_agent.h"
+#include "platform/base/clock.h"
+
+namespace Korvane::Services::Accounts::Features {
+namespace {
+
+using Korvane::Payment::V1::Order;
+using Korvane::Payment::V1::OrderStatus;
+using Platform::Android::FakePayOutcome;
+using Testing::PaymentEnvironment;
+using Testing::ScriptedPayAgent;
+using Deliveries = std::map<int64_t, size_t>;
+
+constexpr const char* kClaim = "/v1/Pay/Claim";
+constexpr const char* kQueryOrder = "/v1/Pay/QueryOrder";
+
+// A purchase that reached the channel, which keeps quiet about it for now.
+struct Waiting {
+  std::shared_ptr<Platform::Rx::Testing::Recorder<PurchaseAnswer>> answer =
+      std::make_shared<Platform::Rx::Testing::Recorder<PurchaseAnswer>>();
+  Platform::Rx::Disposable subscription;
+  int64_t id = 0;
+};
+
+Waiting StartWaiting(PaymentEnvironment& env) {
+  env.Channel().Update([](auto& s) { s.outcome = FakePayOutcome::Silent; });
+  Waiting waiting;
+  const size_t pays = env.TwinCalls("callPay").size();
+  waiting.subscription = env.payment->Purchase(env.GemSku(), 1).Subscribe(waiting.answer->Observe());
+  EXPECT_TRUE(env.engine.RunUntil([&] { return env.TwinCalls("callPay").size() == pays + 1; }));
+  waiting.id = env.Pay().Orders().back().id;
+  return waiting;
+}
+
+// The channel reports a payment of order id, as it does for a purchase it finished.
+void ChannelReportsSuccess(PaymentEnvironment& env, int64_t id) {
+  env.account->Android().SendFromTwin(env.Channel().TwinClass(), "recvPaySuccess", std::to_string(id) + ";gem_60;{}");
+  env.engine.RunFrames(10);
+}
+
+std::optional<Order> Stored(PaymentEnvironment& env, int64_t id) {
+  for (const auto& order : env.payment->CachedOrders())
+    if (order.Id == id) return order;
+  return std::nullopt;
+}
+
+std::string StoreText(PaymentEnvironment& env) { return env.account->Manager()->Core().Cache().GetString(Payment::CacheTag); }
+
+// An order paid through the channel before the purchase: the pre-pay step says so, naming it
+// by its id followed by suffix.
+Sandbox::SandboxOrder PaidBeforehand(PaymentEnvironment& env, const std::string& suffix = "") {
+  ScriptedPayAgent::Current().meta.push_back({.isOk = true});  // the store's prices, for the SKU installation
+  const auto paid = env.Pay().AddOrder(env.Pay().Skus()[0].id);
+  env.Pay().MarkPaid(paid.id, "T-1");
+  ScriptedPayAgent::Current().prePay = {
+      .Extra = R"({"ParamPay":"{\"orderId\":\")" + std::to_string(paid.id) + suffix +
+               R"(\",\"purchaseToken\":\"secret-token\"}"})"};
+  return paid;
+}
+
+struct Row {
+  const char* name;
+  Testing::PaymentSetup setup;
+  // Plays the race; answers how often the game is to be given each order in all.
+  std::function<Deliveries(PaymentEnvironment&)> play;
+};
+
+TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
+  const Row rows[] = {
+      {"a delivered order's success comes again while another purchase waits", {},
+       [](PaymentEnvironment& env) {
+         auto a = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_TRUE(a->IsOk());
+         auto b = StartWaiting(env);
+         ChannelReportsSuccess(env, a->Data().Id);
+         EXPECT_FALSE(b.answer->Ended()) << "the waiting purchase does not take it";
+         EXPECT_EQ(env.Pay().script.CallCount(kClaim), 1u);
+         EXPECT_FALSE(Stored(env, a->Data().Id));
+         env.Pay().MarkPaid(b.id, "T-B");
+         ChannelReportsSuccess(env, b.id);
+         EXPECT_TRUE(env.engine.RunUntil([&] { return b.answer->Ended(); }));
+         EXPECT_EQ(b.answer->Values().at(0)->Data().Id, b.id);
+         return Deliveries{{a->Data().Id, 1}, {b.id, 1}};
+       }},
+      {"... delivered in an earlier process", {},
+       [](PaymentEnvironment& env) {
+         auto a = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_TRUE(a->IsOk());
+         env.Restart();
+         auto b = StartWaiting(env);
+         ChannelReportsSuccess(env, a->Data().Id);
+         EXPECT_FALSE(b.answer->Ended());
+         EXPECT_EQ(env.Pay().script.CallCount(kClaim), 1u);
+         env.Pay().MarkPaid(b.id, "T-B");
+         ChannelReportsSuccess(env, b.id);
+         EXPECT_TRUE(env.engine.RunUntil([&] { return b.answer->Ended(); }));
+         return Deliveries{{a->Data().Id, 1}, {b.id, 1}};
+       }},
+      {"a restore claims and delivers a waiting purchase's order before its callback comes", {},
+       [](PaymentEnvironment& env) {
+         auto p = StartWaiting(env);
+         env.Pay().MarkPaid(p.id, "T-P");  // the channel's server was quicker than its SDK
+         EXPECT_TRUE(env.RestoreAndDeliver()->IsOk());
+         EXPECT_EQ(env.Deliveries(p.id), 1u);
+         const std::string store = StoreText(env);
+         ChannelReportsSuccess(env, p.id);
+         EXPECT_TRUE(env.engine.RunUntil([&] { return p.answer->Ended(); }));
+         EXPECT_TRUE(p.answer->Values().at(0)->IsOk()) << "the player has the item";
+         EXPECT_EQ(StoreText(env), store) << "\"already claimed\" changed the order store";
+         return Deliveries{{p.id, 1}};
+       }},
+      {"a direct claim's reply is lost and the process dies", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) {
+         const auto paid = PaidBeforehand(env);
+         env.Pay().script.LoseNextAnswer(kClaim, 502);
+         Platform::Rx::Testing::Recorder<PurchaseAnswer> answer;
+         auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(answer.Observe());
+         EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == 1; }));
+         env.engine.RunFrames(5);
+         auto stored = Stored(env, paid.id);
+         EXPECT_TRUE(stored && stored->Currency == "CNY") << "recorded before its claim";
+         env.Crash();
+         return Deliveries{{paid.id, 1}};
+       }},
+      {"a direct claim of an order id with trailing text", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) {
+         const auto paid = PaidBeforehand(env, "abc");
+         auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_EQ(answer->Error().Error, PurchaseErrorKind::NativePayFailure);
+         EXPECT_EQ(env.Pay().script.CallCount(kClaim), 0u);
+         EXPECT_EQ(env.Pay().script.CallCount(kQueryOrder), 0u);
+         return Deliveries{{paid.id, 1}};  // paid, so the restore claims it
+       }},
+      {"the reply to the purchase's own claim is lost", {},
+       [](PaymentEnvironment& env) {
+         env.Pay().script.LoseNextAnswer(kClaim, 502);
+         auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_TRUE(answer->IsOk()) << answer->Error().ToString();
+         EXPECT_EQ(env.Pay().script.CallCount(kClaim), 2u);
+         const int64_t id = env.Pay().Orders().back().id;
+         EXPECT_EQ(env.Deliveries(id), 1u) << "delivered by the purchase, not left for the next start";
+         return Deliveries{{id, 1}};
+       }},
+      {"a callback names an order this device never made", {},
+       [](PaymentEnvironment& env) {
+         const auto elsewhere = env.Pay().AddOrder(env.Pay().Skus()[1].id);  // the player's other device
+         env.Pay().MarkPaid(elsewhere.id, "T-X");
+         auto p = StartWaiting(env);
+         ChannelReportsSuccess(env, elsewhere.id);
+         EXPECT_FALSE(p.answer->Ended());
+         EXPECT_FALSE(Stored(env, elsewhere.id)) << "no record made up for it";
+         EXPECT_EQ(env.Pay().script.CallCount(kClaim), 0u);
+         env.Pay().MarkPaid(p.id, "T-P");
+         ChannelReportsSuccess(env, p.id);
+         EXPECT_TRUE(env.engine.RunUntil([&] { return p.answer->Ended(); }));
+         EXPECT_EQ(p.answer->Values().at(0)->Data().Id, p.id);
+         return Deliveries{{p.id, 1}, {elsewhere.id, 1}};
+       }},
+      {"a callback finishes an interrupted purchase of this device", {},
+       [](PaymentEnvironment& env) {
+         auto earlier = StartWaiting(env);
+         const int64_t e = earlier.id;
+         earlier.subscription.Dispose();
+         env.Crash();
+         auto p = StartWaiting(env);
+         env.Pay().MarkPaid(e, "T-E");
+         ChannelReportsSuccess(env, e);
+         EXPECT_TRUE(env.engine.RunUntil([&] { return p.answer->Ended(); }));
+         EXPECT_EQ(p.answer->Values().at(0)->Data().Id, e) << "the purchase takes the order it finishes";
+         env.Pay().MarkPaid(p.id, "T-P");
+         ChannelReportsSuccess(env, p.id);  // nobody waits for it now: the restore claims it
+         return Deliveries{{e, 1}, {p.id, 1}};
+       }},
+      {"the 15-day prune keeps a claimed order the game was not given", {},
+       [](PaymentEnvironment& env) {
+         auto give = std::exchange(env.payment->OnPurchaseResolved, nullptr);  // the game died
+         auto a = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_TRUE(a->IsOk());
+         env.payment->OnPurchaseResolved = give;
+         auto& clock = env.engine.Clock();
+         clock.SetUtcMicros(clock.UtcMicros() + int64_t{16} * 86400 * 1000000);
+         auto b = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));  // delivered and confirmed: prunes
+         EXPECT_TRUE(b->IsOk());
+         auto kept = Stored(env, a->Data().Id);
+         EXPECT_TRUE(kept && kept->Status == OrderStatus::Claimed);
+         return Deliveries{{a->Data().Id, 1}, {b->Data().Id, 1}};
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PaymentEnvironment env(row.setup);
+    const Deliveries expected = row.play(env);
+    auto first = env.RestoreAndDeliver();
+    ASSERT_TRUE(first->IsOk()) << first->Error().ToString();
+    env.Restart();
+    auto second = env.RestoreAndDeliver();
+    ASSERT_TRUE(second->IsOk()) << second->Error().ToString();
+    size_t total = 0;
+    for (const auto& [id, times] : expected) {
+      EXPECT_EQ(env.Deliveries(id), times) << "order " << id;
+      total += times;
+    }
+    EXPECT_EQ(env.delivered.Count(), total);
+  }
+}
+
+}  // namespace
+}  // namespace Korvane::Services::Accounts::Features

@@ -1,0 +1,111 @@
+// The device's order store ("Orders": the orders this device made or claimed and the game has not
+// confirmed yet) and the orders the game confirmed ("ConfirmedOrders"), which no later callback,
+// claim or restore hands out again.
+#include <algorithm>
+
+#include "accounts/sdk/state/account_state_manager.h"
+#include "payment/service/feature/payment.h"
+#include "platform/base/log.h"
+
+namespace Korvane::Services::Accounts::Features {
+
+using Korvane::Payment::V1::Order;
+using Korvane::Payment::V1::OrderStatus;
+
+namespace {
+
+// How long a stored order and a confirmed order id are kept.
+constexpr int64_t kKeptDays = 15;
+
+// The list under tag; one that does not read is kept aside (tag + ".unreadable") rather than
+// overwritten by the next change, as it may hold paid orders, and reads as empty.
+template <typename T>
+std::vector<T> ReadList(Core::Libs::SdkCache& cache, const char* tag) {
+  try {
+    return cache.GetObject<std::vector<T>>(tag);
+  } catch (...) {
+    Platform::Log::Exception(std::current_exception(), std::string("The stored list \"") + tag +
+                                                           "\" does not read; kept aside");
+    cache.SetString(std::string(tag) + ".unreadable", cache.GetString(tag));
+    cache.Delete(tag);
+    return {};
+  }
+}
+
+}  // namespace
+
+std::vector<Order> Payment::CachedOrders() const {
+  return ReadList<Order>(StateManager()->Core().Cache(), CacheTag);
+}
+
+std::vector<ConfirmedOrder> Payment::ConfirmedOrders() const {
+  return ReadList<ConfirmedOrder>(StateManager()->Core().Cache(), CacheTagConfirmed);
+}
+
+bool Payment::IsConfirmed(int64_t orderId) const {
+  const auto confirmed = ConfirmedOrders();
+  return std::any_of(confirmed.begin(), confirmed.end(), [&](const ConfirmedOrder& c) { return c.Id == orderId; });
+}
+
+std::optional<Order> Payment::HeldAsWaiting(int64_t orderId) const {
+  if (IsConfirmed(orderId)) return std::nullopt;
+  for (const auto& order : CachedOrders())
+    if (order.Id == orderId) return order;
+  return std::nullopt;
+}
+
+Order Payment::UpsertOrderInCache(const Order& order) {
+  const std::string id = std::to_string(order.Id);
+  Platform::Log::Info("UpsertOrderInCache: " + id);
+  if (order.Currency.empty()) return order;
+  // A confirmed order is done with: stored again, a restore would count it as not received.
+  if (IsConfirmed(order.Id)) {
+    Platform::Log::Info("UpsertOrderInCache: " + id + " was confirmed before; not stored again");
+    return order;
+  }
+  auto orders = CachedOrders();
+  Platform::Log::Info("originOrders count: " + std::to_string(orders.size()));
+  std::erase_if(orders, [&](const Order& o) { return o.Id == order.Id; });
+  orders.push_back(order);
+  StateManager()->Core().Cache().SaveObject(CacheTag, orders);
+  Platform::Log::Info("UpsertOrderInCache.SaveObject: " + id);
+  return order;
+}
+
+Payment::StoredEntry Payment::EntryOf(int64_t orderId) const {
+  const auto orders = CachedOrders();
+  for (size_t i = 0; i < orders.size(); ++i)
+    if (orders[i].Id == orderId) return StoredEntry{{i, orders[i]}};
+  return StoredEntry{};
+}
+
+void Payment::PutBack(int64_t orderId, const StoredEntry& before) {
+  auto orders = CachedOrders();
+  auto at = std::find_if(orders.begin(), orders.end(), [&](const Order& o) { return o.Id == orderId; });
+  if (!before && at == orders.end()) return;
+  if (at != orders.end()) orders.erase(at);
+  if (before) orders.insert(orders.begin() + static_cast<ptrdiff_t>(std::min(before->first, orders.size())), before->second);
+  StateManager()->Core().Cache().SaveObject(CacheTag, orders);
+}
+
+void Payment::ConfirmOrder(const Order& order) {
+  if (order.Status != OrderStatus::Claimed) return;
+  auto& cache = StateManager()->Core().Cache();
+  const Platform::DateTime now = Platform::DateTime::Now();
+  const int64_t oldest = now.AddDays(-kKeptDays).UtcTicks();
+  // Remembered first: from here on nothing hands the order out again, whatever the order store
+  // still says.
+  auto confirmed = ConfirmedOrders();
+  std::erase_if(confirmed, [&](const ConfirmedOrder& c) { return c.Id == order.Id || c.Confirmed_at.UtcTicks() < oldest; });
+  confirmed.push_back(ConfirmedOrder{.Id = order.Id, .Confirmed_at = now});
+  cache.SaveObject(CacheTagConfirmed, confirmed);
+  // A claimed order the game was not given yet stays however old it is: dropped, a restore
+  // would count it as received.
+  auto orders = CachedOrders();
+  std::erase_if(orders, [&](const Order& o) {
+    return o.Id == order.Id || (o.Status != OrderStatus::Claimed && o.Created_at.UtcTicks() < oldest);
+  });
+  cache.SaveObject(CacheTag, orders);
+}
+
+}  // namespace Korvane::Services::Accounts::Features
