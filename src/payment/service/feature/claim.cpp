@@ -78,16 +78,14 @@ Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extr
     co_return Ok<Order, ClaimOrderErrorKind>(*claimed);
   }
   if (!service_error) co_return Err<Order>(ClaimOrderErrorKind::UnknownError, error);
-  if (service_error->Error == detail::kOrderAlreadyClaimed) {
-    // Claimed before, here or elsewhere: what this device knew of the order stays as it was, so
-    // a restore still tells whether it was received.
-    PutBack(order.Id, before);
-    if (service_error->Errordetails) {
-      auto it = service_error->Errordetails->find("third_party_order_id");
-      if (it != service_error->Errordetails->end() && it->second) ConfirmWithAgent(*it->second);
-    }
-  }
   const auto kind = detail::KindOf(service_error->Error, detail::kClaimErrors, ClaimOrderErrorKind::UnknownError);
+  // Claimed before, here or elsewhere: what this device knew of the order stays as it was, so a
+  // restore still tells whether it was received.
+  if (kind == ClaimOrderErrorKind::OrderAlreadyClaimed) PutBack(order.Id, before);
+  if (service_error->Error == detail::kOrderAlreadyClaimed && service_error->Errordetails) {
+    auto it = service_error->Errordetails->find("third_party_order_id");
+    if (it != service_error->Errordetails->end() && it->second) ConfirmWithAgent(*it->second);
+  }
   co_return Err<Order>(kind, error, "", detail::DetailsOf(*service_error));
 }
 

@@ -330,5 +330,23 @@ TEST(OrderStore, AKillDuringTheWriteLeavesAReadableStore) {
   EXPECT_FALSE(Platform::Files::Exists(path + ".corrupt"));
 }
 
+// A store text that does not read is kept aside, and a second damage never replaces the first.
+TEST(OrderStore, EveryDamagedTextIsKeptAsideAndTheStoreStartsAnew) {
+  PaymentEnvironment env;
+  auto& cache = env.account->Manager()->Core().Cache();
+  cache.SetString(Payment::CacheTag, "[{\"id\":\"1\",");
+  EXPECT_TRUE(env.payment->CachedOrders().empty());
+  cache.SetString(Payment::CacheTag, "second damage");
+  EXPECT_TRUE(env.payment->CachedOrders().empty());
+  EXPECT_EQ(cache.GetString(std::string(Payment::CacheTag) + ".unreadable", ""), "[{\"id\":\"1\",");
+  EXPECT_EQ(cache.GetString(std::string(Payment::CacheTag) + ".unreadable.2", ""), "second damage");
+  Order order;
+  order.Id = 7;
+  order.Currency = "CNY";
+  env.payment->UpsertOrderInCache(order);
+  ASSERT_EQ(env.payment->CachedOrders().size(), 1u);
+  EXPECT_EQ(cache.GetString(std::string(Payment::CacheTag) + ".unreadable", ""), "[{\"id\":\"1\",");
+}
+
 }  // namespace
 }  // namespace Korvane::Services::Accounts::Features

@@ -17,8 +17,9 @@ namespace {
 // How long a stored order and a confirmed order id are kept.
 constexpr int64_t kKeptDays = 15;
 
-// The list under tag; one that does not read is kept aside (tag + ".unreadable") rather than
-// overwritten by the next change, as it may hold paid orders, and reads as empty.
+// The list under tag; one that does not read is kept aside (tag + ".unreadable", or
+// ".unreadable.2", ".3"... when an earlier one is kept) rather than overwritten by the next
+// change, as it may hold paid orders, and reads as empty.
 template <typename T>
 std::vector<T> ReadList(Core::Libs::SdkCache& cache, const char* tag) {
   try {
@@ -26,7 +27,10 @@ std::vector<T> ReadList(Core::Libs::SdkCache& cache, const char* tag) {
   } catch (...) {
     Platform::Log::Exception(std::current_exception(), std::string("The stored list \"") + tag +
                                                            "\" does not read; kept aside");
-    cache.SetString(std::string(tag) + ".unreadable", cache.GetString(tag));
+    // An earlier kept text is never replaced: the next free ".unreadable.N" takes this one.
+    std::string aside = std::string(tag) + ".unreadable";
+    for (int n = 2; !cache.GetString(aside, "").empty(); ++n) aside = std::string(tag) + ".unreadable." + std::to_string(n);
+    cache.SetString(aside, cache.GetString(tag));
     cache.Delete(tag);
     return {};
   }
