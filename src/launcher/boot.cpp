@@ -44,14 +44,16 @@ std::string VersionFailure(const ApiException<ErrorResponse>& e) {
   const std::string status = std::to_string(e.StatusCode());
   const std::exception* inner = Platform::UnwrapException(e.InnerException());
   if (auto* json = dynamic_cast<const Platform::JsonException*>(inner))
-    return "the version reply (HTTP " + status + ") does not read: " + Short(std::string(json->TypeName()) + ": " + json->what());
+    return "the version reply (HTTP " + status + ") does not read: " +
+           Short(std::string(json->TypeName()) + ": " + json->what());
   if (e.StatusCode() < 0) {
     auto* ours = dynamic_cast<const Platform::Exception*>(inner);
     if (!ours) return "the version request failed: " + Short(inner ? inner->what() : FirstLine(e.what()));
     // The client's own time limit cancels with a time-out inside; a call's limit is the time-out.
+    const auto* cause = Platform::UnwrapException(ours->InnerException());
     const bool late = dynamic_cast<const Platform::TimeoutException*>(ours) ||
                       (dynamic_cast<const Platform::TaskCanceledException*>(ours) &&
-                       dynamic_cast<const Platform::TimeoutException*>(Platform::UnwrapException(ours->InnerException())));
+                       dynamic_cast<const Platform::TimeoutException*>(cause));
     return std::string(late ? "the version request ran out of time: " : "the version request failed: ") +
            Short(std::string(ours->TypeName()) + ": " + ours->what());
   }
