@@ -25,6 +25,43 @@ const bool registered = Platform::ProcessState::Register("launcher.services_fact
 
 Platform::Task<void> Pause(double seconds) { return Platform::WaitUnscaledSecondsAsync(seconds); }
 
+// Parser texts go into the end line only up to a line's length; the offset a JSON error ends
+// with stays.
+std::string Short(std::string_view text) {
+  constexpr size_t kLongest = 160;
+  const size_t at = text.rfind(" at byte ");
+  const std::string_view tail = at != std::string_view::npos && text.size() - at <= 32 ? text.substr(at) : "";
+  const std::string_view head = text.substr(0, text.size() - tail.size());
+  const std::string_view kept = Platform::Text::Utf16Prefix(head, kLongest);
+  return std::string(kept) + (kept.size() < head.size() ? "..." : "") + std::string(tail);
+}
+
+std::string FirstLine(std::string_view text) { return std::string(text.substr(0, text.find('\n'))); }
+
+// The version request's own failure, for the boot's end line: the status, the time limit or
+// the JSON error (kind and offset), never the reply's body.
+std::string VersionFailure(const ApiException<ErrorResponse>& e) {
+  const std::string status = std::to_string(e.StatusCode());
+  const std::exception* inner = Platform::UnwrapException(e.InnerException());
+  if (auto* json = dynamic_cast<const Platform::JsonException*>(inner))
+    return "the version reply (HTTP " + status + ") does not read: " +
+           Short(std::string(json->TypeName()) + ": " + json->what());
+  if (e.StatusCode() < 0) {
+    auto* ours = dynamic_cast<const Platform::Exception*>(inner);
+    if (!ours) return "the version request failed: " + Short(inner ? inner->what() : FirstLine(e.what()));
+    // The client's own time limit cancels with a time-out inside; a call's limit is the time-out.
+    const auto* cause = Platform::UnwrapException(ours->InnerException());
+    const bool late = dynamic_cast<const Platform::TimeoutException*>(ours) ||
+                      (dynamic_cast<const Platform::TaskCanceledException*>(ours) &&
+                       dynamic_cast<const Platform::TimeoutException*>(cause));
+    return std::string(late ? "the version request ran out of time: " : "the version request failed: ") +
+           Short(std::string(ours->TypeName()) + ": " + ours->what());
+  }
+  std::string text = "the version check answered HTTP " + status + " (" + Short(FirstLine(e.what())) + ")";
+  if (e.StatusCode() == 400 || e.StatusCode() == 401) text += ", error " + std::to_string(e.Result().Error);
+  return text;
+}
+
 }  // namespace
 
 void GetAssetBundleNew::SetServicesFactory(LauncherServicesFactory factory) {
@@ -111,9 +148,11 @@ Platform::Task<void> GetAssetBundleNew::Boot() {
     // The boot adds no prompt of its own; one shown on the way (TimeOut) says what happened.
     auto error = std::current_exception();
     bool prompted = BootStatus::Current().prompt.has_value();
+    // A failed version request leaves an empty map, whose missing keys are only its echo.
+    std::string why = self->version_failure_.empty() ? Platform::DescribeException(error) : self->version_failure_;
     BootStatus::Update([&](BootStatus& s) {
       s.state = prompted ? BootState::StoppedAtPrompt : BootState::Stalled;
-      s.reason = s.step + " failed: " + Platform::DescribeException(error);
+      s.reason = s.step + " failed: " + why;
     });
     throw;
   }
@@ -163,6 +202,7 @@ Platform::Task<void> GetAssetBundleNew::InitSDK() {
 Platform::Task<std::optional<std::map<std::string, std::string>>> GetAssetBundleNew::GetNetPathFromServer() {
   auto self = Self();
   std::optional<ErrorResponse> refused;
+  std::string failure;
   try {
     auto sdk = self->_sdk;
     // Made outside the co_await: this compiler destroys a lambda converted to a parameter inside
@@ -173,6 +213,7 @@ Platform::Task<std::optional<std::map<std::string, std::string>>> GetAssetBundle
     co_return reply.NetPath;
   } catch (const ApiException<ErrorResponse>& e) {
     refused = e.Result();
+    failure = VersionFailure(e);
   } catch (const std::exception& e) {
     Log::Error(std::string("GetNetPathFromServer Failed: ") + e.what());
     throw;
@@ -186,6 +227,7 @@ Platform::Task<std::optional<std::map<std::string, std::string>>> GetAssetBundle
       for (const auto& [key, value] : *refused->Errordetails) map->emplace(key, value.value_or(""));
     }
   } else {
+    self->version_failure_ = std::move(failure);
     map.emplace();
   }
   co_return map;
@@ -199,6 +241,7 @@ void GetAssetBundleNew::RefuseVersionReply(std::string what) {
 
 Platform::Task<bool> GetAssetBundleNew::CheckGameVersion() {
   auto self = Self();
+  self->version_failure_.clear();
   try {
     auto map = co_await self->GetNetPathFromServer();
     if (!map) self->RefuseVersionReply("The version reply has no version map.");

@@ -1,23 +1,30 @@
 #include <gtest/gtest.h>
 
+#include "agent_hub/agent_hub.h"
 #include "agent_hub/screen_adapt/adapt_manager.h"
+#include "game_api/client/app_client.h"
 #include "launcher/distro_information.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "launcher/testing/launcher_world.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/http/http_client.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/testing/ui_driver.h"
 #include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/errors/api_exception.h"
 #include "service_core/testing/core_environment.h"
+#include "testing/http_server.h"
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
+#include "transport/dns/android_alipdns_helper.h"
 
 namespace Korvane::Launcher {
 namespace {
 
+using Platform::Testing::HttpReply;
+using Platform::Testing::HttpServer;
 using Platform::Testing::LogCapture;
 using Platform::Testing::TestEngine;
 using Platform::UI::Testing::UiDriver;
@@ -226,6 +233,62 @@ TEST(Boot, AVersionReplyTheBootCannotGoOnWithEndsAtAPromptThatSaysWhatWasMissing
   }
 }
 
+Platform::Task<AppVersionReply> AskTheServer(std::shared_ptr<Services::Emberwake::AppClient> app) {
+  auto call = app->CheckAppVersionAsync();
+  Services::Emberwake::CheckAppVersionReply reply = co_await call;
+  co_return AppVersionReply{.NetPath = reply.NetPath, .Json = "{}"};
+}
+
+// The real app-version client over the real HTTP stack: a failed version request ends behind
+// the TimeOut prompt, and the end line names that failure, not the empty map it leaves.
+TEST(Boot, AFailedVersionRequestEndsAtTheTimeOutPromptWithItsOwnFailureNamed) {
+  using namespace std::chrono_literals;
+  const std::string long_key(5000, 'k');
+  struct Row {
+    const char* name;
+    HttpReply reply;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"HTTP 500", {.status = 500, .body = "stack trace of the server"},
+       "version check failed: the version check answered HTTP 500 (Server Error)"},
+      {"a stall", {.action = HttpReply::Action::Stall},
+       "version check failed: the version request ran out of time: TaskCanceledException: The request was canceled due "
+       "to the configured HttpClient.Timeout of 200 ms elapsing."},
+      {"bad JSON", {.body = R"({"netPath":{"AndroidBundlePath":oops}})"},
+       "version check failed: the version reply (HTTP 200) does not read: JsonReaderException: The JSON text is "
+       "malformed: The JSON document has an improper structure: missing or superfluous commas, braces, missing keys, "
+       "etc. at byte 32."},
+      {"JSON of another shape", {.body = R"({"netPath":{")" + long_key + R"(":[1]}})"},
+       "version check failed: the version reply (HTTP 200) does not read: JsonSerializationException: "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestEngine engine;
+    LogCapture log;
+    HttpServer server;
+    server.Reply("POST", "/App/CheckAppVersion", row.reply);
+    auto http = std::make_shared<Platform::Http::HttpClient>();
+    http->SetBaseAddress(server.BaseUrl() + "/");
+    http->SetTimeout(200ms);
+    auto app = std::make_shared<Services::Emberwake::AppClient>("", http);
+    LauncherWorld world(engine);
+    world.services->version = [app](int) { return AskTheServer(app); };
+    world.Load();
+    ASSERT_TRUE(world.RunUntilEnded());
+
+    const BootStatus& status = BootStatus::Current();
+    EXPECT_EQ(server.RequestCount(), 4u);
+    EXPECT_EQ(status.state, BootState::StoppedAtPrompt);
+    EXPECT_EQ(status.prompt, PromptType::TimeOut);
+    EXPECT_TRUE(status.reason.starts_with(row.reason)) << status.reason;
+    EXPECT_EQ(status.reason.find("AndroidBundlePath\"."), std::string::npos) << status.reason;
+    EXPECT_EQ(status.reason.find("stack trace"), std::string::npos) << "no reply body in the end line";
+    EXPECT_LT(status.reason.size(), 300u) << "a parser's text is cut short";
+    EXPECT_TRUE(log.Contains("CheckGameVersion Failed"));
+  }
+}
+
 TEST(Boot, AFailedStartLeavesTheTipAnimatingAndSaysWhyInTheStatus) {
   TestEngine engine;
   LauncherWorld world(engine);
@@ -263,15 +326,40 @@ TEST(Boot, ThePrivacyGateWaitsForTheConsentOrTheReadyFlag) {
   EXPECT_LE(world.services->version_times[0] - opened, 0.25);
 }
 
-TEST(Boot, TheOrientationWatcherStartsRightAfterTheLauncherScene) {
+TEST(Boot, TheStartUpHooksRunAroundTheLauncherScene) {
   TestEngine engine;
   LauncherWorld world(engine);
   world.services->bootstrap_error = std::make_exception_ptr(Platform::InvalidOperationException("stopped"));
+  // What stands when the launcher scene is made: the hub and the DNS bridge's main thread, not
+  // yet the orientation watcher.
+  bool hub_before = false, dns_before = false, watcher_before = true;
+  GetAssetBundleNew::SetServicesFactory([&, services = world.services] {
+    hub_before = Platform::Engine::Find("AgentHub") != nullptr;
+    dns_before = Alibaba::pdns::Android::AndroidAlipdnsHelper::MainThreadId() == std::this_thread::get_id();
+    watcher_before = ScreenAdapt::AdaptManager::InstanceIfAny() != nullptr;
+    return services;
+  });
   Platform::Engine::Boot(kLauncherScene);
+  EXPECT_TRUE(hub_before);
+  EXPECT_TRUE(dns_before);
+  EXPECT_FALSE(watcher_before);
+
+  auto hub = Halvern::AgentHub::Instance();
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(Halvern::AgentHub::mainThread(), std::this_thread::get_id());
+  EXPECT_TRUE(hub->unityAgentsCreated());
+  EXPECT_TRUE(hub->Inited()) << "a distro without agents gets the empty ones";
   auto watcher = ScreenAdapt::AdaptManager::InstanceIfAny();
   ASSERT_NE(watcher, nullptr);
   EXPECT_EQ(watcher->Object()->Name(), "ScreenAdaptManager");
   EXPECT_NE(world.Launcher(), nullptr);
+
+  // Both survive the launcher scene: the hub is the same one in the next.
+  Platform::Engine::RegisterScene("Next", [] {});
+  ASSERT_TRUE(Platform::Engine::LoadScene("Next"));
+  engine.RunFrames(2);
+  EXPECT_EQ(Halvern::AgentHub::Instance(), hub);
+  EXPECT_EQ(ScreenAdapt::AdaptManager::InstanceIfAny(), watcher);
 }
 
 TEST(Boot, TheM4399DistroShowsItsLogoFirst) {

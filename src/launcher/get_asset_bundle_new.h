@@ -178,6 +178,8 @@ class GetAssetBundleNew : public Platform::Component {
 
   Privacy::PrivacyResult privacy_result_;
   Platform::RoutineId tip_routine_ = 0;
+  // What failed of the version request that ended in an empty version map; empty otherwise.
+  std::string version_failure_;
 };
 
 template <typename T>
@@ -212,8 +214,9 @@ Platform::Task<T> GetAssetBundleNew::ExecuteWithRetryAsync(std::function<Platfor
   }
 }
 
-// The launcher scene's name, its template and component types, and the orientation watcher's
-// start-up hook; registered once (before the engine boots, or before a test loads the scene).
+// The launcher scene's name, its template and component types, and the start-up hooks of the
+// agent hub, the public-DNS bridge and the orientation watcher; registered before the engine
+// boots (or before a test loads the scene).
 inline constexpr const char* kLauncherScene = "LauncherScene";
 void RegisterLauncherScene();
 

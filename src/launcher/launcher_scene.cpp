@@ -1,10 +1,12 @@
 #include <mutex>
 
+#include "agent_hub/agent_hub.h"
 #include "agent_hub/screen_adapt/adapt_manager.h"
 #include "launcher/get_asset_bundle_new.h"
 #include "launcher/hot_update_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/templates.h"
+#include "transport/dns/android_alipdns_helper.h"
 
 namespace Korvane::Launcher {
 namespace detail {
@@ -67,7 +69,11 @@ void RegisterLauncherScene() {
     detail::RegisterLauncherTemplates();
     RegisterComponents();
   });
-  // The orientation watcher starts right after the first scene, for the whole run.
+  // Before the first scene the hub records the main thread and makes its agents, and the
+  // public-DNS bridge records the main thread; right after it the orientation watcher starts.
+  // The engine drops its hooks with a reset, so they are added on every call.
+  Halvern::AgentHub::RegisterStartupHook();
+  Alibaba::pdns::Android::AndroidAlipdnsHelper::RegisterStartupHook();
   ScreenAdapt::AdaptManager::RegisterStartupHook();
   Platform::Engine::RegisterScene(kLauncherScene, [] {
     auto tpl = UI::Resources::Load(kLauncherScene);

@@ -1,4 +1,7 @@
-// A fresh folder under the system's temp folder, removed with everything in it at the end.
+// A fresh folder under the system's temp folder ("korvane-test-XXXXXX", made by mkdtemp), removed
+// with everything in it when the object goes, and at the latest when the process ends through
+// exit() or std::terminate. Only the process that made it removes it: a forked child's copy
+// leaves it alone. A process killed by a signal leaves it behind.
 #pragma once
 
 #include <string>

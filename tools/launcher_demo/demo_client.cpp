@@ -213,7 +213,9 @@ void PrepareDemo(const DemoOptions& options) {
   const std::string sandbox = "http://127.0.0.1:" + std::to_string(options.backend_port);
   for (size_t at = privacy.find("{sandbox}"); at != std::string::npos; at = privacy.find("{sandbox}", at))
     privacy.replace(at, 9, sandbox);
-  android_side = &Platform::Android::InstallDefaultAndroidSide({.announce_agents = false, .protocols_json = privacy});
+  // The channel's Java agents announce themselves as the app starts, as in a channel build: the
+  // hub links them and their SDKs report in before the core first asks whether it is ready.
+  android_side = &Platform::Android::InstallDefaultAndroidSide({.announce_agents = true, .protocols_json = privacy});
   if (!privacy.empty())
     Launcher::GetAssetBundleNew::SetServicesFactory([screenshot = options.agreement_screenshot] {
       return WithConsentWindow(Launcher::MakeFacadeServices(), screenshot);

@@ -109,7 +109,8 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   std::ostringstream trace_text;
   {
     DemoTrace trace(trace_text);
-    ASSERT_TRUE(Platform::Engine::LoadScene(Launcher::kLauncherScene));
+    // As the app boots: the start-up hooks, then the launcher scene.
+    Platform::Engine::Boot(Launcher::kLauncherScene);
     ASSERT_TRUE(engine.RunUntil(DemoFinished, {.real_seconds = 120})) << trace_text.str();
     trace.Finish();
   }
@@ -131,6 +132,9 @@ TEST(LauncherDemo, BootsThroughEveryStepToTheStartSceneWhereTheGameLogicReachesT
   EXPECT_NE(trace.find("] 4/4 files  2.1/2.1 MB"), std::string::npos) << trace;
   EXPECT_NE(trace.find("[download] [########################]"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("正在下载中"), std::string::npos) << "the bar replaces the progress lines";
+  // The channel's agents announced themselves at boot: the core found the hub ready at once.
+  EXPECT_TRUE(log.Contains("Called and retrying... True")) << trace;
+  EXPECT_FALSE(log.Contains("agentHub not ready")) << trace;
 
   // The game logic saw the facade of this boot.
   EXPECT_TRUE(log.Contains("[game logic] KorvaneService::GetSdk: game 7 \"Sablewick\", distro "

@@ -5,7 +5,6 @@
 #include "payment/service/feature/payment.h"
 #include "payment/service/feature/prop.h"
 #include "platform/android/fake_pay_channels.h"
-#include "platform/async/delay.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/json/json.h"
@@ -58,12 +57,11 @@ Platform::Task<std::vector<std::string>> Tour(std::shared_ptr<bool> ok, Platform
     *ok = false;
     co_return std::vector<std::string>{"[pay] the payment feature is not in this build"};
   }
-  // The channel's Java agents announce themselves once the hub runs; the boot had no use for the
-  // pay agent until now.
+  // The channel's SDK reported in at boot.
   auto agent = Halvern::AgentHub::Instance()->Pay();
-  if (agent && !agent->SdkInited()) {
-    side->AnnounceAgents();
-    for (int i = 0; i < 100 && !agent->SdkInited(); ++i) co_await Platform::Delay(std::chrono::milliseconds(50));
+  if (!agent || !agent->SdkInited()) {
+    *ok = false;
+    co_return std::vector<std::string>{"[pay] the channel's pay SDK did not report in at boot"};
   }
   // What an earlier run left on the service or on this device comes first.
   auto restored = co_await Platform::Rx::ToTask(payment->RestoreOrders());

@@ -1,5 +1,6 @@
 #include "launcher/testing/launcher_world.h"
 
+#include "agent_hub/agents/agent_linker.h"
 #include "platform/engine/engine.h"
 #include "service_core/testing/core_environment.h"
 
@@ -9,6 +10,8 @@ LauncherWorld::LauncherWorld(Platform::Testing::TestEngine& engine, const std::s
     : engine_(engine) {
   android = &Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
   Services::Core::Testing::CoreEnvironment::LoadConfig(engine, distro_config);
+  // The boot's start-up hook makes the hub, and with it the distro's agents.
+  Halvern::Agent::AgentLinker::RegisterAgentClasses();
   RegisterLauncherScene();
   auto shared = services;
   GetAssetBundleNew::SetServicesFactory([shared] { return shared; });

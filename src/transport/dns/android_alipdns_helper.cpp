@@ -50,6 +50,12 @@ void AndroidAlipdnsHelper::InitMainThread() {
   s.main_thread_id = std::this_thread::get_id();
 }
 
+std::optional<std::thread::id> AndroidAlipdnsHelper::MainThreadId() {
+  auto& s = GetState();
+  std::lock_guard lock(s.lock_object);
+  return s.main_thread_id;
+}
+
 void AndroidAlipdnsHelper::RegisterStartupHook() {
   Platform::Engine::AddStartupHook(Platform::StartupPhase::BeforeFirstScene, [] { InitMainThread(); });
 }

@@ -29,6 +29,8 @@ class AndroidAlipdnsHelper {
   // Records the engine's main thread; registered as a start-up hook before the first scene.
   static void InitMainThread();
   static void RegisterStartupHook();
+  // The thread InitMainThread recorded; none before it ran.
+  static std::optional<std::thread::id> MainThreadId();
   // Forgets the wrapper handle and the main thread (a fresh fake Android side in tests).
   static void Reset();
 };
