@@ -317,10 +317,6 @@ std::shared_ptr<Browser> Browser::Running() {
 std::shared_ptr<Browser> Browser::Start() {
   const std::string program = FindProgram();
 
-  std::string profile = (std::filesystem::temp_directory_path() / "korvane-browser-XXXXXX").string();
-  if (!::mkdtemp(profile.data()))
-    throw InvalidOperationException(std::string("No profile folder for the browser: ") + std::strerror(errno));
-
   int commands[2], events[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0)
     throw InvalidOperationException(std::string("No pipe for the browser: ") + std::strerror(errno));
@@ -328,6 +324,13 @@ std::shared_ptr<Browser> Browser::Start() {
     ::close(commands[0]);
     ::close(commands[1]);
     throw InvalidOperationException(std::string("No pipe for the browser: ") + std::strerror(errno));
+  }
+  // Made after the pipes, so no failure before the browser runs leaves the folder behind.
+  std::string profile = (std::filesystem::temp_directory_path() / "korvane-browser-XXXXXX").string();
+  if (!::mkdtemp(profile.data())) {
+    const int error = errno;
+    for (int fd : {commands[0], commands[1], events[0], events[1]}) ::close(fd);
+    throw InvalidOperationException(std::string("No profile folder for the browser: ") + std::strerror(error));
   }
   for (int* fd : {&commands[0], &commands[1], &events[0], &events[1]}) *fd = MoveHigh(*fd);
 
