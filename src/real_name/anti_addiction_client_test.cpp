@@ -334,16 +334,19 @@ TEST_F(AntiAddictionTest, TheGatesAnswersWithoutAPolicyOrAnOfferedCheck) {
       {"no limit", true,
        [&] { antiAddiction->SetAntiAddictionPolicy(std::make_shared<AntiAddictionPolicy::AntiAddictionPolicy_NoLimit>()); },
        true, 0, false},
+      // The channel enforces its own limits: the purchase goes on.
       {"the channel's own rules", true,
        [&] { antiAddiction->SetAntiAddictionPolicy(std::make_shared<AntiAddictionPolicy::AntiAddictionPolicy_Channel>()); },
-       false, 502, true},
+       true, 0, false},
       {"the client is gone", true, [&] { antiAddiction.reset(); }, false, 1016, false},
   };
+  Platform::Testing::LogCapture log;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (auto view = AntiAddictionView::Current()) view->DoDestroy();
     Settings().isEnabled = c.enabled;
     c.arrange();
+    log.Clear();
     auto answer = AwaitValue(engine, RealNameStateManager::Instance().CanPurchase(600));
     ASSERT_TRUE(answer);
     ASSERT_EQ((*answer)->IsOk(), c.ok);
@@ -354,6 +357,8 @@ TEST_F(AntiAddictionTest, TheGatesAnswersWithoutAPolicyOrAnOfferedCheck) {
       EXPECT_EQ(Buttons(), std::vector<std::string>{"我知道了"});
       EXPECT_EQ(ui.ui.TextOf(std::string(kView) + "/content/description/label"), (*answer)->Error().LocalizationMessage);
     }
+    EXPECT_EQ(log.Contains("[AntiAddictionPolicy_Channel] CanPurchase the channel's own anti-addiction decides"),
+              std::string(c.name) == "the channel's own rules");
   }
 }
 

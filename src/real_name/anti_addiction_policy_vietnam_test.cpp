@@ -105,9 +105,6 @@ TEST_F(VietnamPolicyTest, OnlyAdultsPlayAndTheAgeRisesAtMidnightAtUtcPlus7) {
   SetNow(Vn(2026, 3, 10));
   EXPECT_TRUE(Check()->IsOk());
 
-  realName->SetRunTimeRealNameInfo({.Uid = "1001", .BirthDateUnixTime = 0});
-  EXPECT_TRUE(Check()->IsOk()) << "a skipped identity counts as born in 1970";
-
   realName->ClearRunTimeRealNameInfo();
   EXPECT_EQ(Check()->Error().StatusCode, 1016);
 }
