@@ -12,6 +12,7 @@
 #include "platform/android/default_android_side.h"
 #include "platform/base/settings.h"
 #include "platform/ui/templates.h"
+#include "real_name/anti_addiction_policy_china_mainland.h"
 #include "real_name/real_name_cache_manager.h"
 #include "real_name/real_name_config_manager.h"
 #include "real_name/real_name_settings.h"
@@ -194,6 +195,35 @@ TEST_F(CheckFlowTest, NoIdentityOnRecordOpensTheFormWhichRefusesUntilAnAdultIsAc
   EXPECT_TRUE(Cached());
 }
 
+// Each kind of failed submission toasts its own text and keeps the form open.
+TEST_F(CheckFlowTest, AFailedSubmissionToastsTheTextOfItsKind) {
+  auto result = StartCheck();
+  WaitForForm();
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"an unknown verdict", [&] { Identity().SetVerdict(IdCard("19900101"), "UNKNOWN"); }, "设置实名信息失败，未知错误"},
+      {"an unreadable reply", [&] { Identity().script.FailNext(kValidateRoute, 200, "not JSON"); }, "设置实名信息失败，未知错误"},
+      // Accepted, but the reply has no user to read: any other error.
+      {"a pass without the user", [&] { Identity().script.FailNext(kValidateRoute, 200, R"({"status":"PASS"})"); },
+       "校验实名信息失败，未知错误"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.script();
+    const size_t toasts = Toasts().size();
+    engine.RunFrames(12);  // past the one-second gap between confirms
+    Enter("王五", IdCard("19900101"));
+    ASSERT_TRUE(engine.RunUntil([&] { return Toasts().size() > toasts; }, {.real_seconds = 10}));
+    EXPECT_EQ(Toasts().back(), c.toast);
+    EXPECT_TRUE(FormShown());
+    EXPECT_FALSE(*result);
+  }
+}
+
 TEST_F(CheckFlowTest, ConfirmsWithinASecondOfAPassedOneAreIgnored) {
   auto result = StartCheck();
   WaitForForm();
@@ -242,6 +272,14 @@ TEST_F(CheckFlowTest, OtherFailuresPassWithAPlaceholderThatIsNeverCachedWhenSkip
   EXPECT_EQ(realName->GetCurrentRealNameInfo()->Uid, "1001");
   EXPECT_TRUE(realName->GetCurrentRealNameInfo()->Name.empty());
   EXPECT_FALSE(Cached()) << "a placeholder must not pass a later check as anybody";
+  // Nor, in this session, as an adult: it has no birth date.
+  AntiAddictionPolicy::AntiAddictionPolicy_ChinaMainLand china;
+  auto play = Testing::AwaitValue(engine, china.CanPlay(realName, nullptr));
+  ASSERT_TRUE(play && !(*play)->IsOk());
+  EXPECT_EQ((*play)->Error().StatusCode, 1016);
+  auto purchase = Testing::AwaitValue(engine, china.CanPurchase(100000, realName));
+  ASSERT_TRUE(purchase && !(*purchase)->IsOk());
+  EXPECT_EQ((*purchase)->Error().StatusCode, 1016);
 }
 
 TEST_F(CheckFlowTest, OtherFailuresShowTheRetryDialogAndEachPressRetriesTwoSecondsLater) {
