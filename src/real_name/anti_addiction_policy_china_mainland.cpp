@@ -123,7 +123,7 @@ void AntiAddictionPolicy_ChinaMainLand::SwitchGatewayUrl(const RealNameClientPtr
 }
 
 uint32_t AntiAddictionPolicy_ChinaMainLand::GetAge(int64_t birthUnixSeconds) const {
-  return RealNameUtils::AgeAt(birthUnixSeconds, ServerNow(), kOffset).value_or(0);
+  return RealNameUtils::AgeAt(birthUnixSeconds, ServerNow(), kOffset);
 }
 
 bool AntiAddictionPolicy_ChinaMainLand::IsInAllowedTime() {

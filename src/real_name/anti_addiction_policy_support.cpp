@@ -32,7 +32,7 @@ std::optional<uint32_t> ReadableAge(const Model::RealNameInfo& info, int offset_
     return std::nullopt;
   }
   const auto now = Utils::ServerTimePoller::Instance()->GetCurrentTime();
-  auto age = Utils::RealNameUtils::AgeAt(info.BirthDateUnixTime, now, offset_minutes);
+  auto age = Utils::RealNameUtils::TryAgeAt(info.BirthDateUnixTime, now, offset_minutes);
   // The value stays out of the line: it is a birth date.
   if (!age) Platform::Log::Warning(std::string(logTag) + "the identity's birth time names no date: not verified");
   return age;

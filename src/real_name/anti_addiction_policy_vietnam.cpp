@@ -155,7 +155,7 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_Vietnam::CanPurchase(doubl
 }
 
 uint32_t AntiAddictionPolicy_Vietnam::GetAge(int64_t timestamp) const {
-  return RealNameUtils::AgeAt(timestamp, ServerNow(), kOffsetMinutes).value_or(0);
+  return RealNameUtils::AgeAt(timestamp, ServerNow(), kOffsetMinutes);
 }
 
 Rx::Observable<CanPlayAnswer> AntiAddictionPolicy_Vietnam::CanPlay(const RealNameClientPtr& realNameClient,

@@ -37,7 +37,7 @@ bool RealNameUtils::IsWeekendInChina(const DateTime& dateTimeOffset) {
          day == Platform::DayOfWeek::Sunday;
 }
 
-std::optional<uint32_t> RealNameUtils::AgeAt(int64_t birthUnixSeconds, const DateTime& now, int offset_minutes) {
+std::optional<uint32_t> RealNameUtils::TryAgeAt(int64_t birthUnixSeconds, const DateTime& now, int offset_minutes) {
   const auto birth = TryAtOffset(birthUnixSeconds, offset_minutes);
   const auto today = TryAtOffset(now.ToUnixSeconds(), offset_minutes);
   if (!birth || !today) return std::nullopt;

@@ -25,7 +25,11 @@ class RealNameUtils {
   // Whole years from birth to now, both read at offset_minutes: the age rises at 00:00 of the
   // birthday there. A birth after now gives 0, never a wrapped huge age; a birth time that
   // names no date (TryAtOffset) gives none.
-  static std::optional<uint32_t> AgeAt(int64_t birthUnixSeconds, const Platform::DateTime& now, int offset_minutes);
+  static std::optional<uint32_t> TryAgeAt(int64_t birthUnixSeconds, const Platform::DateTime& now, int offset_minutes);
+  // TryAgeAt, with 0 for a birth time that names no date.
+  static uint32_t AgeAt(int64_t birthUnixSeconds, const Platform::DateTime& now, int offset_minutes) {
+    return TryAgeAt(birthUnixSeconds, now, offset_minutes).value_or(0);
+  }
   // The whole number text spells in any number style: white space around, a sign, digits with
   // a fractional part of zeros and an exponent ("+123", " 123 ", "1.7e9", "2.0E3"). None for
   // anything else, for a value with a fraction ("1.5") and for one beyond int32.
