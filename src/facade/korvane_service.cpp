@@ -125,9 +125,7 @@ void KorvaneService::DefineSettings() {
   static std::once_flag once;
   std::call_once(once, [] {
     Platform::Settings::Define(kGameBackendEndpointSetting, "https://emberwake-api.korvane.com");
-    Platform::Settings::Define(kRealNameGatewaySetting, "https://realname.korvane.com");
-    Platform::Settings::Define(kRealNameTestGatewaySetting, "https://realname.korvane-test.com");
-    Platform::Settings::Define(kIdCheckGatewaySetting, "https://idcheck.korvane-internal.com");
+    Korvane::RealName::Config::RealNameSettings::Define();
     Platform::Settings::Define(kPushBrokerSetting, "push.korvane.com");
   });
 }
@@ -136,7 +134,7 @@ IntegrationHandOver& KorvaneService::HandOver() { return *State().hand_over; }
 
 KorvaneService::KorvaneService(const std::string& endpoint, const std::string& language,
                                std::shared_ptr<Halvern::Config::GameConfig> config)
-    : _realNameGateWay(Platform::Settings::Get(kRealNameGatewaySetting)),
+    : _realNameGateWay(Korvane::RealName::Config::RealNameSettings::ChinaMainlandGateway()),
       _liveUrl(Platform::Settings::Get(kPushBrokerSetting)) {
   Config = config ? std::move(config) : Halvern::Config::SdkConfigManager::gameConfig();
   Core = std::make_shared<KorvaneServiceCore>(endpoint, language, Config);
@@ -295,9 +293,11 @@ KorvaneService& KorvaneService::AddAgreementIntegration() {
 KorvaneService& KorvaneService::AddRealNameIntegration() {
   auto base = Platform::Http::ParseAbsoluteUri(HttpClient->BaseAddress());
   const std::string host = base ? base->host : std::string();
-  _realNameGateWay = Platform::Settings::Get(kRealNameGatewaySetting);
-  if (host.ends_with(".room")) _realNameGateWay = Platform::Settings::Get(kIdCheckGatewaySetting);
-  if (host.ends_with(".tech")) _realNameGateWay = Platform::Settings::Get(kRealNameTestGatewaySetting);
+  // The addresses the policies switch between, so their first switch keeps the build's kind.
+  using Korvane::RealName::Config::RealNameSettings;
+  _realNameGateWay = RealNameSettings::ChinaMainlandGateway();
+  if (host.ends_with(".room")) _realNameGateWay = RealNameSettings::InternalGateway();
+  if (host.ends_with(".tech")) _realNameGateWay = RealNameSettings::TestGateway();
   Platform::Log::Info("[MT] Detected the current game gateway as: " + host +
                       ", automatically adjusting the real-name gateway to: " + _realNameGateWay + ".");
 

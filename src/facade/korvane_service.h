@@ -51,6 +51,7 @@
 #include "platform/http/http_client.h"
 #include "platform/json/rules.h"
 #include "platform/mqtt/reason_codes.h"
+#include "real_name/real_name_settings.h"
 #include "service_core/client_language.h"
 
 namespace Korvane::Services::Emberwake {
@@ -104,11 +105,16 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   using MessagineDelegate = std::function<void()>;
   using PaymentMessagineDelegate = std::function<void(const std::string& message)>;
 
-  // The five endpoints, as settings (Platform::Settings) with built-in values of the build.
+  // The five endpoints, as settings (Platform::Settings) with built-in values of the build. The
+  // three real-name gateways are the real-name module's own settings (RealNameSettings), the
+  // ones its policies switch between: the facade starts the clients on one of them.
   static constexpr const char* kGameBackendEndpointSetting = "facade.game_backend_endpoint";
-  static constexpr const char* kRealNameGatewaySetting = "facade.real_name_gateway";
-  static constexpr const char* kRealNameTestGatewaySetting = "facade.real_name_test_gateway";
-  static constexpr const char* kIdCheckGatewaySetting = "facade.id_check_gateway";
+  static constexpr const char* kRealNameGatewaySetting =
+      Korvane::RealName::Config::RealNameSettings::kChinaMainlandGatewayKey.data();
+  static constexpr const char* kRealNameTestGatewaySetting =
+      Korvane::RealName::Config::RealNameSettings::kTestGatewayKey.data();
+  static constexpr const char* kIdCheckGatewaySetting =
+      Korvane::RealName::Config::RealNameSettings::kInternalGatewayKey.data();
   static constexpr const char* kPushBrokerSetting = "facade.push_broker";
   // Registers the built-in values (once).
   static void DefineSettings();
@@ -211,9 +217,9 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   KorvaneService& AddAccountsIntegration(IntegrationHandOver::BuildOptions buildOptions);
   // The agreement client, handed with the core's web view to the privacy consent manager.
   KorvaneService& AddAgreementIntegration();
-  // The real-name gateway by the backend host (".room": the ID-check gateway, ".tech": the test
-  // gateway, else production), the real-name and anti-addiction clients on it, and the core's
-  // server time as the real-name clock's source.
+  // The real-name gateway by the backend host (".room": the internal gateway, ".tech": the test
+  // gateway, else the China-mainland production one), the real-name and anti-addiction clients
+  // on it, and the core's server time as the real-name clock's source.
   KorvaneService& AddRealNameIntegration();
   KorvaneService& AddMailIntegration();
   KorvaneService& AddPaymentIntegration(bool disableLoadingScreen);

@@ -1,6 +1,11 @@
 #include "facade/korvane_service.h"
 #include "real_name/anti_addiction_client.h"
+#include "real_name/anti_addiction_policy_china_mainland.h"
+#include "real_name/anti_addiction_policy_vietnam.h"
 #include "real_name/real_name_client.h"
+#include "real_name/real_name_info_source_policy.h"
+#include "real_name/real_name_settings.h"
+#include "real_name/real_name_verification_policy.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -220,16 +225,17 @@ TEST_F(FacadeTest, RealNameGatewayFollowsTheBackendHost) {
   FacadeEnvironment env(engine);
   auto sdk = env.Boot();
   ASSERT_TRUE(sdk);
+  using Korvane::RealName::Config::RealNameSettings;
   struct Case {
     const char* host;
-    const char* gateway_setting;
+    std::string gateway;
   };
   const Case cases[] = {
-      {"api.emberwake.tech", KorvaneService::kRealNameTestGatewaySetting},
-      {"api.emberwake.room", KorvaneService::kIdCheckGatewaySetting},
-      {"api.emberwake.com", KorvaneService::kRealNameGatewaySetting},
-      {"tech", KorvaneService::kRealNameGatewaySetting},
-      {"api.tech.com", KorvaneService::kRealNameGatewaySetting},
+      {"api.emberwake.tech", RealNameSettings::TestGateway()},
+      {"api.emberwake.room", RealNameSettings::InternalGateway()},
+      {"api.emberwake.com", RealNameSettings::ChinaMainlandGateway()},
+      {"tech", RealNameSettings::ChinaMainlandGateway()},
+      {"api.tech.com", RealNameSettings::ChinaMainlandGateway()},
   };
   std::string made_on;
   std::shared_ptr<Platform::Http::HttpClient> made_with;
@@ -254,11 +260,10 @@ TEST_F(FacadeTest, RealNameGatewayFollowsTheBackendHost) {
     logs.Clear();
     sdk->HttpClient->SetBaseAddress(std::string("https://") + c.host + "/");
     sdk->AddRealNameIntegration();
-    const std::string gateway = Platform::Settings::Get(c.gateway_setting);
-    EXPECT_EQ(sdk->RealNameGateWay(), gateway);
-    EXPECT_EQ(made_on, gateway);
+    EXPECT_EQ(sdk->RealNameGateWay(), c.gateway);
+    EXPECT_EQ(made_on, c.gateway);
     EXPECT_EQ(logs.Count("[MT] Detected the current game gateway as: " + std::string(c.host) +
-                         ", automatically adjusting the real-name gateway to: " + gateway + "."),
+                         ", automatically adjusting the real-name gateway to: " + c.gateway + "."),
               1u);
   }
   EXPECT_EQ(made_with, sdk->HttpClient);
@@ -267,6 +272,70 @@ TEST_F(FacadeTest, RealNameGatewayFollowsTheBackendHost) {
   EXPECT_EQ(sdk->AntiAddiction.get(),
             reinterpret_cast<Korvane::RealName::Client::AntiAddictionClient*>(&anti_addiction_tag));
   EXPECT_TRUE(time_source) << "the real-name clock synchronises from the core's server time";
+}
+
+// The policies' first switch keeps the gateway of the build's kind: a test or internal build is
+// never moved to production.
+TEST_F(FacadeTest, EveryPolicySwitchKeepsTheGatewayOfTheBuildsKind) {
+  FacadeEnvironment env(engine);
+  auto sdk = env.Boot();
+  ASSERT_TRUE(sdk);
+  namespace RealName = Korvane::RealName;
+  using RealName::Config::RealNameSettings;
+  struct Kind {
+    const char* host;
+    std::string china;    // after a China-mainland policy
+    std::string vietnam;  // after a Vietnam policy
+  };
+  const Kind kinds[] = {
+      {"api.emberwake.com", RealNameSettings::ChinaMainlandGateway(), RealNameSettings::VietnamGateway()},
+      {"api.emberwake.room", RealNameSettings::InternalGateway(), RealNameSettings::InternalGateway()},
+      {"api.emberwake.tech", RealNameSettings::TestGateway(), RealNameSettings::TestGateway()},
+  };
+  struct Switch {
+    const char* policy;
+    bool vietnam;
+    std::function<void(KorvaneService&)> install;
+  };
+  const Switch switches[] = {
+      {"China info source", false,
+       [](KorvaneService& f) {
+         f.RealName->SetRealNameInfoSourcePolicy(
+             std::make_shared<RealName::RealNameInfoSourcePolicy::RealNameInfoSourcePolicy_KorvaneServer>(), false,
+             std::nullopt);
+       }},
+      {"Vietnam verification", true,
+       [](KorvaneService& f) {
+         f.RealName->SetRealNameVerificationPolicy(
+             std::make_shared<RealName::RealNameVerificationPolicy::RealNameVerificationPolicy_Vietnam>(), false,
+             std::nullopt);
+       }},
+      {"China anti-addiction", false,
+       [](KorvaneService& f) {
+         f.AntiAddiction->SetAntiAddictionPolicy(
+             std::make_shared<RealName::AntiAddictionPolicy::AntiAddictionPolicy_ChinaMainLand>());
+       }},
+      {"Vietnam anti-addiction", true,
+       [](KorvaneService& f) {
+         f.AntiAddiction->SetAntiAddictionPolicy(std::make_shared<RealName::AntiAddictionPolicy::AntiAddictionPolicy_Vietnam>());
+       }},
+      {"China verification", false,
+       [](KorvaneService& f) {
+         f.RealName->SetRealNameVerificationPolicy(
+             std::make_shared<RealName::RealNameVerificationPolicy::RealNameVerificationPolicy_KorvaneServer>(), false,
+             std::nullopt);
+       }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.host);
+    sdk->HttpClient->SetBaseAddress(std::string("https://") + kind.host + "/");
+    sdk->AddRealNameIntegration();
+    for (const auto& step : switches) {
+      SCOPED_TRACE(step.policy);
+      step.install(*sdk);
+      EXPECT_EQ(sdk->RealName->Client->BaseUrl(), step.vietnam ? kind.vietnam : kind.china);
+    }
+  }
 }
 
 TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
@@ -287,7 +356,7 @@ TEST_F(FacadeTest, IntegrationsHandTheirFeaturesOverOrSayTheyAreMissing) {
   RealNameStateManager::Instance().CanPurchase(100).Subscribe([](const RealNameStateManager::Answer&) {});
   EXPECT_EQ(logs.Count("This channel has not found any anti-addiction library implementation"), 0u);
   EXPECT_EQ(sdk->RealName->HttpClient(), sdk->HttpClient);
-  EXPECT_EQ(sdk->RealName->Client->BaseUrl(), Platform::Settings::Get(KorvaneService::kRealNameGatewaySetting));
+  EXPECT_EQ(sdk->RealName->Client->BaseUrl(), Korvane::RealName::Config::RealNameSettings::ChinaMainlandGateway());
   EXPECT_EQ(logs.Count(LogType::Warning, "AddRealNameIntegration: the real-name module is not part of this build"), 0u);
   // The agreement client, the consent manager and the mail feature are this build's own; the
   // mail service is reached under the shared client's base address.

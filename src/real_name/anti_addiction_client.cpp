@@ -64,29 +64,44 @@ Rules::CanPurchaseAnswer PurchaseNotImplemented() {
        .LocalizationMessage = Text("antiaddiction/unknown_error", "防沉迷检查失败，未知错误")});
 }
 
-// Before the first check there is no policy: the gate passes as with no gate at all while
-// anti-addiction is off, and refuses as for nobody verified while it is on.
-Rules::CanPurchaseAnswer PurchaseWithoutPolicy() {
-  if (!AntiAddictionOn()) return Ok<CanPurchaseResult, CanPurchaseError>({.StatusCode = -1, .RemainingAmount = 0});
+Rules::CanPurchaseAnswer PurchaseNotVerified() {
   const auto refusal = NotVerified();
   return Err<CanPurchaseResult, CanPurchaseError>({.StatusCode = refusal.StatusCode,
                                                     .RawMessage = refusal.RawMessage.value_or(""),
                                                     .LocalizationMessage = refusal.LocalizationMessage.value_or("")});
 }
 
-Rules::CanPlayAnswer PlayWithoutPolicy() {
-  if (!AntiAddictionOn()) return Ok<CanPlayResult, CanPlayError>({});
-  return Err<CanPlayResult, CanPlayError>(NotVerified());
+Rules::CanPlayAnswer PlayNotVerified() { return Err<CanPlayResult, CanPlayError>(NotVerified()); }
+
+// Before the first check there is no policy: the gate passes as with no gate at all while
+// anti-addiction is off, and refuses as for nobody verified while it is on.
+Rules::CanPurchaseAnswer PurchaseWithoutPolicy() {
+  if (!AntiAddictionOn()) return Ok<CanPurchaseResult, CanPurchaseError>({.StatusCode = -1, .RemainingAmount = 0});
+  return PurchaseNotVerified();
 }
 
-// The policy's stream, or what answers for an operation it does not offer.
+Rules::CanPlayAnswer PlayWithoutPolicy() {
+  if (!AntiAddictionOn()) return Ok<CanPlayResult, CanPlayError>({});
+  return PlayNotVerified();
+}
+
+// The policy's stream, or what answers for an operation it does not offer. A check never
+// throws: anything else the policy raises, at once or in its stream, is logged and answered
+// with failed() (notImplemented() when there is none).
 template <typename Answer, typename F>
-Rx::Observable<Answer> Offered(const char* what, F call, Answer (*notImplemented)()) {
+Rx::Observable<Answer> Offered(const char* what, F call, Answer (*notImplemented)(), Answer (*failed)() = nullptr) {
+  if (!failed) failed = notImplemented;
+  auto fail = [what, failed](const std::exception_ptr& error) {
+    Log::Error(std::string("[MT] AntiAddictionClient ") + what + " failed: " + Platform::DescribeException(error));
+    return failed();
+  };
   try {
-    return call();
+    return call() | Rx::Catch([fail](std::exception_ptr error) { return Rx::Return(fail(error)); });
   } catch (const Platform::NotImplementedException& e) {
     Log::Warning(std::string("[MT] AntiAddictionClient ") + what + ": " + e.what());
     return Deliver(notImplemented());
+  } catch (...) {
+    return Deliver(fail(std::current_exception()));
   }
 }
 
@@ -253,7 +268,7 @@ Rx::Observable<Rules::CanPlayAnswer> AntiAddictionClient::CanPlay(
   if (!HasPolicy("CanPlay")) return Deliver(PlayWithoutPolicy());
   return Offered(
       "CanPlay", [&] { return CurrenAntiAddictionPolicy->CanPlay(realNameClient, antiAddictionClient); },
-      &PlayNotImplemented);
+      &PlayNotImplemented, &PlayNotVerified);
 }
 
 Rx::Observable<Rules::CanPlayAnswer> AntiAddictionClient::CanPlayWithUI(
@@ -274,7 +289,7 @@ Rx::Observable<Rules::CanPlayAnswer> AntiAddictionClient::CanPlayCallFromLogin(
   return Offered(
       "CanPlayCallFromLogin",
       [&] { return CurrenAntiAddictionPolicy->CanPlayCallFromLogin(realNameClient, shared_from_this()); },
-      &PlayNotImplemented);
+      &PlayNotImplemented, &PlayNotVerified);
 }
 
 Rx::Observable<Rules::CanPlayAnswer> AntiAddictionClient::CanPlayNoStrict(
@@ -291,7 +306,7 @@ Rx::Observable<Rules::CanPlayAnswer> AntiAddictionClient::CanPlayNoStrict(
   return Offered(
              "CanPlayNoStrict",
              [&] { return CurrenAntiAddictionPolicy->CanPlayNoStrict(realNameClient, shared_from_this()); },
-             &PlayNotImplemented) |
+             &PlayNotImplemented, &PlayNotVerified) |
          Rx::ObserveOnMainThread() | Rx::Do([weak](const Rules::CanPlayAnswer& answer) {
            if (auto self = weak.lock()) self->ApplyLoginReaction(answer);
          });
@@ -303,7 +318,7 @@ Rx::Observable<Rules::CanPurchaseAnswer> AntiAddictionClient::CanPurchase(double
   if (!HasPolicy("CanPurchase")) return Deliver(PurchaseWithoutPolicy());
   return Offered(
       "CanPurchase", [&] { return CurrenAntiAddictionPolicy->CanPurchase(price, _realNameClient); },
-      &PurchaseNotImplemented);
+      &PurchaseNotImplemented, &PurchaseNotVerified);
 }
 
 Rx::Observable<Rules::CanPurchaseAnswer> AntiAddictionClient::CanPurchaseWithUI(double price) {

@@ -19,7 +19,10 @@
 // text as a notice. Before the first check installs a policy the gate, the play checks and the
 // streams answer as nobody verified: Ok (purchase StatusCode -1) when anti-addiction is off,
 // Err 1016 when it is on, so a minor cannot buy before the check. A policy that does not offer
-// an operation answers 502 "NotImplemented" values (no pop-up, no poller) instead of throwing.
+// an operation answers 502 "NotImplemented" values (no pop-up, no poller) instead of throwing;
+// a play or purchase check never throws: any other failure of the policy, at once or in its
+// stream, is logged and answered as nobody verified (1016). The channel's own rules pass every
+// purchase: the channel enforces its limits itself.
 // The operations that address play records use the current identity's Uid; without an
 // identity, or without a policy, they only log a warning.
 //

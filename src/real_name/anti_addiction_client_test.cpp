@@ -138,7 +138,9 @@ TEST_F(AntiAddictionTest, TheLoginCheckShowsAndPollsAsThePolicysAnswerAsks) {
     int32_t code;  // 0: Ok
     std::vector<std::string> buttons;  // empty: no notice
     bool polling;
+    std::optional<int64_t> birth = std::nullopt;  // instead of the age's birth date
   };
+  const int64_t inMilliseconds = China(2011, 1, 1).ToUnixSeconds() * 1000;
   const Case cases[] = {
       {"China adult", UniversalSdkType::AccountName, 30, China(2026, 3, 2, 12), false, 0, 0, {}, false},
       {"China minor in the allowed hour", UniversalSdkType::AccountName, 15, China(2026, 3, 6, 20, 30), false, 0, 0,
@@ -149,6 +151,14 @@ TEST_F(AntiAddictionTest, TheLoginCheckShowsAndPollsAsThePolicysAnswerAsks) {
       {"Vietnam user of 17", UniversalSdkType::Email, 17, Vn(2026, 3, 10, 12), false, 0, 1012, block, false},
       {"Vietnam 9500 s today", UniversalSdkType::Email, 30, Vn(2026, 3, 10, 12), false, 9500, 0, notice, true},
       {"Vietnam 10800 s today", UniversalSdkType::Email, 30, Vn(2026, 3, 10, 12), false, 10800, 1014, block, true},
+      // A birth time that names no date, or none (a skipped check), is nobody verified: an
+      // answer, never a failed stream.
+      {"China birth time in milliseconds, strict", UniversalSdkType::AccountName, 0, China(2026, 3, 6, 20, 30), true, 0,
+       1016, block, true, inMilliseconds},
+      {"China identity without a birth date", UniversalSdkType::AccountName, 0, China(2026, 3, 6, 20, 30), false, 0,
+       1016, notice, false, 0},
+      {"Vietnam identity without a birth date", UniversalSdkType::Email, 0, Vn(2026, 3, 10, 12), false, 0, 1016, block,
+       true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +168,8 @@ TEST_F(AntiAddictionTest, TheLoginCheckShowsAndPollsAsThePolicysAnswerAsks) {
     LoginBy(c.loginBy);
     Settings().isStrict = c.strict;
     SetNow(c.now);
-    Player(c.age);
+    if (c.birth) realName->SetRunTimeRealNameInfo({.Uid = std::to_string(kUserId), .BirthDateUnixTime = *c.birth});
+    else Player(c.age);
     Identity().SetGameTime(kToken, c.serverDayTime);
 
     auto answer = Check();
@@ -182,6 +193,28 @@ TEST_F(AntiAddictionTest, TheLoginCheckShowsAndPollsAsThePolicysAnswerAsks) {
     }
     EXPECT_EQ(Polling(), c.polling);
   }
+}
+
+// The poller's check of a birth time that names no date shows its block at every interval
+// instead of failing.
+TEST_F(AntiAddictionTest, ThePollerBlocksABirthTimeThatIsNoDate) {
+  Platform::Testing::LogCapture log;
+  Settings().isStrict = true;
+  SetNow(China(2026, 3, 6, 20, 30));
+  realName->SetRunTimeRealNameInfo(
+      {.Uid = std::to_string(kUserId), .BirthDateUnixTime = China(2011, 1, 1).ToUnixSeconds() * 1000});
+  auto answer = Check();
+  ASSERT_TRUE(answer && !(*answer)->IsOk());
+  ASSERT_TRUE(Polling());
+  for (int round = 0; round < 2; ++round) {
+    if (auto view = AntiAddictionView::Current()) view->DoDestroy();
+    engine.RunFrames(1);
+    engine.Advance(31);
+    engine.RunFrames(1);
+    ASSERT_TRUE(engine.RunUntil([] { return AntiAddictionView::Current() != nullptr; }, {.real_seconds = 5}));
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"退出游戏", "切换账号"}));
+  }
+  EXPECT_FALSE(log.Contains("PerformAntiAddictionCheck Fail"));
 }
 
 // The block's and the notice's buttons, and what each press does.
@@ -334,16 +367,19 @@ TEST_F(AntiAddictionTest, TheGatesAnswersWithoutAPolicyOrAnOfferedCheck) {
       {"no limit", true,
        [&] { antiAddiction->SetAntiAddictionPolicy(std::make_shared<AntiAddictionPolicy::AntiAddictionPolicy_NoLimit>()); },
        true, 0, false},
+      // The channel enforces its own limits: the purchase goes on.
       {"the channel's own rules", true,
        [&] { antiAddiction->SetAntiAddictionPolicy(std::make_shared<AntiAddictionPolicy::AntiAddictionPolicy_Channel>()); },
-       false, 502, true},
+       true, 0, false},
       {"the client is gone", true, [&] { antiAddiction.reset(); }, false, 1016, false},
   };
+  Platform::Testing::LogCapture log;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (auto view = AntiAddictionView::Current()) view->DoDestroy();
     Settings().isEnabled = c.enabled;
     c.arrange();
+    log.Clear();
     auto answer = AwaitValue(engine, RealNameStateManager::Instance().CanPurchase(600));
     ASSERT_TRUE(answer);
     ASSERT_EQ((*answer)->IsOk(), c.ok);
@@ -354,6 +390,8 @@ TEST_F(AntiAddictionTest, TheGatesAnswersWithoutAPolicyOrAnOfferedCheck) {
       EXPECT_EQ(Buttons(), std::vector<std::string>{"我知道了"});
       EXPECT_EQ(ui.ui.TextOf(std::string(kView) + "/content/description/label"), (*answer)->Error().LocalizationMessage);
     }
+    EXPECT_EQ(log.Contains("[AntiAddictionPolicy_Channel] CanPurchase the channel's own anti-addiction decides"),
+              std::string(c.name) == "the channel's own rules");
   }
 }
 

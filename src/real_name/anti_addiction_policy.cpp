@@ -60,8 +60,11 @@ Rx::Observable<UploadPurchasedAmountAnswer> AntiAddictionPolicy_NoLimit::UploadP
 
 // ---- AntiAddictionPolicy_Channel ----
 
+// A channel that brings its own anti-addiction enforces its own spending limits: the purchase
+// goes on, as with no limit here.
 Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_Channel::CanPurchase(double, const RealNameClientPtr&) {
-  NotOffered("CanPurchase");
+  Platform::Log::Info("[AntiAddictionPolicy_Channel] CanPurchase the channel's own anti-addiction decides");
+  return Pass<CanPurchaseResult, CanPurchaseError>({});
 }
 Rx::Observable<CanPlayAnswer> AntiAddictionPolicy_Channel::CanPlay(const RealNameClientPtr&,
                                                                    const AntiAddictionClientPtr&) {

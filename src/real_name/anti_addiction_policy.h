@@ -147,8 +147,9 @@ class AntiAddictionPolicy_NoLimit : public AntiAddictionPolicy {
                                                                                         int64_t) override;
 };
 
-// For channels that bring their own anti-addiction: only the gateway switch, the login report
-// and the purchased-amount upload (both just logged) are offered.
+// For channels that bring their own anti-addiction: only the gateway switch, the purchase check
+// (the channel's limits apply: it passes, logged), the login report and the purchased-amount
+// upload (both just logged) are offered.
 class AntiAddictionPolicy_Channel : public AntiAddictionPolicy {
  public:
   const std::string& TypeName() const override { return Platform::TypeFullName<AntiAddictionPolicy_Channel>(); }

@@ -75,8 +75,20 @@ CanPurchaseAnswer PurchaseRefused(int32_t status, std::string raw, std::string t
   return Err<CanPurchaseResult, CanPurchaseError>(std::move(error));
 }
 
-// Whole hundredths of a yuan, so sums and limits compare exactly.
-int64_t Cents(double yuan) { return std::llround(yuan * 100); }
+// Money compares in whole hundredths of a yuan, and only amounts a double holds exactly (up to
+// 2^53) are compared at all: sums of two of them stay far inside int64, and nothing from outside
+// is rounded or converted before it was checked.
+constexpr double kExactHundredths = 9007199254740992.0;
+
+// An amount in hundredths as a whole number; none when it is not finite, negative or beyond the
+// exact range.
+std::optional<int64_t> Hundredths(double hundredths) {
+  if (!std::isfinite(hundredths) || hundredths < 0 || hundredths > kExactHundredths) return std::nullopt;
+  return std::llround(hundredths);
+}
+std::optional<int64_t> YuanInHundredths(double yuan) {
+  return std::isfinite(yuan) ? Hundredths(yuan * 100) : std::nullopt;
+}
 
 DateTime ServerNow() { return Utils::ServerTimePoller::Instance()->GetCurrentTime(); }
 
@@ -129,10 +141,9 @@ bool AntiAddictionPolicy_ChinaMainLand::IsInAllowedTime() {
     dayCanPlay = holiday || weekend;
     Log::Info(std::string(kLog) + "CanPlay not use tiao xiu,dayCanPlay:" + (dayCanPlay ? "True" : "False"));
   }
-  if (!dayCanPlay) return false;
   const bool isBetween20And21 = RealNameUtils::AtOffset(now, kOffset).Hour() == 20;
   Log::Info(std::string(kLog) + "CanPlay isBetween20And21:" + (isBetween20And21 ? "True" : "False"));
-  return isBetween20And21;
+  return dayCanPlay && isBetween20And21;
 }
 
 Rx::Observable<CanPlayAnswer> AntiAddictionPolicy_ChinaMainLand::Judge(const RealNameClientPtr& realNameClient,
@@ -148,8 +159,9 @@ Rx::Observable<CanPlayAnswer> AntiAddictionPolicy_ChinaMainLand::Judge(const Rea
   };
 
   auto info = CurrentInfo(realNameClient);
-  if (!info) return Deliver(refuse(NotVerified()));
-  const uint32_t age = GetAge(info->BirthDateUnixTime);
+  const auto known = info ? ReadableAge(*info, kOffset, kLog) : std::nullopt;
+  if (!known) return Deliver(refuse(NotVerified()));
+  const uint32_t age = *known;
 
   const uint32_t cadpa = config.GetAgeOfCadpa();
   if (config.IsCadpaLimit() && age < cadpa) {
@@ -198,11 +210,18 @@ Rx::Observable<SyncHolidayAnswer> AntiAddictionPolicy_ChinaMainLand::SyncNetHoli
   using Wrapper::NetHolidayConfigurationWrapper;
   Log::Info("[MT] AntiAddictionPolicy_ChinaMainLand SyncNetHolidayConfig Start, ThreadId:" +
             std::to_string(Platform::ManagedThreadId()));
-  auto cached = Config::RealNameCacheManager::Instance().LoadNetHolidayConfigCache(
-      NetHolidayConfigurationWrapper::NetHolidayConfigCachePath());
-  if (cached)
-    NetHolidayConfigurationWrapper::UpdateWorkDaysAndTiaoXiuDays(NetHolidayConfigurationWrapper::ConvertToWorkDays(cached),
-                                                                 NetHolidayConfigurationWrapper::ConvertToTiaoXiuDays(cached));
+  try {
+    auto cached = Config::RealNameCacheManager::Instance().LoadNetHolidayConfigCache(
+        NetHolidayConfigurationWrapper::NetHolidayConfigCachePath());
+    if (cached)
+      NetHolidayConfigurationWrapper::UpdateWorkDaysAndTiaoXiuDays(
+          NetHolidayConfigurationWrapper::ConvertToWorkDays(cached), NetHolidayConfigurationWrapper::ConvertToTiaoXiuDays(cached));
+  } catch (...) {
+    // A cached calendar with a day that names no date leaves the tables as they are; the login
+    // check goes on with them.
+    Log::Error(std::string(kLog) + "SyncNetHolidayConfig the cached calendar cannot be read " +
+               Platform::DescribeException(std::current_exception()));
+  }
   return Rx::Defer([realNameClient] {
     return NetHolidayConfigurationWrapper::GetVacationAndWorkdayConfigAsync(realNameClient->Client,
                                                                             realNameClient->HttpClient());
@@ -211,14 +230,19 @@ Rx::Observable<SyncHolidayAnswer> AntiAddictionPolicy_ChinaMainLand::SyncNetHoli
 
 Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase(double price,
                                                                                  const RealNameClientPtr& realNameClient) {
+  // The caller gives hundredths of a yuan; the limits are in yuan. What is no amount is refused
+  // for everyone, before any limit is read.
+  if (!std::isfinite(price) || price < 0) {
+    Log::Warning(std::string(kLog) + "CanPurchase the price is not an amount: " + RealNameUtils::NumberText(price));
+    return Deliver(PurchaseRefused(1006, "Price is not a valid amount", Text("antiaddiction/price_invalid", "充值金额无效")));
+  }
   auto info = CurrentInfo(realNameClient);
-  if (!info) {
+  const auto known = info ? ReadableAge(*info, kOffset, kLog) : std::nullopt;
+  if (!known) {
     auto error = NotVerified();
     return Deliver(PurchaseRefused(error.StatusCode, *error.RawMessage, *error.LocalizationMessage));
   }
-  // The caller gives hundredths of a yuan; the limits are in yuan.
-  const int64_t priceCents = std::llround(price);
-  const uint32_t age = GetAge(info->BirthDateUnixTime);
+  const uint32_t age = *known;
   const bool adult = IsAdult(age);
   Log::Info(std::string(kLog) + "CanPurchase isAdult:" + (adult ? "True" : "False"));
   if (adult) return Deliver(PurchasePass(0, -100));
@@ -227,26 +251,34 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
   const Config::PaymentLimit_China_2024* band = nullptr;
   for (const auto& candidate : bands)
     if (candidate.AgeStart <= age && age < candidate.AgeEnd) band = &candidate;
-  if (bands.empty() || age < bands.front().AgeEnd || !band) {
+  const auto onceLimit = band ? YuanInHundredths(band->OnceLimit) : std::nullopt;
+  const auto monthlyLimit = band ? YuanInHundredths(band->MonthlyLimit) : std::nullopt;
+  if (bands.empty() || age < bands.front().AgeEnd || !onceLimit || !monthlyLimit) {
     const std::string first = bands.empty() ? std::string("8") : RealNameUtils::NumberText(bands.front().AgeEnd);
     return Deliver(PurchaseRefused(
         1007, "Payment limit not found",
         Text("antiaddiction/payment_limit_not_enough", Platform::Text::FormatIndexed(kNoPaymentDefault, {first}))));
   }
   const Config::PaymentLimit_China_2024 limit = *band;
+  const int64_t onceCents = *onceLimit;
+  const int64_t monthlyCents = *monthlyLimit;
   Log::Info(std::string(kLog) + "paymentLimitChina2024,OnceLimit:" + RealNameUtils::NumberText(limit.OnceLimit) +
             ",MonthlyLimit:" + RealNameUtils::NumberText(limit.MonthlyLimit));
-  const int64_t onceCents = Cents(limit.OnceLimit);
-  const int64_t monthlyCents = Cents(limit.MonthlyLimit);
-  if (priceCents > onceCents)
+  // Beyond the exact range a price is above every limit.
+  const auto priceHundredths = Hundredths(price);
+  if (!priceHundredths || *priceHundredths > onceCents)
     return Deliver(PurchaseRefused(1004, "Price exceed once limit", LimitText("antiaddiction/price_exceed_once_limit", limit)));
+  const int64_t priceCents = *priceHundredths;
 
   const DateTime now = ServerNow();
   if (auto cache = GetCacheAntiAddictionCacheDataByUid(info->Uid)) {
-    const DateTime stored = RealNameUtils::AtOffset(DateTime::FromUnixSeconds(cache->PurchaseMonthUnix), kOffset);
+    const auto stored = RealNameUtils::TryAtOffset(cache->PurchaseMonthUnix, kOffset);
     const DateTime today = RealNameUtils::AtOffset(now, kOffset);
-    const bool sameMonth = stored.Year() == today.Year() && stored.Month() == today.Month();
-    if (sameMonth && priceCents + Cents(cache->MonthPurchaseAmount) > monthlyCents) {
+    const bool sameMonth = stored && stored->Year() == today.Year() && stored->Month() == today.Month();
+    const auto cachedCents = YuanInHundredths(cache->MonthPurchaseAmount);
+    // A stored total that is no amount tells nothing: the service is asked instead.
+    if (sameMonth && !cachedCents) Log::Warning(std::string(kLog) + "CanPurchase the cached MonthPurchaseAmount is no amount");
+    if (sameMonth && cachedCents && priceCents + *cachedCents > monthlyCents) {
       Log::Info(std::string(kLog) + "CanPurchase cached MonthPurchaseAmount:" +
                 RealNameUtils::NumberText(cache->MonthPurchaseAmount) +
                 ",MonthlyLimit:" + RealNameUtils::NumberText(limit.MonthlyLimit));
@@ -272,17 +304,22 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
                   alive = std::weak_ptr<bool>(alive_)](const GetPurchasedAmountAnswer& answer) {
         CommonUiUtil::HideLoadingWindow(canvas);
         CanPurchaseAnswer result;
-        if (answer->IsOk()) {
-          const int64_t amountCents = Cents(answer->Data().PurchasedAmount);
+        const auto amountCents = answer->IsOk() ? YuanInHundredths(answer->Data().PurchasedAmount) : std::nullopt;
+        if (amountCents) {
           if (!alive.expired())
-            UpdateMonthPurchaseAmountCache(uid, static_cast<double>(amountCents) / 100,
+            UpdateMonthPurchaseAmountCache(uid, static_cast<double>(*amountCents) / 100,
                                            Utils::ServerTimePoller::Instance()->GetCurrentTime().ToUnixSeconds());
           Log::Info(std::string(kLog) + "GetPurchasedAmount:" + RealNameUtils::NumberText(answer->Data().PurchasedAmount) +
                     ",MonthlyLimit:" + RealNameUtils::NumberText(limit.MonthlyLimit));
-          result = priceCents + amountCents > monthlyCents
+          result = priceCents + *amountCents > monthlyCents
                        ? PurchaseRefused(1005, "Price exceed monthly limit",
                                          LimitText("antiaddiction/price_exceed_monthly_limit", limit))
-                       : PurchasePass(0, static_cast<double>(monthlyCents - amountCents) / 100);
+                       : PurchasePass(0, static_cast<double>(monthlyCents - *amountCents) / 100);
+        } else if (answer->IsOk()) {
+          // A total that is no amount is no fresh total: nothing is stored, as after a failure.
+          Log::Error(std::string(kLog) + "GetPurchasedAmount Fail the total is no amount:" +
+                     RealNameUtils::NumberText(answer->Data().PurchasedAmount));
+          result = PurchasePass(1009, 0);
         } else {
           const auto& error = answer->Error();
           Log::Error(std::string(kLog) + "GetPurchasedAmount Fail code:" + std::to_string(error.StatusCode) +

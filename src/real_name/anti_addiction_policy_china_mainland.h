@@ -12,9 +12,14 @@
 //   policy->CanPurchase(5000, realName).Subscribe([](const CanPurchaseAnswer& a) { ... });  // 50 yuan
 //
 // Money is compared in whole hundredths of a yuan, so a price that brings the month exactly to
-// its limit passes. A birth date after now counts as age 0. Without a current identity every
-// check refuses with 1016 (nobody is verified). A failed or throttled month-total query never
-// blocks a purchase (1009, 1010).
+// its limit passes, and only amounts a double holds exactly are compared: a price that is not
+// finite or is negative is refused for everyone (1006), a larger one is above every minor's
+// limit (1004), and a month total beyond that range, stored or answered, counts as none (the
+// service is asked; an answer of that kind passes as a failed query, 1009). A birth date after
+// now counts as age 0. Without a current identity, or with one whose birth date is none (0) or
+// names no date (a time in milliseconds), every check refuses with 1016 (nobody is verified).
+// A failed or throttled month-total query never blocks a purchase (1009, 1010). No check
+// throws.
 //
 // Thread: main thread; answers arrive there.
 #pragma once
@@ -72,7 +77,7 @@ class AntiAddictionPolicy_ChinaMainLand : public AntiAddictionPolicy {
       const RealNameClientPtr& realNameClient, int64_t amount) override;
 
   // Whole years from the birth instant to the server clock's now, both at UTC+8; 0 for a birth
-  // after now.
+  // after now or one that names no date.
   uint32_t GetAge(int64_t birthUnixSeconds) const;
   bool IsAdult(uint32_t age) const { return age > 17; }
   // The user's cache item; none when there is none or it was written by a newer version.

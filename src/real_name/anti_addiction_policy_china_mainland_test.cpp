@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "agent_hub/config/sdk_config_manager.h"
 #include "identity_check_store.h"
@@ -15,6 +16,7 @@
 #include "real_name/real_name_client.h"
 #include "real_name/real_name_config_manager.h"
 #include "real_name/real_name_settings.h"
+#include "real_name/real_name_utils.h"
 #include "real_name/server_time_poller.h"
 #include "real_name/testing/await_value.h"
 #include "sandbox_server.h"
@@ -126,12 +128,19 @@ TEST_F(ChinaPolicyTest, AMinorPlaysOnlyInTheEightOClockHourOfAPlayDay) {
       {DateTime(2026, 3, 6, 20, 30, 0), false, false, "Saturday 04:30 read from UTC"},
   };
   Player(12);
+  Platform::Testing::LogCapture log;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     AntiAddiction().useTiaoxiu = c.tiaoxiu;
     SetNow(c.now);
+    log.Clear();
     auto answer = Play(policy.CanPlay(realName, antiAddiction));
     ASSERT_TRUE(answer);
+    // Each step logs its outcome, the hour also on a day that is no play day.
+    const bool hour = Utils::RealNameUtils::AtOffset(c.now, kChina).Hour() == 20;
+    EXPECT_EQ(log.Count(std::string("[AntiAddictionPolicy_ChinaMainLand] CanPlay isBetween20And21:") +
+                        (hour ? "True" : "False")),
+              1u);
     if (c.passes) {
       ASSERT_TRUE(answer->IsOk());
       EXPECT_TRUE(answer->Data().NeedAntiAddictionPoller);
@@ -313,6 +322,97 @@ TEST_F(ChinaPolicyTest, PurchasesOfMinorsAreLimitedPerPurchaseAndPerMonthInWhole
       EXPECT_DOUBLE_EQ(stored->MonthPurchaseAmount, static_cast<double>(*c.server));
       EXPECT_EQ(stored->PurchaseMonthUnix, now.ToUnixSeconds());
     }
+  }
+}
+
+// Prices and totals beyond what compares exactly never let a minor through and never throw.
+TEST_F(ChinaPolicyTest, ExtremePricesAndTotalsAreRefusedOrCountAsNoFreshTotal) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInt64Max = static_cast<double>(std::numeric_limits<int64_t>::max());
+  struct Case {
+    const char* what;
+    int age;
+    double price;                          // hundredths of a yuan
+    std::optional<double> cached;          // this month's stored total (yuan)
+    std::optional<std::string> server;     // the service's reply body; none: no query expected
+    bool ok;
+    int code;
+    double remaining = 0;
+  };
+  const Case cases[] = {
+      {"+inf", 12, kInf, std::nullopt, std::nullopt, false, 1006},
+      {"-inf", 12, -kInf, std::nullopt, std::nullopt, false, 1006},
+      {"NaN", 12, kNaN, std::nullopt, std::nullopt, false, 1006},
+      {"negative", 12, -1, std::nullopt, std::nullopt, false, 1006},
+      {"NaN for an adult too", 30, kNaN, std::nullopt, std::nullopt, false, 1006},
+      {"1e19 hundredths", 12, 1e19, std::nullopt, std::nullopt, false, 1004},
+      {"INT64_MAX hundredths", 12, kInt64Max, std::nullopt, std::nullopt, false, 1004},
+      {"1e19 for an adult", 30, 1e19, std::nullopt, std::nullopt, true, 0, -100},
+      {"a month total of 1e17 yuan", 12, 1000, std::nullopt, R"({"amount":1e17})", true, 1009},
+      {"a negative month total", 12, 1000, std::nullopt, R"({"amount":-5})", true, 1009},
+      {"a month total beyond float", 12, 1000, std::nullopt, R"({"amount":1e40})", true, 1009},
+      {"a stored total of 1e300 yuan is asked again", 12, 1000, 1e300, R"({"amount":20})", true, 0, 180},
+      {"a stored total of -1e300 yuan is asked again", 12, 1000, -1e300, R"({"amount":20})", true, 0, 180},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Player(c.age);
+    std::filesystem::remove(AntiAddictionPolicy_ChinaMainLand::AntiAddictionCachePath());
+    if (c.cached) Cache(*c.cached, China(2026, 3, 1));
+    if (c.server) sandbox.State().identity.script.FailNext(kPurchasedRoute, 200, *c.server);
+    const size_t queries = Queries();
+    AntiAddictionPolicy_ChinaMainLand fresh;
+    auto answer = Purchase(fresh, c.price);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(Queries() - queries, c.server ? 1u : 0u);
+    ASSERT_EQ(answer->IsOk(), c.ok);
+    EXPECT_EQ(c.ok ? answer->Data().StatusCode : answer->Error().StatusCode, c.code);
+    if (c.ok) EXPECT_DOUBLE_EQ(answer->Data().RemainingAmount, c.remaining);
+    if (c.code == 1009) EXPECT_FALSE(Cached()) << "a total that is no amount is not stored";
+  }
+  // A stored total dated beyond the calendar is of no month: the service is asked.
+  Player(12);
+  Config::RealNameCacheManager::Instance().SaveAntiAddictionCacheData(
+      {.Version = "5", .Tag = "ChinaMainLand", .Uid = "1001", .MonthPurchaseAmount = 199,
+       .PurchaseMonthUnix = std::numeric_limits<int64_t>::max()},
+      AntiAddictionPolicy_ChinaMainLand::AntiAddictionCachePath());
+  sandbox.State().identity.SetPurchasedAmount(kToken, 0);
+  AntiAddictionPolicy_ChinaMainLand fresh;
+  auto answer = Purchase(fresh, 1000);
+  ASSERT_TRUE(answer->IsOk());
+  EXPECT_DOUBLE_EQ(answer->Data().RemainingAmount, 200);
+}
+
+// A birth time that names no date, or none at all, is nobody verified for every check that
+// reads ages; none of them throws.
+TEST_F(ChinaPolicyTest, ABirthTimeThatIsNoDateIsNotVerified) {
+  const int64_t birth2010 = China(2010, 1, 1).ToUnixSeconds();
+  struct Case {
+    const char* what;
+    int64_t birth;
+    bool verified;
+  };
+  const Case cases[] = {
+      {"none (a skipped check)", 0, false},
+      {"milliseconds", birth2010 * 1000, false},
+      {"INT64_MAX", std::numeric_limits<int64_t>::max(), false},
+      {"INT64_MIN", std::numeric_limits<int64_t>::min(), false},
+      {"before 1970", China(1960, 1, 1).ToUnixSeconds(), true},
+  };
+  SetNow(China(2026, 3, 2, 10, 0));  // a Monday: a minor may not play, an adult may
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    realName->SetRunTimeRealNameInfo({.Uid = "1001", .Name = "张三", .BirthDateUnixTime = c.birth});
+    for (auto stream : {policy.CanPlay(realName, antiAddiction), policy.CanPlayCallFromLogin(realName, antiAddiction),
+                        policy.CanPlayNoStrict(realName, antiAddiction)}) {
+      auto answer = Play(stream);
+      ASSERT_TRUE(answer);
+      EXPECT_EQ(answer->IsOk() ? 0 : answer->Error().StatusCode, c.verified ? 0 : 1016);
+    }
+    auto purchase = Purchase(policy, 100);
+    ASSERT_TRUE(purchase);
+    EXPECT_EQ(purchase->IsOk() ? 0 : purchase->Error().StatusCode, c.verified ? 0 : 1016);
   }
 }
 

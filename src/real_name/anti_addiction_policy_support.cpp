@@ -3,6 +3,8 @@
 #include "accounts/sdk/text/localization.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
+#include "real_name/real_name_utils.h"
+#include "real_name/server_time_poller.h"
 
 namespace Korvane::RealName::AntiAddictionPolicy::detail {
 
@@ -22,6 +24,18 @@ Model::CanPlayError NotVerified() {
           .RawMessage = "Can not play, not verified",
           .LocalizationMessage =
               Text("antiaddiction/can_not_play_not_verified", "未登录或实名认证未完成，请先登录或完成实名认证后继续游戏")};
+}
+
+std::optional<uint32_t> ReadableAge(const Model::RealNameInfo& info, int offset_minutes, std::string_view logTag) {
+  if (info.BirthDateUnixTime == 0) {
+    Platform::Log::Warning(std::string(logTag) + "the identity has no birth date: not verified");
+    return std::nullopt;
+  }
+  const auto now = Utils::ServerTimePoller::Instance()->GetCurrentTime();
+  auto age = Utils::RealNameUtils::TryAgeAt(info.BirthDateUnixTime, now, offset_minutes);
+  // The value stays out of the line: it is a birth date.
+  if (!age) Platform::Log::Warning(std::string(logTag) + "the identity's birth time names no date: not verified");
+  return age;
 }
 
 void SwitchGateway(const RealNameClientPtr& realNameClient, const std::optional<std::string>& url,

@@ -40,6 +40,11 @@ inline std::optional<Model::RealNameInfo> CurrentInfo(const RealNameClientPtr& r
 // The refusal for nobody verified.
 Model::CanPlayError NotVerified();
 
+// The identity's age on the server clock, read at offset_minutes; none (logged under logTag)
+// when it has no birth date (0, as a skipped check leaves it) or one that names no date (a time
+// in milliseconds): every check that reads ages then answers as for nobody verified.
+std::optional<uint32_t> ReadableAge(const Model::RealNameInfo& info, int offset_minutes, std::string_view logTag);
+
 // Seconds as the time-based operators take them.
 inline std::chrono::nanoseconds Seconds(double seconds) {
   return std::chrono::nanoseconds(static_cast<int64_t>(seconds * 1e9));

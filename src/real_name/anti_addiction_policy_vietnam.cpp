@@ -1,8 +1,8 @@
 #include "real_name/anti_addiction_policy_vietnam.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
-#include <regex>
 
 #include "accounts/sdk/state/account_state_manager.h"
 #include "agent_hub/util/file_util.h"
@@ -50,7 +50,20 @@ DateTime ServerNow() { return Utils::ServerTimePoller::Instance()->GetCurrentTim
 
 // 00:00 at UTC+7 of the day the instant falls on there.
 DateTime VietnamDay(const DateTime& instant) { return RealNameUtils::AtOffset(instant, Self::kOffsetMinutes).Date(); }
-DateTime VietnamDayOfUnix(int64_t unixSeconds) { return VietnamDay(DateTime::FromUnixSeconds(unixSeconds)); }
+// The same for a record's start from the cache; none for a start that names no date, which
+// then counts on no day.
+std::optional<DateTime> VietnamDayOfUnix(int64_t unixSeconds) {
+  auto local = RealNameUtils::TryAtOffset(unixSeconds, Self::kOffsetMinutes);
+  return local ? std::optional<DateTime>(local->Date()) : std::nullopt;
+}
+
+// Play-time sums from the cache's records, held where they cannot overflow and given back
+// within int64.
+int64_t Clamped(__int128 seconds) {
+  constexpr __int128 kMax = std::numeric_limits<int64_t>::max();
+  constexpr __int128 kMin = std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(std::clamp(seconds, kMin, kMax));
+}
 
 void Save(AntiAddictionCacheDataItem item) {
   Log::Info(std::string(kLog) + "Start SetCacheAntiAddictionDataByUid");
@@ -65,7 +78,7 @@ void Save(AntiAddictionCacheDataItem item) {
         ++marked;
         return true;
       }
-      if (static_cast<double>(nowUnix - record.StartUnix) / kDaySeconds > Self::kRecordDays) {
+      if ((static_cast<double>(nowUnix) - static_cast<double>(record.StartUnix)) / kDaySeconds > Self::kRecordDays) {
         Log::Info(std::string(kLog) + "Find Record StartTime:" + std::to_string(record.StartUnix) +
                   " is more than 7 days ago, Remove it");
         ++marked;
@@ -94,6 +107,25 @@ std::optional<AntiAddictionCacheDataItem> Load(const std::string& uid) {
     return std::nullopt;
   }
   return item;
+}
+
+// The text up to the digits of its first "/API-<digits>" (white space allowed after the
+// slash) that comes before any line break; none without one. A scan, not a pattern: the text
+// is the device's and of any length.
+std::optional<std::string_view> ApiLevelPrefix(std::string_view text) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t slash = 0; slash < text.size(); ++slash) {
+    if (text[slash] == '\n' || text[slash] == '\r') return std::nullopt;
+    if (text[slash] != '/') continue;
+    size_t at = slash + 1;
+    while (at < text.size() && isSpace(text[at])) ++at;
+    if (text.substr(at, 4) != "API-") continue;
+    const size_t digits = at + 4;
+    for (at = digits; at < text.size() && isDigit(text[at]);) ++at;
+    if (at > digits) return text.substr(0, at);
+  }
+  return std::nullopt;
 }
 
 std::string AccountEmail() {
@@ -129,8 +161,9 @@ uint32_t AntiAddictionPolicy_Vietnam::GetAge(int64_t timestamp) const {
 Rx::Observable<CanPlayAnswer> AntiAddictionPolicy_Vietnam::CanPlay(const RealNameClientPtr& realNameClient,
                                                                    const AntiAddictionClientPtr& antiAddictionClient) {
   auto info = CurrentInfo(realNameClient);
-  if (!info) return Deliver(Err<CanPlayResult, CanPlayError>(NotVerified()));
-  if (!IsAdult(GetAge(info->BirthDateUnixTime))) {
+  const auto age = info ? ReadableAge(*info, kOffsetMinutes, kLog) : std::nullopt;
+  if (!age) return Deliver(Err<CanPlayResult, CanPlayError>(NotVerified()));
+  if (!IsAdult(*age)) {
     return Deliver(Err<CanPlayResult, CanPlayError>(
         {.StatusCode = 1012,
          .RawMessage = "Can not play, Vietnam age limit",
@@ -189,23 +222,24 @@ int64_t AntiAddictionPolicy_Vietnam::GetCaculatedDayGameTime(const std::string& 
     return gameTimeFromServer;
   }
   const DateTime yesterday = today.AddDays(-1);
-  const int64_t midnight = today.ToUnixSeconds();
-  int64_t sum = 0;
+  const __int128 midnight = today.ToUnixSeconds();
+  __int128 sum = 0;
   for (const auto& record : item->PlaytimeRecords) {
-    const DateTime day = VietnamDayOfUnix(record.StartUnix);
+    const auto day = VietnamDayOfUnix(record.StartUnix);
     if (day == today) {
-      sum += gameTimeFromServer <= 0 ? record.Playtime : record.Playtime - record.HasReportedTimes;
+      sum += gameTimeFromServer <= 0 ? __int128{record.Playtime} : __int128{record.Playtime} - record.HasReportedTimes;
     } else if (day == yesterday) {
-      const int64_t end = record.StartUnix + record.Playtime;
+      const __int128 end = __int128{record.StartUnix} + record.Playtime;
       if (end <= midnight) continue;
-      Log::Info("[MT] recordEndTime:" + std::to_string(end) + " and EndUnix:" + std::to_string(record.EndUnix));
+      Log::Info("[MT] recordEndTime:" + std::to_string(Clamped(end)) + " and EndUnix:" + std::to_string(record.EndUnix));
       // With a count, what was reported is in it; the unreported part after midnight is not.
-      const int64_t from =
-          gameTimeFromServer <= 0 ? midnight : std::max(midnight, record.StartUnix + record.HasReportedTimes);
-      sum += std::max<int64_t>(0, end - from);
+      const __int128 from = gameTimeFromServer <= 0
+                                ? midnight
+                                : std::max(midnight, __int128{record.StartUnix} + record.HasReportedTimes);
+      sum += std::max<__int128>(0, end - from);
     }
   }
-  return gameTimeFromServer + sum;
+  return Clamped(__int128{gameTimeFromServer} + sum);
 }
 
 void AntiAddictionPolicy_Vietnam::UpdateGameTimeCache(const std::string& uid, int64_t starUnixTime,
@@ -277,12 +311,12 @@ void AntiAddictionPolicy_Vietnam::UploadGameTime(const RealNameClientPtr& realNa
   const DateTime yesterday = today.AddDays(-1);
   // Start of each selected record -> the play time reported for it.
   std::map<int64_t, int64_t> reported;
-  int64_t sum = 0;
+  __int128 sum = 0;
   for (const auto& record : item->PlaytimeRecords) {
-    const DateTime day = VietnamDayOfUnix(record.StartUnix);
+    const auto day = VietnamDayOfUnix(record.StartUnix);
     if ((day != today && day != yesterday) || record.HasReportedTimes >= record.Playtime) continue;
     if (!reported.emplace(record.StartUnix, record.Playtime).second) continue;
-    const int64_t need = record.Playtime - record.HasReportedTimes;
+    const int64_t need = Clamped(__int128{record.Playtime} - record.HasReportedTimes);
     Log::Info(std::string(kLog) + "UploadGameTime PlaytimeRecord StartUnix:" + std::to_string(record.StartUnix) +
               " TimeNeedUpload:" + std::to_string(need));
     sum += need;
@@ -292,7 +326,7 @@ void AntiAddictionPolicy_Vietnam::UploadGameTime(const RealNameClientPtr& realNa
   Platform::Task<void> report;
   try {
     report = realNameClient->Client->GameTimeReportAsync(
-        Idcheck::V1::GameTimeReportRequest{.Seconds = sum, .Country = std::string(kCountry)});
+        Idcheck::V1::GameTimeReportRequest{.Seconds = Clamped(sum), .Country = std::string(kCountry)});
   } catch (...) {
     Log::Error(std::string(kLog) + "UploadGameTime Fail UnknownError," +
                Platform::ExceptionMessage(std::current_exception()));
@@ -381,10 +415,8 @@ Rx::Observable<UploadPurchasedAmountAnswer> AntiAddictionPolicy_Vietnam::UploadP
 std::string AntiAddictionPolicy_Vietnam::GetCleanOSInfo(const std::optional<std::string>& operatingSystem) {
   try {
     if (!operatingSystem) throw Platform::ArgumentNullException("The operating system text is missing.", "operatingSystem");
-    static const std::regex kApiLevel(R"(^.*?\/\s*API-\d+)");
     std::string text = *operatingSystem;
-    std::smatch match;
-    if (std::regex_search(text, match, kApiLevel)) text = match.str(0);
+    if (auto prefix = ApiLevelPrefix(text)) text = std::string(*prefix);
     if (Platform::Text::Utf16Length(text) > kOsTextLength) text = std::string(Platform::Text::Utf16Prefix(text, kOsTextLength));
     return text;
   } catch (...) {

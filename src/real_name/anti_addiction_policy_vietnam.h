@@ -16,7 +16,9 @@
 // yesterday's record that lies after midnight and is unreported counts today. A report marks,
 // on success, the records it reported (found again by their start) with the amount it sent, in
 // the cache as it is then, so a repair or update saved meanwhile is kept. Without a current
-// identity the play check refuses with 1016.
+// identity, or with one whose birth date is none (0, a skipped check) or names no date, the
+// play check refuses with 1016; it never throws, and a cached record whose start names no date
+// counts on no day.
 //
 // Thread: main thread; report outcomes are observed there.
 #pragma once
@@ -68,7 +70,7 @@ class AntiAddictionPolicy_Vietnam : public AntiAddictionPolicy {
       const RealNameClientPtr& realNameClient, int64_t amount) override;
 
   // Whole years from the birth instant to the server clock's now, both at UTC+7; 0 for a birth
-  // after now.
+  // after now or one that names no date.
   uint32_t GetAge(int64_t timestamp) const;
   bool IsAdult(uint32_t age) const { return age > 17; }
   // The user's item; none when there is none or it was written by a newer version.

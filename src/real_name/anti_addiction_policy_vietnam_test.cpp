@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "accounts/sdk/testing/account_environment.h"
 #include "identity_check_store.h"
@@ -104,9 +105,6 @@ TEST_F(VietnamPolicyTest, OnlyAdultsPlayAndTheAgeRisesAtMidnightAtUtcPlus7) {
 
   SetNow(Vn(2026, 3, 10));
   EXPECT_TRUE(Check()->IsOk());
-
-  realName->SetRunTimeRealNameInfo({.Uid = "1001", .BirthDateUnixTime = 0});
-  EXPECT_TRUE(Check()->IsOk()) << "a skipped identity counts as born in 1970";
 
   realName->ClearRunTimeRealNameInfo();
   EXPECT_EQ(Check()->Error().StatusCode, 1016);
@@ -291,11 +289,41 @@ TEST(VietnamPolicyOs, TheOperatingSystemTextEndsAtTheApiLevelAndHasAtMost30Chara
   const Case cases[] = {
       {"Android OS 13 / API-33 (build 1)", "Android OS 13 / API-33"},
       {"Android OS 13 /API-33", "Android OS 13 /API-33"},
+      {"A/B / \t API-7/API-8", "A/B / \t API-7"},       // the first slash that leads to a level
+      {"Android / API-x / API-21 rest", "Android / API-x / API-21"},
+      {"Android / API-", "Android / API-"},              // no digits: no level, the text is kept
+      {"Android\n/ API-33", "Android\n/ API-33"},        // a line break before the slash ends the search
       {std::string(40, 'x'), std::string(30, 'x')},
       {"iOS 17.4", "iOS 17.4"},
       {std::nullopt, "Unknown OS Version"},
   };
   for (const auto& c : cases) EXPECT_EQ(AntiAddictionPolicy_Vietnam::GetCleanOSInfo(c.os), c.expected);
+  // A megabyte of slashes and blanks is one pass over the text, never a deep recursion.
+  std::string long_text;
+  for (int i = 0; i < 1 << 19; ++i) long_text += "/ ";
+  EXPECT_EQ(AntiAddictionPolicy_Vietnam::GetCleanOSInfo(long_text + "API-1"), long_text.substr(0, 30));
+}
+
+// Birth times that name no date, or none at all, are nobody verified; the check never throws,
+// and cached records whose start names no date count on no day.
+TEST_F(VietnamPolicyTest, BirthTimesAndRecordStartsThatAreNoDateNeitherThrowNorPass) {
+  const int64_t birth1990 = VnUnix(1990, 1, 1);
+  const int64_t cases[] = {0, birth1990 * 1000, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+  for (int64_t birth : cases) {
+    SCOPED_TRACE(birth);
+    realName->SetRunTimeRealNameInfo({.Uid = "1001", .BirthDateUnixTime = birth});
+    for (bool login : {false, true}) {
+      auto answer = Check(login);
+      ASSERT_TRUE(answer);
+      ASSERT_FALSE(answer->IsOk());
+      EXPECT_EQ(answer->Error().StatusCode, 1016);
+    }
+  }
+  realName->SetRunTimeRealNameInfo({.Uid = "1001", .BirthDateUnixTime = birth1990});
+  Records({Record(std::numeric_limits<int64_t>::max() - 10, 5), Record(std::numeric_limits<int64_t>::min(), 5),
+           Record(kNow.ToUnixSeconds() - 600, 600)});
+  EXPECT_EQ(policy->GetCaculatedDayGameTime("1001", 0), 600) << "only today's record counts";
+  EXPECT_TRUE(Check()->IsOk());
 }
 
 TEST_F(VietnamPolicyTest, PurchasesAreNeverLimitedAndTheHeartbeatSendsNothing) {

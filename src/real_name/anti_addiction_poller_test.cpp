@@ -94,7 +94,9 @@ TEST_F(AntiAddictionPollerTest, ATaskThatFailsIsLoggedAndTheFramesOtherTasksStil
   engine.RunFor(31);
   EXPECT_EQ(policy->Count("UploadGameTime"), 1) << "its schedule moved on before it failed";
   EXPECT_EQ(policy->Count("CanPlay"), 1);
-  EXPECT_TRUE(log.Contains("[AntiAddictionPoller] PerformAntiAddictionCheck Fail"));
+  // A play check never throws: the client answers the failure as nobody verified.
+  EXPECT_TRUE(log.Contains("[MT] AntiAddictionClient CanPlay failed"));
+  EXPECT_FALSE(log.Contains("[AntiAddictionPoller] PerformAntiAddictionCheck Fail"));
 }
 
 TEST_F(AntiAddictionPollerTest, ASynchronisationRepairsTheRecordOnlyWhenItsStartDisagreesWithThePlayedTime) {

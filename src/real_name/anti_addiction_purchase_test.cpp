@@ -12,11 +12,13 @@
 #include "platform/base/settings.h"
 #include "platform/ui/text.h"
 #include "real_name/anti_addiction_client.h"
+#include "real_name/anti_addiction_policy.h"
 #include "real_name/anti_addiction_view.h"
 #include "real_name/real_name_client.h"
 #include "real_name/real_name_settings.h"
 #include "real_name/server_time_poller.h"
 #include "real_name/testing/await_value.h"
+#include "testing/log_capture.h"
 
 namespace Korvane::RealName::Client {
 namespace {
@@ -31,19 +33,23 @@ constexpr const char* kPurchasedRoute = "/Idcheck/GetPurchasedAmount";
 constexpr const char* kOrderRoute = "/v1/Pay/Purchase";
 constexpr const char* kView = "AntiAddictionView(Clone)";
 
-TEST(AntiAddictionPurchase, AMinorOverTheMonthsLimitIsRefusedWithTheNoticeAndNoOrder) {
-  Services::Accounts::Features::Testing::PaymentEnvironment env;
-  Services::Accounts::Sdk::UI::Testing::AccountUiEnvironment ui(env.engine);
-  Services::Accounts::Testing::RecordingUi hubs;
-  auto& identity = env.sandbox.State().identity;
+// Anti-addiction on, for the guest's login type by the given rules, the clients on the sandbox.
+void TurnOnAntiAddiction(Services::Accounts::Features::Testing::PaymentEnvironment& env, AntiAddictionCheckPolicy rules) {
   env.http->DefaultHeaders().Set("Authorization", std::string("Bearer ") + kToken);
   Config::RealNameSettings::Define();
   Platform::Settings::Override(std::string(Config::RealNameSettings::kContentHostKey), env.sandbox.BaseUrl() + "/game");
   auto config = Halvern::Config::SdkConfigManager::gameConfig();
   config->Distro.AntiAddictionChannelConfig.emplace();
   config->Distro.AntiAddictionChannelConfig->isEnabled = true;
-  config->Distro.AntiAddictionChannelConfig->relationConfig = {
-      {UniversalSdkType::Guest, AntiAddictionCheckPolicy::KorvaneChinaMainland}};
+  config->Distro.AntiAddictionChannelConfig->relationConfig = {{UniversalSdkType::Guest, rules}};
+}
+
+TEST(AntiAddictionPurchase, AMinorOverTheMonthsLimitIsRefusedWithTheNoticeAndNoOrder) {
+  Services::Accounts::Features::Testing::PaymentEnvironment env;
+  Services::Accounts::Sdk::UI::Testing::AccountUiEnvironment ui(env.engine);
+  Services::Accounts::Testing::RecordingUi hubs;
+  auto& identity = env.sandbox.State().identity;
+  TurnOnAntiAddiction(env, AntiAddictionCheckPolicy::KorvaneChinaMainland);
 
   auto realName = std::make_shared<RealNameClient>(env.http, env.sandbox.BaseUrl());
   auto antiAddiction = std::make_shared<AntiAddictionClient>(realName);
@@ -88,6 +94,22 @@ TEST(AntiAddictionPurchase, AMinorOverTheMonthsLimitIsRefusedWithTheNoticeAndNoO
   auto bought = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1, 1000));
   ASSERT_TRUE(bought->IsOk()) << bought->Error().ToString();
   EXPECT_EQ(env.delivered.Count(), 1u);
+}
+
+// A channel that brings its own anti-addiction decides itself: the gate lets the purchase on.
+TEST(AntiAddictionPurchase, WithTheChannelsOwnRulesThePurchaseGoesThrough) {
+  Services::Accounts::Features::Testing::PaymentEnvironment env;
+  Platform::Testing::LogCapture log;
+  TurnOnAntiAddiction(env, AntiAddictionCheckPolicy::ThirdPartyChannel);
+  auto realName = std::make_shared<RealNameClient>(env.http, env.sandbox.BaseUrl());
+  auto antiAddiction = std::make_shared<AntiAddictionClient>(realName);
+  antiAddiction->SetAntiAddictionPolicy(std::make_shared<AntiAddictionPolicy::AntiAddictionPolicy_Channel>());
+
+  auto bought = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1, 3000));
+  ASSERT_TRUE(bought->IsOk()) << bought->Error().ToString();
+  EXPECT_EQ(env.delivered.Count(), 1u);
+  EXPECT_EQ(env.sandbox.State().identity.script.CallCount(kPurchasedRoute), 0u);
+  EXPECT_TRUE(log.Contains("[AntiAddictionPolicy_Channel] CanPurchase the channel's own anti-addiction decides"));
 }
 
 }  // namespace

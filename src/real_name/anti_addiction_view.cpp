@@ -5,7 +5,6 @@
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/text/localization.h"
 #include "platform/async/main_thread.h"
-#include "platform/base/process_state.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/selectable.h"
@@ -17,12 +16,10 @@
 namespace Korvane::RealName::UI {
 namespace {
 
-std::weak_ptr<AntiAddictionView>& Slot() {
-  static std::weak_ptr<AntiAddictionView> instance;
-  return instance;
+detail::ViewSlot<AntiAddictionView>& Views() {
+  static detail::ViewSlot<AntiAddictionView> slot("real_name.anti_addiction_view");
+  return slot;
 }
-const bool registered = Platform::ProcessState::Register(
-    "real_name.anti_addiction_view", [] { Slot().reset(); }, Platform::ProcessState::kFeatures);
 
 void SetText(const std::shared_ptr<Platform::UI::Text>& text, const std::string& value) {
   if (text) text->SetText(value);
@@ -39,37 +36,26 @@ void SetShown(const std::shared_ptr<Platform::UI::Button>& button, bool shown) {
 
 }  // namespace
 
-std::shared_ptr<AntiAddictionView> AntiAddictionView::Current() {
-  (void)registered;
-  auto view = Slot().lock();
-  return view && view->IsAlive() ? view : nullptr;
-}
+std::shared_ptr<AntiAddictionView> AntiAddictionView::Current() { return Views().Current(); }
 
 std::shared_ptr<AntiAddictionView> AntiAddictionView::Show(const std::string& desc, bool justShowNotice) {
   detail::Raise(detail::ViewEvent::ShowAntiAddiction, "");
-  auto view = Current();
-  if (!view) {
-    auto object = detail::MakeView(kTemplatePath, kFallbackPath);
-    view = object->AddComponent<AntiAddictionView>();
-    Slot() = view;
-  }
-  view->justShowNotice = justShowNotice;
-  view->RefreshDesc(desc);
-  view->Object()->SetActive(true);
+  auto view = Views().Show([] { return detail::FromTemplate<AntiAddictionView>(kTemplatePath, kFallbackPath); },
+                           [&](AntiAddictionView& shown) {
+                             shown.justShowNotice = justShowNotice;
+                             shown.RefreshDesc(desc);
+                           });
   view->Refresh();
   return view;
 }
 
-void AntiAddictionView::Hide() {
-  if (auto view = Current()) view->Object()->SetActive(false);
-}
+void AntiAddictionView::Hide() { Views().Hide(); }
 
 void AntiAddictionView::RefreshDesc(const std::string& desc) { SetText(description, desc); }
 
 void AntiAddictionView::DoDestroy() {
   detail::Raise(detail::ViewEvent::CloseAntiAddiction, "");
-  if (IsAlive()) Platform::Engine::Destroy(Object());
-  if (Slot().lock().get() == this) Slot().reset();
+  Views().Close(this);
 }
 
 void AntiAddictionView::OnCreate() {

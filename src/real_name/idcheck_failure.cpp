@@ -74,7 +74,9 @@ RealNameError IdcheckFailure::MapError(const ApiException& e, const IdcheckFailu
 
 RealNameError IdcheckFailure::OutcomeError(const std::exception_ptr& error, const IdcheckFailureTexts& texts) {
   auto other = [&](const std::exception_ptr& cause) {
-    return RealNameError{502, Platform::ExceptionMessage(cause), Text(texts.generic_key, texts.generic_default)};
+    const bool apart = !texts.other_key.empty();
+    return RealNameError{502, Platform::ExceptionMessage(cause),
+                         apart ? Text(texts.other_key, texts.other_default) : Text(texts.generic_key, texts.generic_default)};
   };
   try {
     std::rethrow_exception(error);

@@ -17,7 +17,7 @@
 //      "Certificate AuthenticationException", "realname/certificate_authentication_exception"
 // Outcome adds what a caller does around it: a time limit that passed (TimeoutException) is 31
 // "NetWork TimeOut"; anything else, and a Map that failed, is 502 with the error's message and
-// the caller's generic text.
+// the caller's text for other errors (its generic text when it has none).
 //
 // Texts are looked up in the current language with the defaults here (Localization), so call
 // on the main thread, as Localization asks. Nothing is logged: callers log their own line.
@@ -35,9 +35,13 @@ namespace Korvane::RealName::Model {
 
 // The texts a caller gives the mapping.
 struct IdcheckFailureTexts {
-  // Used for the unreadable reply (status 200) and for any other error.
+  // Used for the unreadable reply (status 200) and, unless other_key is given, for any other
+  // error.
   std::string_view generic_key;
   std::string_view generic_default;
+  // Any other error's text, where a caller words it apart from the unreadable reply's.
+  std::string_view other_key = {};
+  std::string_view other_default = {};
   // The default of "realname/network_timeout", which callers word differently.
   std::string_view timeout_default = "网络请求超时";
   // The default of "realname/certificate_authentication_exception".

@@ -7,6 +7,7 @@
 #include "agent_hub/util/file_util.h"
 #include "agent_hub/util/json_util.h"
 #include "platform/base/errors.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/json/json.h"
@@ -58,10 +59,17 @@ std::optional<Item> LoadItem(const std::string& uid, const std::string& path, co
   }
 }
 
+// The caches' folders hold identities and play times: only this app may look into them.
+void EnsureFolderOf(const std::string& path) {
+  const auto folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) Platform::Files::EnsurePrivateFolder(folder.string());
+}
+
 template <typename Dict, typename Item>
 void SaveItem(std::mutex& mutex, const Item& item, const std::string& path, const std::string& kind) {
   if (!item.Uid) throw Platform::ArgumentException("The entry has no user id.", "item");
   std::lock_guard lock(mutex);
+  EnsureFolderOf(path);
   Dict dict = LoadDict<Dict>(path, kind).value_or(Dict{});
   dict.Datas.insert_or_assign(*item.Uid, item);
   Halvern::JsonUtil::SaveJsonWithCrypt(dict, path, RealNameCacheManager::secretKey());
@@ -103,10 +111,7 @@ void RealNameCacheManager::SaveAntiAddictionCacheData(const AntiAddictionCacheDa
 
 void RealNameCacheManager::SaveNetHolidayConfigCache(const std::string& path,
                                                      const std::optional<Wrapper::VacationAndWorkdayConfig>& response) {
-  if (!Halvern::FileUtil::Exists(path)) {
-    auto folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder);
-  }
+  EnsureFolderOf(path);
   if (!response) return;
   Halvern::FileUtil::WriteFile(path, Platform::Json::Write(*response));
 }

@@ -35,6 +35,28 @@ class RealNameCacheManagerTest : public ::testing::Test {
   const std::string path = engine.Dir() / "files/RealName/Cache_KorvaneServer";
 };
 
+// The folders of identities and play times are the app's alone, also one an earlier version
+// made readable to others.
+TEST_F(RealNameCacheManagerTest, TheCacheFoldersArePrivate) {
+  auto mode = [](const std::filesystem::path& folder) {
+    struct stat info {};
+    EXPECT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+    return info.st_mode & 0777;
+  };
+  const std::filesystem::path antiAddiction = engine.Dir() / "files/AntiAddiction";
+  std::filesystem::create_directories(antiAddiction);
+  ::chmod(antiAddiction.c_str(), 0755);
+
+  caches.SaveRealNameCacheData(China("42", "张三", 946656000), path);
+  EXPECT_EQ(mode(std::filesystem::path(path).parent_path()), 0700u);
+  caches.SaveAntiAddictionCacheData({.Version = "5", .Tag = "ChinaMainLand", .Uid = "42"},
+                                    (antiAddiction / "Cache_ChinaMainLand").string());
+  EXPECT_EQ(mode(antiAddiction), 0700u);
+  const std::filesystem::path holidays = engine.Dir() / "files/Holidays/VacationAndWorkdayConfig.data";
+  caches.SaveNetHolidayConfigCache(holidays.string(), std::nullopt);
+  EXPECT_EQ(mode(holidays.parent_path()), 0700u);
+}
+
 TEST_F(RealNameCacheManagerTest, EntriesOfManyUsersShareOneEncryptedFile) {
   LogCapture log;
   EXPECT_FALSE(caches.LoadRealNameCacheDataByUid("42", path));

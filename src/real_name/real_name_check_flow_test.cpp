@@ -4,22 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "accounts/sdk/state/account_state_manager.h"
-#include "accounts/sdk/testing/account_environment.h"
-#include "accounts/sdk/testing/recording_ui.h"
-#include "accounts/ui/testing/account_ui_environment.h"
-#include "agent_hub/config/sdk_config_manager.h"
 #include "identity_check_store.h"
 #include "platform/android/default_android_side.h"
-#include "platform/base/settings.h"
 #include "platform/ui/templates.h"
+#include "real_name/anti_addiction_policy_china_mainland.h"
 #include "real_name/real_name_cache_manager.h"
-#include "real_name/real_name_config_manager.h"
-#include "real_name/real_name_settings.h"
 #include "real_name/server_time_poller.h"
 #include "real_name/testing/await_value.h"
+#include "real_name/testing/check_flow_environment.h"
 #include "real_name/verify_real_name_view.h"
-#include "sandbox_server.h"
-#include "testing/test_engine.h"
 
 namespace Korvane::RealName::Client {
 namespace {
@@ -45,52 +38,30 @@ std::string IdCard(const std::string& birth) {
   return body + "10X98765432"[sum % 11];
 }
 
-class CheckFlowTest : public ::testing::Test {
+class CheckFlowTest : public ::testing::Test, protected Testing::CheckFlowEnvironment {
  protected:
-  CheckFlowTest() {
+  CheckFlowTest()
+      : CheckFlowEnvironment(
+            {.token = kToken,
+             .userId = kUserId,
+             .loginBy = UniversalSdkType::AccountName,
+             .relations = {{UniversalSdkType::AccountName, RealNameSourcePolicy::KorvaneServer,
+                            RealNameCheckPolicy::KorvaneServerChina},
+                           {UniversalSdkType::Email, RealNameSourcePolicy::KorvaneServerVietnam,
+                            RealNameCheckPolicy::KorvaneServerVietnam},
+                           {UniversalSdkType::Guest, RealNameSourcePolicy::ThirdPartyChannel, RealNameCheckPolicy::LocalClient}},
+             .engine = {.frame_seconds = 0.1}}) {
     Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
-    sandbox.Bind(0);
-    sandbox.Start();
-    http->DefaultHeaders().Set("Authorization", std::string("Bearer ") + kToken);
-    Config::RealNameSettings::Define();
-    // A loopback address has none of the gateway suffixes: the policies' switch keeps it.
-    realName->Client->SetBaseUrl(sandbox.BaseUrl());
-    config->Id = "2";
-    config->Distro.RealNameChannelConfig.emplace();
-    auto& realNameConfig = *config->Distro.RealNameChannelConfig;
-    realNameConfig.isEnabled = true;
-    realNameConfig.isAllowPending = false;
-    realNameConfig.UIOption = {.isShowExitButton = true, .isShowLogoutButton = true};
-    realNameConfig.relationConfig = {
-        {UniversalSdkType::AccountName, RealNameSourcePolicy::KorvaneServer, RealNameCheckPolicy::KorvaneServerChina},
-        {UniversalSdkType::Email, RealNameSourcePolicy::KorvaneServerVietnam, RealNameCheckPolicy::KorvaneServerVietnam},
-        {UniversalSdkType::Guest, RealNameSourcePolicy::ThirdPartyChannel, RealNameCheckPolicy::LocalClient}};
-    Halvern::Config::SdkConfigManager::gameConfig(config);
-    auto state = Services::Accounts::Sdk::AccountStateManager::Instance()->State();
-    state->User.Id = kUserId;
-    state->Session.LoginBy = UniversalSdkType::AccountName;
+    Settings().isAllowPending = false;
+    Settings().UIOption = {.isShowExitButton = true, .isShowLogoutButton = true};
   }
 
-  Halvern::Config::RealNameChannelConfig& Settings() { return *config->Distro.RealNameChannelConfig; }
-  Sandbox::IdentityCheckStore& Identity() { return sandbox.State().identity; }
-  size_t Calls(const char* route) { return Identity().script.CallCount(route); }
   void HoldIdentity(const std::string& status = "PASS") {
     Identity().SetIdentity(kToken, {.name = "张三", .gender = "男", .idcard = IdCard("19900101"),
                                     .birthday = Sandbox::ChinaMidnight(1990, 1, 1), .status = status});
   }
-  std::optional<CheckStatusAnswer> Check() { return Testing::AwaitValue(engine, realName->CheckStatus(Now())); }
-  // Starts a check that waits on the player; its value, once there, lands in the returned slot.
-  std::shared_ptr<std::optional<CheckStatusAnswer>> StartCheck() {
-    auto slot = std::make_shared<std::optional<CheckStatusAnswer>>();
-    realName->CheckStatus(Now()).Subscribe([slot](const CheckStatusAnswer& a) { *slot = a; });
-    return slot;
-  }
-  bool FormShown() { return env.ui.TryFind(kForm) && env.ui.Shown(kForm); }
-  // Shown, and its buttons wired on its first frame.
-  void WaitForForm() {
-    ASSERT_TRUE(engine.RunUntil([&] { return FormShown(); }, {.real_seconds = 10})) << env.ui.Outline();
-    engine.RunFrames(1);
-  }
+  bool FormShown() { return Shown(kForm); }
+  void WaitForForm() { CheckFlowEnvironment::WaitForForm(kForm); }
   void Enter(const std::string& name, const std::string& idcard) {
     for (auto [field, text] : {std::pair{"/content/nameInput/input", name}, std::pair{"/content/idInput/input", idcard}}) {
       const std::string path = std::string(kForm) + field;
@@ -99,35 +70,9 @@ class CheckFlowTest : public ::testing::Test {
     }
     env.ui.Click(std::string(kForm) + "/content/buttonGroup/confirmButton");
   }
-  std::vector<std::string> Toasts() {
-    std::vector<std::string> texts;
-    for (const auto& toast : hubs.Toasts()) texts.push_back(toast.text);
-    return texts;
-  }
-  // The loading windows still shown.
-  std::vector<Services::Accounts::Testing::UiRequest> Loading() {
-    std::vector<Services::Accounts::Testing::UiRequest> shown;
-    for (const auto& request : hubs.Requests()) {
-      if (request.kind == Services::Accounts::Testing::UiRequest::Kind::ShowLoading) shown.push_back(request);
-      if (request.kind == Services::Accounts::Testing::UiRequest::Kind::HideLoading && !shown.empty()) shown.pop_back();
-    }
-    return shown;
-  }
-  static Platform::DateTime Now() { return Utils::ServerTimePoller::Instance()->GetCurrentTime(); }
   bool Cached() {
-    const auto path = RealNameInfoSourcePolicy::RealNameInfoSourcePolicy_KorvaneServer().RealNameCachePath();
-    return Config::RealNameCacheManager::Instance().LoadRealNameCacheDataByUid(std::to_string(kUserId), path).has_value();
+    return CheckFlowEnvironment::Cached(RealNameInfoSourcePolicy::RealNameInfoSourcePolicy_KorvaneServer().RealNameCachePath());
   }
-
-  Platform::Testing::TestEngine engine{{.frame_seconds = 0.1}};
-  Services::Accounts::Testing::AccountEnvironment account{engine};
-  Services::Accounts::Sdk::UI::Testing::AccountUiEnvironment env{engine};
-  // Toasts and loading windows as the account window is asked for them.
-  Services::Accounts::Testing::RecordingUi hubs;
-  Sandbox::SandboxServer sandbox{{}};
-  std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
-  std::shared_ptr<RealNameClient> realName = std::make_shared<RealNameClient>(http, sandbox.BaseUrl());
-  std::shared_ptr<Halvern::Config::GameConfig> config = std::make_shared<Halvern::Config::GameConfig>();
 };
 
 TEST_F(CheckFlowTest, OffPassesAtOnceWithoutARequestOrAnIdentity) {
@@ -194,6 +139,35 @@ TEST_F(CheckFlowTest, NoIdentityOnRecordOpensTheFormWhichRefusesUntilAnAdultIsAc
   EXPECT_TRUE(Cached());
 }
 
+// Each kind of failed submission toasts its own text and keeps the form open.
+TEST_F(CheckFlowTest, AFailedSubmissionToastsTheTextOfItsKind) {
+  auto result = StartCheck();
+  WaitForForm();
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"an unknown verdict", [&] { Identity().SetVerdict(IdCard("19900101"), "UNKNOWN"); }, "设置实名信息失败，未知错误"},
+      {"an unreadable reply", [&] { Identity().script.FailNext(kValidateRoute, 200, "not JSON"); }, "设置实名信息失败，未知错误"},
+      // Accepted, but the reply has no user to read: any other error.
+      {"a pass without the user", [&] { Identity().script.FailNext(kValidateRoute, 200, R"({"status":"PASS"})"); },
+       "校验实名信息失败，未知错误"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.script();
+    const size_t toasts = Toasts().size();
+    engine.RunFrames(12);  // past the one-second gap between confirms
+    Enter("王五", IdCard("19900101"));
+    ASSERT_TRUE(engine.RunUntil([&] { return Toasts().size() > toasts; }, {.real_seconds = 10}));
+    EXPECT_EQ(Toasts().back(), c.toast);
+    EXPECT_TRUE(FormShown());
+    EXPECT_FALSE(*result);
+  }
+}
+
 TEST_F(CheckFlowTest, ConfirmsWithinASecondOfAPassedOneAreIgnored) {
   auto result = StartCheck();
   WaitForForm();
@@ -242,6 +216,14 @@ TEST_F(CheckFlowTest, OtherFailuresPassWithAPlaceholderThatIsNeverCachedWhenSkip
   EXPECT_EQ(realName->GetCurrentRealNameInfo()->Uid, "1001");
   EXPECT_TRUE(realName->GetCurrentRealNameInfo()->Name.empty());
   EXPECT_FALSE(Cached()) << "a placeholder must not pass a later check as anybody";
+  // Nor, in this session, as an adult: it has no birth date.
+  AntiAddictionPolicy::AntiAddictionPolicy_ChinaMainLand china;
+  auto play = Testing::AwaitValue(engine, china.CanPlay(realName, nullptr));
+  ASSERT_TRUE(play && !(*play)->IsOk());
+  EXPECT_EQ((*play)->Error().StatusCode, 1016);
+  auto purchase = Testing::AwaitValue(engine, china.CanPurchase(100000, realName));
+  ASSERT_TRUE(purchase && !(*purchase)->IsOk());
+  EXPECT_EQ((*purchase)->Error().StatusCode, 1016);
 }
 
 TEST_F(CheckFlowTest, OtherFailuresShowTheRetryDialogAndEachPressRetriesTwoSecondsLater) {

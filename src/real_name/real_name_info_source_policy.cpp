@@ -88,9 +88,10 @@ std::optional<RealNameInfo> ServiceInfoSourcePolicy::GetCachedRealNameInfo(const
     Log::Warning(tag + "GetCachedRealNameInfo Failed,This is an incompatible real-name cache");
     return std::nullopt;
   }
-  const auto updated = Platform::DateTime::FromUnixSeconds(item->LastUpdateTime);
+  // An update time that names no date cannot be dated: the entry counts as expired.
+  const auto updated = Utils::RealNameUtils::TryAtOffset(item->LastUpdateTime, 0);
   const int days = RealNameConfigManager::Instance().GetRealNameCacheDays();
-  const bool expired = Utils::RealNameUtils::IsExpired(ServerNow(), updated, days);
+  const bool expired = !updated || Utils::RealNameUtils::IsExpired(ServerNow(), *updated, days);
   Log::Info(tag + "GetCachedRealNameInfo LastUpdateTime:" + std::to_string(item->LastUpdateTime) +
             ", expired:" + (expired ? "True" : "False"));
   if (expired && !useExpired) return std::nullopt;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "agent_hub/config/sdk_config_manager.h"
 #include "platform/base/settings.h"
@@ -9,6 +10,7 @@
 #include "real_name/real_name_config_manager.h"
 #include "real_name/real_name_info_source_policy.h"
 #include "real_name/real_name_settings.h"
+#include "real_name/real_name_utils.h"
 #include "real_name/real_name_verification_policy.h"
 #include "real_name/server_time_poller.h"
 #include "testing/test_engine.h"
@@ -91,6 +93,42 @@ TEST_F(PoliciesTest, CacheEntriesExpireAfterTheCacheDaysAndNewerVersionsOrPlaceh
   EXPECT_EQ(held->DataFrom, Model::DataFrom::Local);
 }
 
+// Any day count and any stored update time are read without overflow or exception: a count
+// beyond the calendar never expires, an update time that names no date counts as expired.
+TEST_F(PoliciesTest, CacheExpiryReadsAnyDayCountAndAnyUpdateTime) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  const DateTime written(2026, 3, 1, 12, 0, 0);
+  struct Case {
+    const char* what;
+    int cacheTtl;
+    int64_t updated;
+    DateTime now;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"2147483647 days: forever", std::numeric_limits<int32_t>::max(), written.ToUnixSeconds(),
+       DateTime(9999, 12, 31, 23, 59, 59), true},
+      {"-2147483648 days", std::numeric_limits<int32_t>::min(), written.ToUnixSeconds(), written, false},
+      {"updated at INT64_MAX", 3, kMax, written, false},
+      {"updated at INT64_MIN", 3, kMin, written, false},
+      {"updated in milliseconds", 3, written.ToUnixSeconds() * 1000, written, false},
+      {"updated a day ago", 3, written.ToUnixSeconds() - 86400, written, true},
+  };
+  RealNameInfoSourcePolicy_KorvaneServer china;
+  auto& caches = Config::RealNameCacheManager::Instance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    config->Distro.RealNameChannelConfig->cacheTtl = c.cacheTtl;
+    caches.SaveRealNameCacheData({.Version = "5", .Tag = "KorvaneServer", .BirthDay = 631123200, .Name = "张三",
+                                  .Uid = "7", .LastUpdateTime = c.updated},
+                                 china.RealNameCachePath());
+    SetNow(c.now);
+    EXPECT_EQ(china.GetCachedRealNameInfo("7", false).has_value(), c.answered);
+    EXPECT_TRUE(china.GetCachedRealNameInfo("7", true)) << "asked for even when expired";
+  }
+}
+
 TEST_F(PoliciesTest, ChinaPreCheckRefusesTheFirstEmptyInput) {
   struct Case {
     LaunchSetRealNameViewResult entry;
@@ -154,6 +192,35 @@ TEST_F(PoliciesTest, VietnamPreCheckAndDates) {
   EXPECT_EQ(RealNameVerificationPolicy_Vietnam::GetUnix("2024", "2", "29").first, true);
   EXPECT_EQ(RealNameVerificationPolicy_Vietnam::GetUnix("2023", "2", "29"), std::make_pair(false, int64_t{0}));
   EXPECT_EQ(RealNameVerificationPolicy_Vietnam::GetUnix("2023", "13", "1"), std::make_pair(false, int64_t{0}));
+}
+
+// The date's parts are whole numbers in any number style; what is no number is refused whole.
+TEST_F(PoliciesTest, VietnamDatePartsAreReadInAnyNumberStyle) {
+  setenv("TZ", "<+07>-7", 1);
+  tzset();
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  };
+  const Case cases[] = {
+      {"123", 123}, {"+123", 123}, {" 123 ", 123}, {"\t-7\n", -7}, {"1.7e9", 1700000000}, {"2.0E3", 2000},
+      {"2000.", 2000}, {"0020.00", 20}, {"15e-1", std::nullopt}, {"150e-1", 15}, {"-0", 0}, {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt}, {"1e10", std::nullopt}, {"1e999999999", std::nullopt},
+      {"0e999999999", 0}, {"1.5", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt}, {"2000abc", std::nullopt},
+      {"20 00", std::nullopt}, {"0x7D0", std::nullopt}, {"1e", std::nullopt}, {"e5", std::nullopt}, {".", std::nullopt},
+      {"+-1", std::nullopt}, {"--1", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt}, {"１２", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utils::RealNameUtils::ParseWholeNumber(c.text), c.value) << '"' << c.text << '"';
+
+  const auto midnight = RealNameVerificationPolicy_Vietnam::GetUnix("2000", "1", "1");
+  EXPECT_TRUE(midnight.first);
+  EXPECT_EQ(RealNameVerificationPolicy_Vietnam::GetUnix("+2000", " 1 ", "1.0"), midnight);
+  EXPECT_EQ(RealNameVerificationPolicy_Vietnam::GetUnix("2.0e3", "1", "+1"), midnight);
+  EXPECT_EQ(RealNameVerificationPolicy_Vietnam::GetUnix("1.7e9", "1", "1"), std::make_pair(false, int64_t{0}))
+      << "a number, but no year of the calendar";
+  EXPECT_EQ(RealNameVerificationPolicy_Vietnam::GetUnix("2000x", "1", "1"), std::make_pair(false, int64_t{0}));
+  unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(PoliciesTest, VietnamSubmissionWithoutTheFormsDetailsAnswers1001) {

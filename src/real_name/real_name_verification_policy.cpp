@@ -1,8 +1,5 @@
 #include "real_name/real_name_verification_policy.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/text/regex_util.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
@@ -17,6 +14,7 @@
 #include "real_name/real_name_config_manager.h"
 #include "real_name/real_name_flow_support.h"
 #include "real_name/real_name_settings.h"
+#include "real_name/real_name_utils.h"
 #include "real_name/verify_real_name_view.h"
 #include "real_name/verify_real_name_view_vietnam.h"
 #include "service_core/time_util.h"
@@ -171,7 +169,10 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_KorvaneServer::Veri
           return Refused(300, "Reject", Text("realname/set_realname_reject", "设置实名信息失败，实名信息校验未通过"));
         return Refused(502, "UnkonwnError", Text("realname/set_realname_unknown_error", "设置实名信息失败，未知错误"));
       },
-      {.generic_key = "realname/unknown_error_set_realname_info", .generic_default = "设置实名信息失败，未知错误"});
+      {.generic_key = "realname/unknown_error_set_realname_info",
+       .generic_default = "设置实名信息失败，未知错误",
+       .other_key = "realname/unknown_error_set_realname",
+       .other_default = "校验实名信息失败，未知错误"});
 }
 
 Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_KorvaneServer::StartSetRealNameViewObservable(
@@ -206,25 +207,18 @@ void RealNameVerificationPolicy_Vietnam::SwitchGatewayUrl(const RealNameClientPt
 std::pair<bool, int64_t> RealNameVerificationPolicy_Vietnam::GetUnix(const std::string& srcyear,
                                                                      const std::string& srcmonth,
                                                                      const std::string& srcday) {
-  auto parse = [](const std::string& text, long& out) {
-    const std::string trimmed(Platform::Text::Trim(text));
-    if (trimmed.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(trimmed.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-  };
-  long year = 0, month = 0, day = 0;
-  if (!parse(srcyear, year) || !parse(srcmonth, month) || !parse(srcday, day)) return {false, 0};
+  const auto year = Utils::RealNameUtils::ParseWholeNumber(srcyear);
+  const auto month = Utils::RealNameUtils::ParseWholeNumber(srcmonth);
+  const auto day = Utils::RealNameUtils::ParseWholeNumber(srcday);
+  if (!year || !month || !day) return {false, 0};
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) {
+  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+  if (*year < 1 || *year > 9999 || *month < 1 || *month > 12 || *day < 1 ||
+      *day > kDays[*month - 1] + (*month == 2 && leap ? 1 : 0)) {
     Log::Error("[MT] GetUnix: not a calendar date");
     return {false, 0};
   }
-  return {true, Services::Core::Libs::TimeUtil::Unix(Platform::DateTime(static_cast<int>(year), static_cast<int>(month),
-                                                                         static_cast<int>(day)))};
+  return {true, Services::Core::Libs::TimeUtil::Unix(Platform::DateTime(*year, *month, *day))};
 }
 
 PreCheckAnswer RealNameVerificationPolicy_Vietnam::PreCheck(const Model::LaunchSetRealNameViewResult& launch) {

@@ -97,7 +97,8 @@ class RealNameVerificationPolicy_Vietnam : public RealNameVerificationPolicy {
   void SwitchGatewayUrl(const RealNameClientPtr& realNameClient, const std::optional<std::string>& url) override;
   static PreCheckAnswer PreCheck(const Model::LaunchSetRealNameViewResult& launchResult);
   // Midnight of the date in the device's zone as Unix seconds; (false, 0) for a text that is
-  // no integer or a date that does not exist.
+  // no whole number (any number style: RealNameUtils::ParseWholeNumber) or a date that does not
+  // exist.
   static std::pair<bool, int64_t> GetUnix(const std::string& srcyear, const std::string& srcmonth,
                                           const std::string& srcday);
 };

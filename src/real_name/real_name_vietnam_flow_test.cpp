@@ -9,12 +9,8 @@
 
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/state/sdk_events.h"
-#include "accounts/sdk/testing/account_environment.h"
-#include "accounts/sdk/testing/recording_ui.h"
 #include "accounts/sdk/text/concrete_localization.h"
 #include "accounts/sdk/text/localization.h"
-#include "accounts/ui/testing/account_ui_environment.h"
-#include "agent_hub/config/sdk_config_manager.h"
 #include "identity_check_store.h"
 #include "platform/android/default_android_side.h"
 #include "platform/android/fake_android.h"
@@ -25,13 +21,11 @@
 #include "platform/ui/text.h"
 #include "real_name/real_name_cache_manager.h"
 #include "real_name/real_name_client.h"
-#include "real_name/real_name_settings.h"
 #include "real_name/server_time_poller.h"
+#include "real_name/testing/check_flow_environment.h"
 #include "real_name/verify_real_name_view.h"
 #include "real_name/verify_real_name_view_vietnam.h"
-#include "sandbox_server.h"
 #include "testing/golden.h"
-#include "testing/test_engine.h"
 
 namespace Korvane::RealName::Client {
 namespace {
@@ -54,30 +48,23 @@ std::string Row(const std::string& row, const std::string& part = "input") {
   return std::string(kForm) + "/content/Scroll View/Viewport/Content/" + row + "/" + part;
 }
 
-class VietnamFlowTest : public ::testing::Test {
+class VietnamFlowTest : public ::testing::Test, protected Testing::CheckFlowEnvironment {
  protected:
-  VietnamFlowTest() {
+  // The engine's frames are of ordinary length: longer ones run out the lookups' time limits (in
+  // engine time) while a loaded machine is still answering them on loopback.
+  VietnamFlowTest()
+      : CheckFlowEnvironment({.token = kToken,
+                              .userId = kUserId,
+                              .loginBy = UniversalSdkType::Email,
+                              .relations = {{UniversalSdkType::Email, RealNameSourcePolicy::KorvaneServerVietnam,
+                                             RealNameCheckPolicy::KorvaneServerVietnam}}}) {
     setenv("TZ", "<+07>-7", 1);
     tzset();
     engine.Clock().SetUtcMicros(kNowUtc * 1000000);
     side = &account.Android();
-    sandbox.Bind(0);
-    sandbox.Start();
-    http->DefaultHeaders().Set("Authorization", std::string("Bearer ") + kToken);
-    Config::RealNameSettings::Define();
-    realName->Client->SetBaseUrl(sandbox.BaseUrl());
-    config->Id = "2";
-    config->Distro.RealNameChannelConfig.emplace();
-    auto& realNameConfig = *config->Distro.RealNameChannelConfig;
-    realNameConfig.isEnabled = true;
-    realNameConfig.relationConfig = {
-        {UniversalSdkType::Email, RealNameSourcePolicy::KorvaneServerVietnam, RealNameCheckPolicy::KorvaneServerVietnam}};
-    Halvern::Config::SdkConfigManager::gameConfig(config);
     auto state = Services::Accounts::Sdk::AccountStateManager::Instance()->State();
-    state->User.Id = kUserId;
     state->User.Email = "player@example.vn";
     state->User.Phone = "0987654321";
-    state->Session.LoginBy = UniversalSdkType::Email;
     // The game's texts: Vietnamese for most labels, one only in the current language, one nowhere.
     Services::Accounts::Localize::Localization::Instance().Inject(
         std::make_shared<Services::Accounts::ConcreteLocalization>());
@@ -101,20 +88,8 @@ class VietnamFlowTest : public ::testing::Test {
   }
   ~VietnamFlowTest() override { unsetenv("TZ"); tzset(); }
 
-  Halvern::Config::RealNameChannelConfig& Settings() { return *config->Distro.RealNameChannelConfig; }
-  Sandbox::IdentityCheckStore& Identity() { return sandbox.State().identity; }
-  size_t Calls(const char* route) { return Identity().script.CallCount(route); }
-  std::shared_ptr<std::optional<CheckStatusAnswer>> StartCheck() {
-    auto slot = std::make_shared<std::optional<CheckStatusAnswer>>();
-    realName->CheckStatus(ServerTime()).Subscribe([slot](const CheckStatusAnswer& a) { *slot = a; });
-    return slot;
-  }
-  static DateTime ServerTime() { return Utils::ServerTimePoller::Instance()->GetCurrentTime(); }
-  void WaitForForm() {
-    ASSERT_TRUE(engine.RunUntil([&] { return ui().TryFind(kForm) && ui().Shown(kForm); }, {.real_seconds = 10}))
-        << ui().Outline();
-    engine.RunFrames(1);  // its first frame wires the buttons
-  }
+  void WaitForForm() { CheckFlowEnvironment::WaitForForm(kForm); }
+
   Platform::UI::Testing::UiDriver& ui() { return env.ui; }
   void Replace(const std::string& path, const std::string& text) {
     ui().Erase(path, static_cast<int>(ui().TextOf(path).size()));
@@ -139,26 +114,10 @@ class VietnamFlowTest : public ::testing::Test {
     ASSERT_TRUE(engine.RunUntil([&] { return ui().TextOf(Row(row, "yearInput")) == std::to_string(date.Year()); },
                                 {.real_seconds = 10}));
   }
-  std::vector<std::string> Toasts() {
-    std::vector<std::string> texts;
-    for (const auto& toast : hubs.Toasts()) texts.push_back(toast.text);
-    return texts;
-  }
   bool Cached() {
-    const auto path = RealNameInfoSourcePolicy::RealNameInfoSourcePolicy_Vietnam().RealNameCachePath();
-    return Config::RealNameCacheManager::Instance().LoadRealNameCacheDataByUid(std::to_string(kUserId), path).has_value();
+    return CheckFlowEnvironment::Cached(RealNameInfoSourcePolicy::RealNameInfoSourcePolicy_Vietnam().RealNameCachePath());
   }
 
-  // Frames of ordinary length: longer ones run out the lookups' time limits (in engine time)
-  // while a loaded machine is still answering them on loopback.
-  Platform::Testing::TestEngine engine;
-  Services::Accounts::Testing::AccountEnvironment account{engine};
-  Services::Accounts::Sdk::UI::Testing::AccountUiEnvironment env{engine};
-  Services::Accounts::Testing::RecordingUi hubs;
-  Sandbox::SandboxServer sandbox{{}};
-  std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
-  std::shared_ptr<RealNameClient> realName = std::make_shared<RealNameClient>(http, sandbox.BaseUrl());
-  std::shared_ptr<Halvern::Config::GameConfig> config = std::make_shared<Halvern::Config::GameConfig>();
   std::vector<std::string> events;
   Platform::Android::DefaultAndroidSide* side = nullptr;
 };

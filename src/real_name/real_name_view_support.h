@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/process_state.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/selectable.h"
 
@@ -20,6 +22,54 @@ namespace Korvane::RealName::UI::detail {
 // The new view's object under the SDK canvas; InvalidOperationException when neither template
 // is there.
 std::shared_ptr<Platform::SceneObject> MakeView(std::string_view path, std::string_view fallback);
+
+// A new View on a new object from its template (or the fallback), under the SDK canvas.
+template <typename View>
+std::shared_ptr<View> FromTemplate(std::string_view path, std::string_view fallback) {
+  return MakeView(path, fallback)->template AddComponent<View>();
+}
+
+// The one living view of a kind, as every real-name view keeps it: shown again while it lives,
+// made anew when not, hidden, closed. A new process (ProcessState) forgets it. Main thread.
+template <typename View>
+class ViewSlot {
+ public:
+  explicit ViewSlot(std::string stateName) {
+    Platform::ProcessState::Register(std::move(stateName), [this] { view_.reset(); }, Platform::ProcessState::kFeatures);
+  }
+  ViewSlot(const ViewSlot&) = delete;
+  ViewSlot& operator=(const ViewSlot&) = delete;
+
+  std::shared_ptr<View> Current() const {
+    auto view = view_.lock();
+    return view && view->IsAlive() ? view : nullptr;
+  }
+  // The living view, else make()'s, kept; prepare runs on it before it is made active.
+  std::shared_ptr<View> Show(const std::function<std::shared_ptr<View>()>& make,
+                             const std::function<void(View&)>& prepare = {}) {
+    auto view = Current();
+    if (!view) {
+      view = make();
+      view_ = view;
+    }
+    if (prepare) prepare(*view);
+    view->Object()->SetActive(true);
+    return view;
+  }
+  void Hide() const {
+    if (auto view = Current()) view->Object()->SetActive(false);
+  }
+  // Destroys view (the living one when none is named) and forgets it when it is the one kept.
+  void Close(View* view = nullptr) {
+    auto kept = view_.lock();
+    if (!view) view = kept.get();
+    if (view && view->IsAlive()) Platform::Engine::Destroy(view->Object());
+    if (kept.get() == view) view_.reset();
+  }
+
+ private:
+  std::weak_ptr<View> view_;
+};
 
 enum class ViewEvent { ShowRealName, CloseRealName, ShowAntiAddiction, CloseAntiAddiction };
 void Raise(ViewEvent event, const std::string& extra);

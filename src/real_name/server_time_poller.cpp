@@ -107,7 +107,7 @@ void ServerTimePoller::AutoSyncServerTime() {
   if (!source) return;
   std::weak_ptr<ServerTimePoller> weak = std::static_pointer_cast<ServerTimePoller>(shared_from_this());
   try {
-    syncs_.Add((source() | Platform::Rx::ObserveOnMainThread())
+    sync_.Set((source() | Platform::Rx::ObserveOnMainThread())
                    .Subscribe(
                        [weak](const DateTime& serverTime) {
                          auto self = weak.lock();
@@ -154,7 +154,7 @@ void ServerTimePoller::OnFixedUpdate() {
 }
 
 void ServerTimePoller::OnDestroy() {
-  syncs_.Dispose();
+  sync_.Dispose();
   if (State().instance.get() == this) State().instance = nullptr;
 }
 

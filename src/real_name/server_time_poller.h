@@ -81,7 +81,9 @@ class ServerTimePoller : public Platform::Component {
   bool _isPaused = false;
   // A start to advance from: Initialize, a server time or the first device reading.
   bool _anchored = false;
-  Platform::Rx::CompositeDisposable syncs_;
+  // The one synchronisation listened to: a new one replaces the last, the component's end
+  // disposes it.
+  Platform::Rx::SerialDisposable sync_;
 };
 
 }  // namespace Korvane::RealName::Utils

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/rx/rx.h"
 #include "real_name/real_name_utils.h"
@@ -85,6 +86,29 @@ TEST(ServerTimePoller, SynchronisesEveryIntervalFromTheSourceAndTellsTheListener
   EXPECT_EQ(*source.calls, 2);
   EXPECT_NEAR(Seconds(clock->GetCurrentTime(), kServer), 60, 10.1);
   EXPECT_EQ(heard.size(), 1u);
+}
+
+// A synchronisation a minute for as long as the app runs: the clock listens to one at a time and
+// lets go of the last when it goes.
+TEST(ServerTimePoller, HoldsOneSynchronisationAtATime) {
+  TestEngine engine;
+  auto live = std::make_shared<int>(0);
+  auto made = std::make_shared<int>(0);
+  ServerTimePoller::SetAutoSyncServerTimeFunc([live, made] {
+    return Rx::Create<DateTime>([live, made](Rx::Observer<DateTime>) {
+      ++*live;
+      ++*made;
+      return Rx::Disposable([live] { --*live; });
+    });
+  });
+  auto clock = ServerTimePoller::Instance();
+  clock->Initialize(false, kServer);
+  engine.RunFor(5 * 60 + 1);
+  EXPECT_EQ(*made, 5);
+  EXPECT_EQ(*live, 1);
+  Platform::Engine::Destroy(clock->Object());
+  engine.RunFrames(1);
+  EXPECT_EQ(*live, 0);
 }
 
 TEST(ServerTimePoller, CustomSyncNeverAsksTheSourceButSetServerTimeStillNotifies) {

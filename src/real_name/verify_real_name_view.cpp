@@ -3,7 +3,6 @@
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/text/localization.h"
 #include "platform/base/log.h"
-#include "platform/base/process_state.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
@@ -19,12 +18,10 @@ using Model::LaunchSetRealNameViewError;
 using Model::LaunchSetRealNameViewResult;
 using Result = Services::Core::Result<LaunchSetRealNameViewResult, LaunchSetRealNameViewError>;
 
-std::weak_ptr<VerifyRealNameView>& Slot() {
-  static std::weak_ptr<VerifyRealNameView> instance;
-  return instance;
+detail::ViewSlot<VerifyRealNameView>& Views() {
+  static detail::ViewSlot<VerifyRealNameView> slot("real_name.verify_real_name_view");
+  return slot;
 }
-const bool registered = Platform::ProcessState::Register(
-    "real_name.verify_real_name_view", [] { Slot().reset(); }, Platform::ProcessState::kFeatures);
 
 LaunchSetRealNameViewError Left(int32_t code, std::string raw, std::string_view key, std::string_view text) {
   LaunchSetRealNameViewError error;
@@ -37,33 +34,19 @@ LaunchSetRealNameViewError Left(int32_t code, std::string raw, std::string_view 
 
 }  // namespace
 
-std::shared_ptr<VerifyRealNameView> VerifyRealNameView::Current() {
-  (void)registered;
-  auto view = Slot().lock();
-  return view && view->IsAlive() ? view : nullptr;
-}
+std::shared_ptr<VerifyRealNameView> VerifyRealNameView::Current() { return Views().Current(); }
 
 std::shared_ptr<VerifyRealNameView> VerifyRealNameView::Show() {
   detail::Raise(detail::ViewEvent::ShowRealName, "0");
-  if (auto view = Current()) {
-    view->Object()->SetActive(true);
-    return view;
-  }
-  auto object = detail::MakeView(kTemplatePath, kFallbackPath);
-  auto view = object->AddComponent<VerifyRealNameView>();
-  Slot() = view;
-  return view;
+  return Views().Show([] { return detail::FromTemplate<VerifyRealNameView>(kTemplatePath, kFallbackPath); });
 }
 
 void VerifyRealNameView::DoDestroy() {
   detail::Raise(detail::ViewEvent::CloseRealName, "0");
-  if (auto view = Current()) Platform::Engine::Destroy(view->Object());
-  Slot().reset();
+  Views().Close();
 }
 
-void VerifyRealNameView::Hide() {
-  if (auto view = Current()) view->Object()->SetActive(false);
-}
+void VerifyRealNameView::Hide() { Views().Hide(); }
 
 Platform::Rx::Observable<LaunchAnswer> VerifyRealNameView::LaunchSetRealNameViewObservable() {
   return Platform::Rx::Observable<LaunchAnswer>([](Platform::Rx::Observer<LaunchAnswer> observer) {

@@ -6,7 +6,6 @@
 #include "platform/async/main_thread.h"
 #include "platform/base/date_time.h"
 #include "platform/base/log.h"
-#include "platform/base/process_state.h"
 #include "platform/base/text.h"
 #include "platform/engine/engine.h"
 #include "platform/localization/localization_manager.h"
@@ -26,12 +25,10 @@ using Result = Services::Core::Result<LaunchSetRealNameViewResult, LaunchSetReal
 
 constexpr int kPickerYearsBack = 19;
 
-std::weak_ptr<VerifyRealNameViewVietnam>& Slot() {
-  static std::weak_ptr<VerifyRealNameViewVietnam> instance;
-  return instance;
+detail::ViewSlot<VerifyRealNameViewVietnam>& Views() {
+  static detail::ViewSlot<VerifyRealNameViewVietnam> slot("real_name.verify_real_name_view_vietnam");
+  return slot;
 }
-const bool registered = Platform::ProcessState::Register(
-    "real_name.verify_real_name_view_vietnam", [] { Slot().reset(); }, Platform::ProcessState::kFeatures);
 
 // The form's texts are Vietnamese whatever the app's language; the current language stands in
 // for a missing translation, and nothing for a missing text.
@@ -77,33 +74,19 @@ Platform::DateTime DatePickerStart(const std::string& day, const std::string& mo
 
 }  // namespace detail
 
-std::shared_ptr<VerifyRealNameViewVietnam> VerifyRealNameViewVietnam::Current() {
-  (void)registered;
-  auto view = Slot().lock();
-  return view && view->IsAlive() ? view : nullptr;
-}
+std::shared_ptr<VerifyRealNameViewVietnam> VerifyRealNameViewVietnam::Current() { return Views().Current(); }
 
 std::shared_ptr<VerifyRealNameViewVietnam> VerifyRealNameViewVietnam::Show() {
   detail::Raise(detail::ViewEvent::ShowRealName, "1");
-  auto view = Current();
-  if (!view) {
-    auto object = detail::MakeView(kTemplatePath, kFallbackPath);
-    view = object->AddComponent<VerifyRealNameViewVietnam>();
-    Slot() = view;
-  }
-  view->Object()->SetActive(true);
-  return view;
+  return Views().Show([] { return detail::FromTemplate<VerifyRealNameViewVietnam>(kTemplatePath, kFallbackPath); });
 }
 
 void VerifyRealNameViewVietnam::DoDestroy() {
   detail::Raise(detail::ViewEvent::CloseRealName, "1");
-  if (auto view = Current()) Platform::Engine::Destroy(view->Object());
-  Slot().reset();
+  Views().Close();
 }
 
-void VerifyRealNameViewVietnam::Hide() {
-  if (auto view = Current()) view->Object()->SetActive(false);
-}
+void VerifyRealNameViewVietnam::Hide() { Views().Hide(); }
 
 Platform::Rx::Observable<LaunchAnswer> VerifyRealNameViewVietnam::LaunchSetRealNameViewObservable() {
   return Platform::Rx::Observable<LaunchAnswer>([](Platform::Rx::Observer<LaunchAnswer> observer) {

@@ -6,9 +6,7 @@
 #include <functional>
 
 #include "platform/engine/application.h"
-#include "service_core/rest/testing/api_failure.h"
-#include "testing/raw_http_server.h"
-#include "testing/test_engine.h"
+#include "service_core/rest/testing/rest_client_fixture.h"
 
 namespace Korvane::Idcheck::V1 {
 namespace {
@@ -16,32 +14,12 @@ namespace {
 using Platform::Testing::HttpReply;
 using Platform::Testing::RawHttpServer;
 using Platform::Testing::RecordedRequest;
-using Platform::Testing::TestEngine;
 using Services::Core::Errors::ApiException;
 using Services::Core::Errors::ErrorResponse;
 using ::testing::StartsWith;
 
-class IdcheckClientTest : public ::testing::Test {
+class IdcheckClientTest : public ::testing::Test, protected Services::Core::Testing::RestClientFixture {
  protected:
-  IdcheckClientTest() { http->SetBaseAddress(server.BaseUrl() + "/"); }
-
-  template <typename T>
-  const Platform::Task<T>& Finish(const Platform::Task<T>& task) {
-    return Services::Core::Testing::Finish(engine, task);
-  }
-  template <typename T>
-  ApiException<ErrorResponse> FailureOf(const Platform::Task<T>& task) {
-    return Services::Core::Testing::ApiFailureOf(engine, task);
-  }
-  template <typename T>
-  T ValueOf(const Platform::Task<T>& task) {
-    Finish(task);
-    return task.Result();
-  }
-
-  TestEngine engine;
-  RawHttpServer server;
-  std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
   std::shared_ptr<IdcheckClient> client = std::make_shared<IdcheckClient>(server.BaseUrl() + "//", http);
 };
 

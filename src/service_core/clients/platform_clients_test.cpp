@@ -12,10 +12,8 @@
 #include "service_core/clients/questionnaire_client.h"
 #include "service_core/clients/schedule_client.h"
 #include "service_core/clients/time_client.h"
-#include "service_core/rest/testing/api_failure.h"
+#include "service_core/rest/testing/rest_client_fixture.h"
 #include "testing/log_capture.h"
-#include "testing/raw_http_server.h"
-#include "testing/test_engine.h"
 
 namespace Korvane {
 namespace {
@@ -23,37 +21,11 @@ namespace {
 using Platform::Testing::HttpReply;
 using Platform::Testing::RawHttpServer;
 using Platform::Testing::RecordedRequest;
-using Platform::Testing::TestEngine;
 using Services::Core::Errors::ApiException;
 using Services::Core::Errors::ErrorResponse;
 using ::testing::StartsWith;
 
-class PlatformClientsTest : public ::testing::Test {
- protected:
-  PlatformClientsTest() { http->SetBaseAddress(server.BaseUrl() + "/"); }
-
-  template <typename T>
-  const Platform::Task<T>& Finish(const Platform::Task<T>& task) {
-    return Services::Core::Testing::Finish(engine, task);
-  }
-  template <typename T>
-  ApiException<ErrorResponse> FailureOf(const Platform::Task<T>& task) {
-    return Services::Core::Testing::ApiFailureOf(engine, task);
-  }
-  RecordedRequest Only() {
-    auto requests = server.Requests();
-    EXPECT_EQ(requests.size(), 1u);
-    server.ClearRequests();
-    return requests.empty() ? RecordedRequest{} : requests.front();
-  }
-  static std::string Deserialize(const std::string& type) {
-    return "Could not deserialize the response body stream as " + type + ".\n";
-  }
-
-  TestEngine engine;
-  RawHttpServer server;
-  std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
-};
+class PlatformClientsTest : public ::testing::Test, protected Services::Core::Testing::RestClientFixture {};
 
 TEST_F(PlatformClientsTest, EveryRefusingOperationSendsNothingOffline) {
   ServerTime::V1::TimeClient time("", http);
