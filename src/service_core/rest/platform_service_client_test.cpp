@@ -7,7 +7,7 @@
 #include "platform/engine/application.h"
 #include "platform/http/content_decoding.h"
 #include "service_core/rest/platform_service_client.h"
-#include "service_core/rest/testing/api_failure.h"
+#include "service_core/rest/testing/rest_client_fixture.h"
 #include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
 
@@ -59,22 +59,8 @@ class ProbeClient : public PlatformServiceClient {
   void ProcessResponse(Platform::Http::HttpClient&, const Platform::Http::HttpResponse&) override { responses_seen++; }
 };
 
-class PlatformServiceClientTest : public ::testing::Test {
+class PlatformServiceClientTest : public ::testing::Test, protected Testing::RestClientFixture {
  protected:
-  PlatformServiceClientTest() { http->SetBaseAddress(server.BaseUrl() + "/"); }
-
-  template <typename T>
-  const Platform::Task<T>& Finish(const Platform::Task<T>& task) {
-    return Testing::Finish(engine, task);
-  }
-  template <typename T>
-  ApiException<ErrorResponse> FailureOf(const Platform::Task<T>& task) {
-    return Testing::ApiFailureOf(engine, task);
-  }
-
-  TestEngine engine;
-  RawHttpServer server;
-  std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
   std::shared_ptr<ProbeClient> client = std::make_shared<ProbeClient>(std::string(), http);
 };
 
