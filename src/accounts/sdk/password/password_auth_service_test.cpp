@@ -161,6 +161,8 @@ TEST_F(PasswordServiceTest, PhoneRegistrationRemembersTheNumberAndSaysIsRenew) {
   EXPECT_EQ(events.SignUps()[0]->Data().SdkType, UniversalSdkType::Phone);
   EXPECT_TRUE(events.SignUps()[0]->Data().IsRenew);
   EXPECT_FALSE(log.Contains("123456"));
+  EXPECT_TRUE(log.Contains("Regeiste  +86 138****8000"));
+  EXPECT_FALSE(log.Contains("13800138000"));
 }
 
 TEST_F(PasswordServiceTest, RegistrationRefusalsHaveTheirTexts) {

@@ -58,6 +58,10 @@ TEST_F(EmailViewTest, RegistersWithoutACodeAndReturnsToTheLoginPaneWithTheAddres
   ASSERT_FALSE(driver.Dialogs().empty()) << "the core tells of the mailed link";
   EXPECT_NE(driver.Dialogs().back().content.find("new@b.cd"), std::string::npos);
   EXPECT_FALSE(Manager().HasLoggedIn());
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("ClickRegisteBtn result is"); }));
+  EXPECT_TRUE(log.Contains("ClickRegisteBtn result is (True, 验证邮件已发送到邮箱：n***@b.cd，"));
+  EXPECT_TRUE(log.Contains("Regeiste  n***@b.cd"));
+  EXPECT_FALSE(log.Contains("new@b.cd")) << "the address is masked in every log line";
 }
 
 TEST_F(EmailViewTest, DifferentPasswordsShowBothMarkersForTwoSecondsOnlyWhileShown) {
