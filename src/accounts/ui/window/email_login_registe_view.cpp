@@ -40,6 +40,15 @@ bool BothKindsAccepted() {
 
 bool EmailLoginRegisteView::ShowPrivacyPolicy() { return detail::ShowPrivacyPolicy(); }
 
+std::shared_ptr<Halvern::Config::PasswordAuthGrantType> EmailLoginRegisteView::passwordAuth() {
+  return detail::PasswordAuth();
+}
+
+bool EmailLoginRegisteView::DisabledRegister() {
+  auto grant = passwordAuth();
+  return grant && grant->AllowRegister && grant->AllowRegister->Disabled;
+}
+
 void EmailLoginRegisteView::InitView() {
   auto& self = *Object();
   TitleText = RequireComponent<Platform::UI::Text>(self, "Title/Text");

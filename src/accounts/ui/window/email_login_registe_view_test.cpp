@@ -47,6 +47,8 @@ class EmailViewTest : public WindowTest {
 TEST_F(EmailViewTest, RegistersWithoutACodeAndReturnsToTheLoginPaneWithTheAddress) {
   env.Service().Reply("POST", "/UserAuth/RegisterByEmail", {.body = "{}"});
   Show();
+  ASSERT_TRUE(EmailLoginRegisteView::passwordAuth());
+  EXPECT_FALSE(EmailLoginRegisteView::DisabledRegister());
   EXPECT_EQ(Title(), "登录");
   driver.Click(Path("EmailLoginRegisteContent/LoginView/RegisteViewBtn"));
   EXPECT_TRUE(driver.Shown(Path(kRegisterPane)));
@@ -132,9 +134,24 @@ TEST(EmailViewPanes, WithPhoneAndEmailSignInTheRegisterPaneLeadsBackToTheLoginVi
 TEST(EmailViewPanes, AClosedRegistrationKeepsTheLoginPane) {
   Testing::Held<EmailViewTest> f(WindowConfig(PasswordGrant(0, 0, R"(,"disabled":true)")));
   f.Show();
+  ASSERT_TRUE(EmailLoginRegisteView::passwordAuth());
+  EXPECT_TRUE(EmailLoginRegisteView::DisabledRegister());
   f.driver.Click(f.Path("EmailLoginRegisteContent/LoginView/RegisteViewBtn"));
   EXPECT_TRUE(f.driver.Shown(f.Path(kLoginPane)));
   EXPECT_EQ(f.driver.Toasts(), std::vector<std::string>{"注册功能暂时关闭"});
+}
+
+TEST(EmailViewPanes, WithoutAPasswordGrantNothingIsRegisteredAndNothingBreaks) {
+  Testing::Held<EmailViewTest> f(WindowConfig(R"({"type":"Guest"})"));
+  auto& view = *f.Open()._emailLoginRegisteView;
+  EXPECT_FALSE(EmailLoginRegisteView::passwordAuth());
+  EXPECT_FALSE(EmailLoginRegisteView::DisabledRegister());
+  view.ShowView({});
+  view.ClickRegisteViewBtn1();
+  view.ClickRegisteBtn();
+  EXPECT_FALSE(f.driver.Shown(f.Path(kRegisterPane)));
+  EXPECT_TRUE(f.driver.Toasts().empty());
+  EXPECT_TRUE(f.log.Contains("the distro has no password grant; registration is not offered."));
 }
 
 TEST_F(EmailViewTest, HoldingTheInfoButtonExplainsTheAddressField) {
