@@ -120,6 +120,14 @@ TEST_F(EmailViewTest, ExitOnTheLoginPaneClosesTheWindowsSignInAndAShowPrefersThe
   EXPECT_FALSE(driver.Shown(Path("")));
 }
 
+TEST_F(EmailViewTest, TappingAnEmptyAccountListKeepsWhatWasTyped) {
+  Show();
+  driver.Type(Path(kLoginEmail), "typed@b.cd");
+  driver.Tap(Path("EmailLoginRegisteContent/LoginView/AccountDropdown"));
+  driver.Choose(Path("EmailLoginRegisteContent/LoginView/AccountDropdown"), 0);
+  EXPECT_EQ(driver.TextOf(Path(kLoginEmail)), "typed@b.cd");
+}
+
 TEST(EmailViewPanes, WithPhoneAndEmailSignInTheRegisterPaneLeadsBackToTheLoginViewOfThePlane) {
   Testing::Held<EmailViewTest> f(WindowConfig(PasswordGrant(2, 0)));
   auto& window = f.Open();
