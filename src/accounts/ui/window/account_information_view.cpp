@@ -316,8 +316,8 @@ void AccountInformationView::OpenVerify(bool change) {
                "手机号绑定后，可以用手机号登录账号，您现在的账号是：<color=#ffc952>{0}</color>"),
           {state.User.Email.value_or("")}));
   }
-  verify.VerifyPhoneResult.Add([this, change](bool result, const std::string& phone, const std::string& password,
-                                              const std::string& code) {
+  verify.SubscribeResult([this, change](bool result, const std::string& phone, const std::string& password,
+                                        const std::string& code) {
     if (result) Verified(change, phone, password, code);
   });
   verify.ShowView({});
