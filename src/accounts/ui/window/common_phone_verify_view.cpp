@@ -164,7 +164,9 @@ void CommonPhoneVerifyView::ClickCloseBtn() {
 }
 
 void CommonPhoneVerifyView::ClickSendSmsBtn() {
-  if (PhoneNumberInputField->GetText() == Manager().State()->View.LastLoginAccount) {
+  // Nothing typed is no number to compare: the core tells the player what a number looks like.
+  const std::string& typed = PhoneNumberInputField->GetText();
+  if (!typed.empty() && typed == Manager().State()->View.LastLoginAccount) {
     Toast(Term("cloudsave/change_phonenumber_different", "请修改不同的手机号"), 4);
     return;
   }
