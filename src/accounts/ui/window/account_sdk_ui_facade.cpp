@@ -49,6 +49,7 @@ const bool registered = Platform::ProcessState::Register(
     [] {
       AccountSdkUIFacade::_isAutoShowInfoBtn = true;
       AccountSdkUIFacade::CustomLoginWindowPrefab = nullptr;
+      UI::AccountInformationView::FixDataString.Clear();
     },
     Platform::ProcessState::kFeatures);
 
