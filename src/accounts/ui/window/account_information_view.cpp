@@ -147,10 +147,8 @@ void AccountInformationView::FixData(InputField& inputField, const std::string& 
     Core::Libs::LogHelper::Instance().LogError(std::string("FixDataString failed (") +
                                                (known ? known->TypeName() : "std::exception") +
                                                "); the value is shown unchanged.");
-    fixed.clear();
   } catch (...) {
     Core::Libs::LogHelper::Instance().LogError("FixDataString failed; the value is shown unchanged.");
-    fixed.clear();
   }
   if (auto* text = inputField.TextComponent()) text->SetSupportRichText(true);
   if (!fixed.empty()) inputField.SetText(fixed);
