@@ -82,11 +82,12 @@ TEST_F(ChangeEmailTest, APastedAddressIsSentWithoutItsLineFeed) {
   ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserAuth/SendVerificationCode").empty(); }));
   EXPECT_EQ(Sent("/UserAuth/SendVerificationCode")[0].body, R"({"type":1,"account":"new@b.cd"})");
   EXPECT_EQ(driver.TextOf(Path(kNew)), "new@b.cd");
+  ASSERT_TRUE(engine.RunUntil([&] { return !driver.Interactable(Path(kSend)); })) << "the send has ended";
   view.NewEmailInputField->SetText("new@b.cd\r\n");
   driver.Type(Path(kCode), "123456");
   driver.Type(Path(kPassword), "pass-word1");
   driver.Click(Path(kChange));
-  ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserProfile/UpdatePasswordAuthInfo").empty(); }));
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("EmailChangeAccount result"); }));
   const auto body = Sent("/UserProfile/UpdatePasswordAuthInfo")[0].body;
   EXPECT_NE(body.find(R"("email":"new@b.cd")"), std::string::npos) << body;
 }
