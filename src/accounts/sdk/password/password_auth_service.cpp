@@ -286,7 +286,7 @@ Platform::Task<ResultPair> PasswordAuthService::SendEmailVerificationCode(std::s
 }
 
 Platform::Task<ResultPair> PasswordAuthService::VerifySmsCode(std::string phone, std::string code, ExceptionCallback) {
-  Platform::Log::Info("VerifySmsCode " + phone);
+  Platform::Log::Info("VerifySmsCode " + Utils::LogMask::Phone(phone));
   auto send = [&] {
     UserAuthService::VerifyCodeArgs args{.Account = phone, .Code = code};
     return Manager().Client().UserAuth()->ValidateVerificationCodeAsync(args);
