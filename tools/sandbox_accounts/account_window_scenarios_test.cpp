@@ -5,6 +5,7 @@
 // with KORVANE_UPDATE_GOLDEN=1 after a deliberate change of the window).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -68,20 +69,25 @@ class WindowScenario : public ::testing::Test {
     EXPECT_EQ(signIn->Values().size(), 1u) << "one result";
     return signIn->Values().empty() ? nullptr : signIn->Values().front();
   }
-  // What the window shows now.
-  std::string Screen() { return Platform::UI::Outline(*AccountSdkUIFacade::GetAccountSdkUIFacade()->Object()); }
+  // What the player sees now: the window with the toasts, dialogs and loading windows over it.
+  std::string Screen() { return Platform::UI::Outline(); }
   void ExpectGolden(const std::string& name) { Platform::Testing::ExpectGolden(GOLDEN_DIR, name, Screen()); }
   // Taps a send-code button, confirms the number when asked, and waits for the code the
-  // sandbox sent to `to`.
+  // sandbox sent to `to` and for the window to say it was sent.
   std::string SendCode(const std::string& button, const std::string& to, bool confirmNumber) {
     const size_t before = service.Store().Mailbox(to).size();
+    auto sentToasts = [&] {
+      const auto toasts = ui.Toasts();
+      return std::count(toasts.begin(), toasts.end(), std::string("验证码已发送"));
+    };
+    const auto toastsBefore = sentToasts();
     ui.Click(button);
     if (confirmNumber) {
       EXPECT_TRUE(engine.RunUntil([&] { return !ui.Dialogs().empty(); }));
       ui.Press("确定");
     }
     EXPECT_TRUE(engine.RunUntil([&] { return service.Store().Mailbox(to).size() > before; }));
-    engine.RunFrames(3);
+    EXPECT_TRUE(engine.RunUntil([&] { return sentToasts() > toastsBefore; }));
     return service.Store().LastCode(to);
   }
   // The one shown dialog's confirm button, once the dialog is there.
@@ -106,8 +112,12 @@ class WindowScenario : public ::testing::Test {
   }
   bool SignedInWith(const std::string& account, const std::string& password) {
     auto answer = Services::Accounts::Testing::AwaitTask(engine, AccountSdkController::EmailOrPhoneLogin(account, password));
-    // The login throttle allows two quick sign-ins; a scenario's later ones come after a pause.
+    // The login throttle allows two quick sign-ins; a scenario's later ones come after a pause,
+    // in which the sign-in's toast comes and goes.
+    engine.RunFor(0.3);
     engine.Advance(6);
+    engine.RunFor(0.3);
+    EXPECT_TRUE(ui.Toasts().empty()) << Screen();
     return answer.first;
   }
   // The screens, the engine's log and the sandbox's log never carry a password.
@@ -117,7 +127,9 @@ class WindowScenario : public ::testing::Test {
     for (const auto& line : service.Lines()) EXPECT_EQ(line.find(password), std::string::npos) << line;
   }
 
-  Platform::Testing::TestEngine engine;
+  // Short frames: what a golden holds that lasts a while on screen (a toast's 4 s, a countdown's
+  // first second) is still there however many frames a busy machine spends waiting on loopback.
+  Platform::Testing::TestEngine engine{{.frame_seconds = 1.0 / 600}};
   Platform::Testing::LogCapture log;
   Testing::SandboxAccountService service;
   Generated::KorvaneSdkClient::Testing::FacadeEnvironment env{engine, {.game_config = kConfig}};
@@ -170,10 +182,12 @@ TEST_F(WindowScenario, RegisterByEmailOpenTheMailedLinkThenSignIn) {
   ui.Type(pane + "RegisteEmailContent/RegisteEmailInputField", "ann@mail.test");
   ui.Type(pane + "RegistePasswordContent/RegistePasswordInputField", kPassword);
   ui.Type(pane + "RegisteConfirmPasswordInputField", kPassword);
+  ExpectGolden("email_register");
   ui.Click(pane + "RegisteBtn");
-  ConfirmNotice("ann@mail.test");
-  EXPECT_TRUE(engine.RunUntil([&] { return ui.Shown(At("AccountLoginView")); }))
+  ASSERT_TRUE(engine.RunUntil([&] { return ui.Shown(At("AccountLoginView")) && !ui.Toasts().empty(); }))
       << "both kinds sign in: the login view of the plane";
+  ExpectGolden("email_register_mailed");
+  ConfirmNotice("ann@mail.test");
 
   // The mail program opens the link, as the player would.
   const auto mail = service.Store().Mailbox("ann@mail.test");
@@ -268,12 +282,15 @@ TEST_F(WindowScenario, AWrongPasswordEndsTheSignInWithItsErrorAndKeepsTheLoginVi
   ui.Type(kLogin + "AccountContent/AccountInputField", "13800138000");
   ui.Type(kLogin + "PasswordContent/PasswordInputField", "wrong-pass1");
   ui.Click(kLogin + "LoginBtn");
+  ASSERT_EQ(ui.LoadingWindows().size(), 1u) << "the sign-in waits under a loading window";
+  ExpectGolden("login_signing_in");
   auto result = SignInResult();
   ASSERT_TRUE(result && !result->IsOk());
   EXPECT_EQ(result->Error().Error, AccountSdk::LoginErrorCode::Unauthenticated);
   engine.RunFrames(3);
   EXPECT_TRUE(ui.Shown(At("AccountLoginView"))) << "the player may try again";
-  EXPECT_FALSE(ui.Toasts().empty());
+  EXPECT_EQ(ui.Toasts(), std::vector<std::string>{"登录失败: 账号或密码错误"});
+  ExpectGolden("login_wrong_password");
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ void AccountServiceAutoDestroy::DoDestory() {
 
 void AccountServiceAutoDestroy::DescribeForOutline(Platform::UI::OutlineEntry& entry) const {
   entry.parts.push_back("[Loading]");
+  // Its turning ring's frame says nothing a reader of the screen needs.
+  entry.fold_children = true;
 }
 
 }  // namespace Korvane::Services::Accounts::Utils::UI

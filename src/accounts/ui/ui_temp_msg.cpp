@@ -68,4 +68,9 @@ Platform::Routine UITempMsg::ShowUI(float stayTime, float movingTime) {
   Platform::Engine::Destroy(Object());
 }
 
+void UITempMsg::DescribeForOutline(Platform::UI::OutlineEntry& entry) const {
+  entry.parts.push_back("[Toast " + Platform::UI::QuoteForOutline(text ? text->PlainText() : std::string()) + "]");
+  entry.fold_children = true;
+}
+
 }  // namespace Korvane::Services::Accounts::Utils::UI

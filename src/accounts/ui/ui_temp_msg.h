@@ -16,13 +16,14 @@
 
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/ui/outline.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/templates.h"
 #include "platform/ui/text.h"
 
 namespace Korvane::Services::Accounts::Utils::UI {
 
-class UITempMsg : public Platform::Component, public Platform::UI::Overlay {
+class UITempMsg : public Platform::Component, public Platform::UI::Overlay, public Platform::UI::OutlineSource {
  public:
   static constexpr const char* prefabPath = "AccountSdkPrefabs/temp_message";
   static constexpr float kMovingTime = 0.25f;
@@ -35,6 +36,8 @@ class UITempMsg : public Platform::Component, public Platform::UI::Overlay {
 
   Kind OverlayKind() const override { return Kind::Toast; }
   std::string OverlayText() const override { return text ? text->GetText() : std::string(); }
+  // "[Toast "message"]", standing for its subtree.
+  void DescribeForOutline(Platform::UI::OutlineEntry& entry) const override;
 };
 
 }  // namespace Korvane::Services::Accounts::Utils::UI

@@ -35,8 +35,7 @@ TEST_F(WidgetsTest, OneLoadingWindowPerParentRemovedAfterTheLatestRequestsTime) 
   EXPECT_EQ(env.Canvas()->FindChild("ui_loading")->SiblingIndex(), 1);  // above its siblings
   EXPECT_EQ(env.Screen(),
             "AccountsCanvas [Canvas order=100]\n"
-            "  ui_loading [Loading]\n"
-            "    Ring [Image loading_1]\n");
+            "  ui_loading [Loading]\n");
 
   engine.RunFor(2);
   UiUtil::ShowLoadingWindow(env.Canvas(), 3);  // again: the same window, its time restarts
@@ -171,10 +170,8 @@ TEST_F(WidgetsTest, EachToastIsItsOwnTheNewestOnTop) {
   EXPECT_EQ(env.ui.Toasts(), (std::vector<std::string>{"第一条", "第二条"}));
   EXPECT_EQ(env.Screen(),
             "AccountsCanvas [Canvas order=100]\n"
-            "  temp_message(Clone) [Image toast_background]\n"
-            "    Text [Text \"第一条\"]\n"
-            "  temp_message(Clone) [Image toast_background]\n"
-            "    Text [Text \"第二条\"]\n");
+            "  temp_message(Clone) [Toast \"第一条\"]\n"
+            "  temp_message(Clone) [Toast \"第二条\"]\n");
   // Without a canvas it goes to the scene root.
   UITempMsg::ShowTmpMsg(nullptr, "无处", 4);
   EXPECT_EQ(env.ui.Toasts().front(), "无处");

@@ -137,6 +137,7 @@ TEST_F(AccountFlowTest, AccountChangeChecks) {
       {[] { return AccountSdkController::EmailChangeAccount("a@b.cd", "pw", "123456"); }, "邮箱已被使用"},
       {[] { return AccountSdkController::EmailChangeAccount("", "pw", "123456"); }, "邮箱已被使用"},
       {[] { return AccountSdkController::EmailChangeAccount("abc", "pw", "123456"); }, "邮箱已被使用"},
+      {[] { return AccountSdkController::EmailChangeAccount("n@b.cd\n", "pw", "123456"); }, "邮箱已被使用"},
       {[] { return AccountSdkController::EmailChangeAccount("n@b.cd", "pw", "12345"); },
        "请输入您收到的六位数字验证码"},
       {[] { return AccountSdkController::EmailChangeAccount("n@b.cd", "", "123456"); }, "密码不能为空"},

@@ -60,6 +60,8 @@ TEST_F(RegisterFlowTest, InvalidRegistrationsNeverReachTheService) {
   const Case cases[] = {
       {[] { return AccountSdkController::EmailRegiste("abc", "", "Passw0rd", "Passw0rd"); },
        "邮箱格式不正确，请输入正确的邮箱格式", "InvalidEmail", UniversalSdkType::Email, "abc"},
+      {[] { return AccountSdkController::EmailRegiste("n@b.cd\n", "", "Passw0rd", "Passw0rd"); },
+       "邮箱格式不正确，请输入正确的邮箱格式", "InvalidEmail", UniversalSdkType::Email, "n@b.cd\n"},
       {[] { return AccountSdkController::EmailRegiste("n@b.cd", "", "short", "short"); },
        "密码不少于八个字符，必须包含字母和数字", "InvalidPassword", UniversalSdkType::Email, "n@b.cd"},
       {[] { return AccountSdkController::PhoneRegiste("abc", "123456", "Passw0rd", "Passw0rd"); }, "账号格式不正确",
@@ -178,6 +180,9 @@ TEST_F(RegisterFlowTest, AConfirmedDialogIsNotCancelledByItsClosing) {
 
 TEST_F(RegisterFlowTest, EmailCodesShowTwoToasts) {
   EXPECT_EQ(Await(AccountSdkController::SendEmailCode("abc")), ResultPair(false, "邮箱格式错误，请输入正确的邮箱格式"));
+  EXPECT_EQ(Await(AccountSdkController::SendEmailCode("a@b.cd\n")),
+            ResultPair(false, "邮箱格式错误，请输入正确的邮箱格式"));
+  EXPECT_TRUE(env.Service().Requests().empty()) << "a pasted line feed is no address to send to";
   ui.Clear();
   env.Service().Reply("POST", "/UserAuth/SendVerificationCode", {.body = "{}"});
   EXPECT_EQ(Await(AccountSdkController::SendEmailCode("a@b.cd")), ResultPair(true, "验证码已发送"));

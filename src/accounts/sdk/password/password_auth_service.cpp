@@ -4,6 +4,7 @@
 #include "accounts/sdk/state/cache.h"
 #include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
 #include "accounts/sdk/text/email_util.h"
+#include "accounts/sdk/text/log_mask.h"
 #include "accounts/sdk/password/frequent_check_util.h"
 #include "accounts/sdk/password/generic_login_result_extensions.h"
 #include "accounts/sdk/text/login_error_code_extension.h"
@@ -144,7 +145,7 @@ ResultPair PasswordAuthService::Logout() {
 
 Platform::Task<ResultPair> PasswordAuthService::BaseRegister(std::string account, std::string code,
                                                              std::string password, ExceptionCallback exp) {
-  Platform::Log::Info("Regeiste  " + account);
+  Platform::Log::Info("Regeiste  " + Utils::LogMask::Account(account));
   const UniversalSdkType kind = AccountStateManager::MatchAccountTypeByAccount(account);
   auto& manager = Manager();
   if (!manager.AcceptLoginType(kind) && !manager.OnlyLoginByOAuth())
@@ -285,7 +286,7 @@ Platform::Task<ResultPair> PasswordAuthService::SendEmailVerificationCode(std::s
 }
 
 Platform::Task<ResultPair> PasswordAuthService::VerifySmsCode(std::string phone, std::string code, ExceptionCallback) {
-  Platform::Log::Info("VerifySmsCode " + phone);
+  Platform::Log::Info("VerifySmsCode " + Utils::LogMask::Phone(phone));
   auto send = [&] {
     UserAuthService::VerifyCodeArgs args{.Account = phone, .Code = code};
     return Manager().Client().UserAuth()->ValidateVerificationCodeAsync(args);

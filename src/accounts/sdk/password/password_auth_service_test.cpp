@@ -161,6 +161,8 @@ TEST_F(PasswordServiceTest, PhoneRegistrationRemembersTheNumberAndSaysIsRenew) {
   EXPECT_EQ(events.SignUps()[0]->Data().SdkType, UniversalSdkType::Phone);
   EXPECT_TRUE(events.SignUps()[0]->Data().IsRenew);
   EXPECT_FALSE(log.Contains("123456"));
+  EXPECT_TRUE(log.Contains("Regeiste  +86 138****8000"));
+  EXPECT_FALSE(log.Contains("13800138000"));
 }
 
 TEST_F(PasswordServiceTest, RegistrationRefusalsHaveTheirTexts) {
@@ -217,6 +219,9 @@ TEST_F(PasswordServiceTest, CodesAnswerOneTextForEveryFailure) {
   EXPECT_EQ(sent[1].body, R"({"type":1,"account":"a@b.cd"})");
   EXPECT_EQ(Sent("/UserAuth/ValidateVerificationCode").at(0).body, R"({"account":"+86 13800138000","code":"654321"})");
   EXPECT_FALSE(log.Contains("654321"));
+  EXPECT_TRUE(log.Contains("VerifySmsCode +86 138****8000"));
+  EXPECT_FALSE(log.Contains("13800138000"));
+  EXPECT_FALSE(log.Contains("a@b.cd"));
 
   // A refusal and a device without network answer the same texts.
   env.Service().Reply("POST", "/UserAuth/SendVerificationCode", Refusal(1));

@@ -30,8 +30,8 @@ const Patterns& Rules() {
   return *patterns;
 }
 
-// A phone number or a code is the whole text: "$" alone would also take one with a final line
-// feed.
+// A phone number, an address or a code is the whole text: "$" alone would also take one with a
+// final line feed (a paste), which would then be sent on as it is.
 bool Matches(std::string_view text, const InputPattern& pattern) { return !text.empty() && pattern.IsWholeMatch(text); }
 
 // The password's length as the login check counts it, in UTF-16 units, with the line rules of
@@ -98,7 +98,7 @@ bool RegexUtil::IsNationalPhoneNumber(std::string_view nationalNumber) {
   return Matches(nationalNumber, Rules().national);
 }
 
-bool RegexUtil::IsEmail(std::string_view email) { return !email.empty() && Rules().email.IsMatch(email); }
+bool RegexUtil::IsEmail(std::string_view email) { return Matches(email, Rules().email); }
 
 bool RegexUtil::IsSixNumber(std::string_view number) { return Matches(number, Rules().six); }
 

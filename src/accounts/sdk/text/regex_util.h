@@ -5,8 +5,8 @@
 // A phone account is written "+", the calling code, one space and the national number
 // ("+86 13800138000"); an e-mail account is the address as typed. Every Is... rule is false for
 // the empty text. The patterns match as described in input_pattern.h (ICU underneath: std::regex
-// has no Unicode classes and counts bytes, not characters); a phone number or a code must be the
-// whole text, so one with a trailing line feed is refused.
+// has no Unicode classes and counts bytes, not characters); a phone number, an e-mail address or
+// a code must be the whole text, so one with a trailing line feed is refused.
 //
 // Thread: any.
 #pragma once

@@ -8,6 +8,7 @@
 #include "accounts/sdk/text/concrete_localization.h"
 #include "accounts/sdk/text/email_util.h"
 #include "accounts/sdk/text/input_pattern.h"
+#include "accounts/sdk/text/log_mask.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "platform/base/settings.h"
 #include "platform/localization/localization_manager.h"
@@ -96,8 +97,33 @@ TEST(RegexUtil, NumbersAddressesAndCodes) {
       {RegexUtil::IsChinaPhoneNumber, "13800138000\n", false},
       {RegexUtil::IsVietnamPhoneNumber, "0912345678\n", false},
       {RegexUtil::IsNationalPhoneNumber, "1234567\n", false},
+      {RegexUtil::IsEmail, "a@b.co\n", false},
+      {RegexUtil::IsEmail, "a@[192.168.0.1]\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.rule(c.text), c.valid) << c.text;
+}
+
+TEST(LogMask, LeavesEnoughToTellAccountsApart) {
+  struct Case {
+    const char* account;
+    const char* masked;
+  };
+  const Case cases[] = {
+      {"ann@mail.test", "a***@mail.test"},
+      {"\xE7\x94\xA8\xE6\x88\xB7@x.com", "\xE7\x94\xA8***@x.com"},  // 用户@: a whole first character
+      {"a@b@c.com", "a***@c.com"},                                   // from the last "@"
+      {"@c.com", "***"},
+      {"+86 13800138000", "+86 138****8000"},
+      {"13800138000", "138****8000"},
+      {"+84 0912345678", "+84 ****78"},
+      {"1234567", "****67"},
+      {"12", "****"},
+      {"", "****"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LogMask::Account(c.account), c.masked) << c.account;
+  EXPECT_EQ(LogMask::In("sent to ann@mail.test, again ann@mail.test.", "ann@mail.test"),
+            "sent to a***@mail.test, again a***@mail.test.");
+  EXPECT_EQ(LogMask::In("nothing to hide", ""), "nothing to hide");
 }
 
 TEST(RegexUtil, EmailToLowerCaseLowersTheDomainOnly) {

@@ -17,10 +17,11 @@
 // equal when they call the same function on the same object (handler_list.h); removing takes
 // out the last equal registration, and an event leaves the table with its last listener.
 //
-// A broadcast runs the listeners as the list stood when it began, in order, on the calling
-// thread; the first that throws ends it and its error reaches the broadcaster. An event
-// nobody listens to is no error. BroadcastOnMainThread hands the list and the arguments to the
-// installed main-thread runner (ILoom) and returns; without one it throws LoomException.
+// A character array or pointer is broadcast as a std::string. A broadcast runs the listeners
+// as the list stood when it began, in order, on the calling thread; the first that throws ends
+// it and its error reaches the broadcaster. An event nobody listens to is no error.
+// BroadcastOnMainThread hands the list and the arguments to the installed main-thread runner
+// (ILoom) and returns; without one it throws LoomException.
 //
 // Thread: the table is safe from any thread; listeners that touch the UI need the main thread.
 #pragma once
@@ -98,12 +99,14 @@ class EventSystem {
     });
   }
 
+  // A character array or pointer argument ("a@b.cd") is broadcast as the std::string it
+  // spells (a null pointer as the empty text), so it reaches std::string listeners.
   template <typename E, typename... T>
     requires std::is_enum_v<E> && (sizeof...(T) <= 6)
   static void Broadcast(E eventType, const T&... args) {
-    auto list = Listeners<T...>(Number(eventType));
+    auto list = Listeners<Arg<T>...>(Number(eventType));
     if (!list) return;
-    for (const auto& handler : *list) handler(args...);
+    Run(*list, Decayed<T>(args)...);
   }
 
   // The broadcast with onMainThread: the listeners run later, through the runner, from the
@@ -111,13 +114,11 @@ class EventSystem {
   template <typename E, typename... T>
     requires std::is_enum_v<E> && (sizeof...(T) <= 6)
   static void BroadcastOnMainThread(E eventType, const T&... args) {
-    auto list = Listeners<T...>(Number(eventType));
+    auto list = Listeners<Arg<T>...>(Number(eventType));
     if (!list) return;
     auto runner = loom();
     if (!runner) throw LoomException("Loom is null,please set loom .");
-    runner->RunOnMainThread([list, args...] {
-      for (const auto& handler : *list) handler(args...);
-    }, 0);
+    runner->RunOnMainThread([list, ... held = Arg<T>(Decayed<T>(args))] { Run(*list, held...); }, 0);
   }
 
   static std::shared_ptr<ILoom> loom();
@@ -133,6 +134,26 @@ class EventSystem {
  private:
   template <typename... T>
   using List = std::vector<Handler<void(const T&...)>>;
+
+  template <typename T>
+  static constexpr bool kIsText = std::is_pointer_v<std::decay_t<T>> &&
+                                  std::is_same_v<std::remove_cv_t<std::remove_pointer_t<std::decay_t<T>>>, char>;
+  // The type an argument is broadcast as.
+  template <typename T>
+  using Arg = std::conditional_t<kIsText<T>, std::string, T>;
+  template <typename T>
+  static decltype(auto) Decayed(const T& arg) {
+    if constexpr (kIsText<T>) {
+      const char* text = arg;
+      return std::string(text ? text : "");
+    } else {
+      return (arg);
+    }
+  }
+  template <typename... T>
+  static void Run(const List<T...>& list, const T&... args) {
+    for (const auto& handler : list) handler(args...);
+  }
 
   struct SignatureInfo {
     std::type_index type;

@@ -138,5 +138,25 @@ TEST_F(EventSystemTest, AMainThreadBroadcastGoesThroughTheRunnerWithTheListAsItW
   EXPECT_EQ(window.opened, std::vector<std::string>{"a"});
 }
 
+TEST_F(EventSystemTest, CharacterTextsReachStringListeners) {
+  EventSystem::AddListener(NewUIEventEnum::OpenLoginView, open);
+  char typed[] = "b@c.de";
+  const char* none = nullptr;
+  EventSystem::Broadcast(NewUIEventEnum::OpenLoginView, "a@b.cd");
+  EventSystem::Broadcast(NewUIEventEnum::OpenLoginView, typed);
+  EventSystem::Broadcast(NewUIEventEnum::OpenLoginView, static_cast<const char*>(typed));
+  EventSystem::Broadcast(NewUIEventEnum::OpenLoginView, none);
+  auto loom = std::make_shared<HeldLoom>();
+  EventSystem::SetLoom(loom);
+  {
+    char held[] = "later@b.cd";
+    EventSystem::BroadcastOnMainThread(NewUIEventEnum::OpenLoginView, held);
+    held[0] = 'X';  // the runner holds its own copy of the text
+  }
+  ASSERT_EQ(loom->actions.size(), 1u);
+  loom->actions[0]();
+  EXPECT_EQ(window.opened, (std::vector<std::string>{"a@b.cd", "b@c.de", "b@c.de", "", "later@b.cd"}));
+}
+
 }  // namespace
 }  // namespace Korvane::Services::Accounts::Utils

@@ -87,15 +87,19 @@ void AccountDropdown::RemoveAccount(const std::string& account) {
   ViewLoadAccounts();
 }
 
+// The empty option of a list with nothing stored never reaches a field: it would erase what
+// the player has just typed.
 void AccountDropdown::OnDropdownValueChanged(int index) {
   if (!OnValueChange || !dropdown || index < 0 || index >= static_cast<int>(dropdown->Options().size())) return;
-  OnValueChange(dropdown->Options()[static_cast<size_t>(index)].text);
+  const std::string& chosen = dropdown->Options()[static_cast<size_t>(index)].text;
+  if (!chosen.empty()) OnValueChange(chosen);
 }
 
 void AccountDropdown::OnSelect() {
   if (!dropdown || dropdown->Options().empty()) return;
   const int index = std::clamp(dropdown->Value(), 0, static_cast<int>(dropdown->Options().size()) - 1);
   const std::string& current = dropdown->Options()[static_cast<size_t>(index)].text;
+  if (current.empty()) return;
   if (OnSelectOption) OnSelectOption(current);
   else if (TargetInputField) TargetInputField->SetText(current);
 }

@@ -32,7 +32,8 @@ namespace Korvane::Services::Accounts::Sdk::UI {
 
 class AccountDropdown : public Utils::UI::BaseUIView, public Platform::UI::SelectHandler {
  public:
-  // The text of the option the player chose.
+  // The text of the option the player chose. The empty option of a list with nothing stored
+  // reaches neither this nor OnSelectOption nor TargetInputField.
   std::function<void(const std::string&)> OnValueChange;
   // The current option's text when the control is selected; unset: it goes into TargetInputField.
   std::function<void(const std::string&)> OnSelectOption;
@@ -50,7 +51,7 @@ class AccountDropdown : public Utils::UI::BaseUIView, public Platform::UI::Selec
   void RemoveAccount(const std::string& account);
   void OnDropdownValueChanged(int index);
   void OnSelect() override;
-  // The first option's text to OnValueChange (an empty text when nothing is listed).
+  // The first option's text to OnValueChange (nothing when nothing is listed).
   void InvokeFirstValue();
   // A successful sign-in lists its account first; an empty account (a session renewed, a
   // channel or guest sign-in) is not stored.

@@ -137,7 +137,19 @@ void AccountInformationView::AddExplain(Utils::UI::LongTouch& longTouch, const s
 
 void AccountInformationView::FixData(InputField& inputField, const std::string& value) {
   if (FixDataString.Empty()) return;
-  const std::string fixed = FixDataString.Invoke(AccountSdkController::DataType::DeviceId, value).value_or("");
+  std::string fixed;
+  try {
+    fixed = FixDataString.Invoke(AccountSdkController::DataType::DeviceId, value).value_or("");
+  } catch (const std::exception& e) {
+    // The game's hook failed: the row shows the value as it is. Only the kind of failure is
+    // logged, since the hook's message may quote the value.
+    const auto* known = dynamic_cast<const Platform::Exception*>(&e);
+    Core::Libs::LogHelper::Instance().LogError(std::string("FixDataString failed (") +
+                                               (known ? known->TypeName() : "std::exception") +
+                                               "); the value is shown unchanged.");
+  } catch (...) {
+    Core::Libs::LogHelper::Instance().LogError("FixDataString failed; the value is shown unchanged.");
+  }
   if (auto* text = inputField.TextComponent()) text->SetSupportRichText(true);
   if (!fixed.empty()) inputField.SetText(fixed);
 }
@@ -316,8 +328,8 @@ void AccountInformationView::OpenVerify(bool change) {
                "手机号绑定后，可以用手机号登录账号，您现在的账号是：<color=#ffc952>{0}</color>"),
           {state.User.Email.value_or("")}));
   }
-  verify.VerifyPhoneResult.Add([this, change](bool result, const std::string& phone, const std::string& password,
-                                              const std::string& code) {
+  verify.SubscribeResult([this, change](bool result, const std::string& phone, const std::string& password,
+                                        const std::string& code) {
     if (result) Verified(change, phone, password, code);
   });
   verify.ShowView({});

@@ -104,7 +104,22 @@ TEST_F(InformationTest, RowsShowWhatIsKnownAndTheGameMayRewriteThem) {
   EXPECT_EQ(driver.TextOf(Row("DeviceIdContent/DeviceIdInputField")), "device-1") << "the game gave no device id";
   EXPECT_FALSE(driver.Shown(Row("LocalCloudSaveTagContent"))) << "an empty save tag";
   EXPECT_FALSE(driver.Shown(Row("ChannelUIDContent")));
-  AccountInformationView::FixDataString.Clear();
+}
+
+TEST_F(InformationTest, AFailingRewriteHookIsLoggedAndTheValuesShowUnchanged) {
+  SignIn(42, "a@b.cd", "+86 13800138000");
+  Manager().State()->UniqueId = "device-1";
+  AccountInformationView::FixDataString.Add([](AccountSdkController::DataType, const std::string& value) -> std::string {
+    if (value == "a@b.cd") throw Platform::InvalidOperationException("cannot mask " + value);
+    return value == "device-1" ? "dev***" : "";
+  });
+  Show();
+  EXPECT_TRUE(driver.Shown(Path("")));
+  EXPECT_EQ(driver.TextOf(Row("EmailContent/EmailInputField")), "a@b.cd");
+  EXPECT_EQ(driver.TextOf(Row("DeviceIdContent/DeviceIdInputField")), "dev***") << "the later rows still go through it";
+  EXPECT_TRUE(driver.Shown(Path("BtnContent")));
+  EXPECT_EQ(log.Count(Platform::LogType::Error, "FixDataString failed (InvalidOperationException)"), 1u);
+  EXPECT_FALSE(log.Contains("cannot mask")) << "the hook's message may carry the value";
 }
 
 TEST_F(InformationTest, SignedOutItShowsTheDeviceOnlyAndNoButtons) {

@@ -86,6 +86,19 @@ TEST_F(LoginViewTest, ListsPhoneAndEmailAccountsApartAndChoosingOneSelectsItsCal
   EXPECT_EQ(driver.TextOf(Path(kPhone)), "13900139000");
 }
 
+TEST_F(LoginViewTest, TappingAnEmptyAccountListKeepsWhatWasTyped) {
+  Show();
+  driver.Type(Path(kPhone), "13800138000");
+  driver.Tap(Path("AccountLoginContent/AccountContent/AccountDropdown"));
+  driver.Choose(Path("AccountLoginContent/AccountContent/AccountDropdown"), 0);
+  EXPECT_EQ(driver.TextOf(Path(kPhone)), "13800138000");
+  driver.Click(Path("AccountLoginContent/LoginWayContent/SelectEmail"));
+  driver.Type(Path(kEmail), "typed@b.cd");
+  driver.Tap(Path("AccountLoginContent/EmailContent/AccountDropdown"));
+  driver.Choose(Path("AccountLoginContent/EmailContent/AccountDropdown"), 0);
+  EXPECT_EQ(driver.TextOf(Path(kEmail)), "typed@b.cd");
+}
+
 TEST(LoginViewConsent, AsksForTheConsentByShakingOnceAndTheToggleHidesTheRedFrame) {
   Testing::Held<LoginViewTest> t(WindowConfig("", R"(,"showPrivacyPolicy":0)"));
   t.Show();

@@ -1,5 +1,7 @@
 #include "accounts/ui/window/account_sdk_ui_facade.h"
 
+#include <utility>
+
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/state/sdk_events.h"
 #include "accounts/sdk/text/localization.h"
@@ -47,6 +49,7 @@ const bool registered = Platform::ProcessState::Register(
     [] {
       AccountSdkUIFacade::_isAutoShowInfoBtn = true;
       AccountSdkUIFacade::CustomLoginWindowPrefab = nullptr;
+      UI::AccountInformationView::FixDataString.Clear();
     },
     Platform::ProcessState::kFeatures);
 
@@ -237,12 +240,17 @@ void AccountSdkUIFacade::ShowCommonPhoneVerifyView(Utils::UiAction callback) {
              "手机号绑定后，可以用手机号登录账号，您现在的账号是：<color=#ffc952>{0}</color>"),
         {email}));
   }
+  if (callback) {
+    bindPhoneWaiting_ = [earlier = std::move(bindPhoneWaiting_), callback] {
+      if (earlier) earlier();
+      callback();
+    };
+  }
   std::weak_ptr<Platform::Component> self = weak_from_this();
-  verify.SetDirectClose([this, self, callback] {
+  verify.SetDirectClose([this, self] {
     if (!Alive(self)) return;
-    AccountInformationBtn->SetInteractable(true);
-    _commonPhoneVerifyView->MaskGo->SetActive(false);
-    if (callback) callback();
+    EndBindPhone();
+    RunBindPhoneWaiting();
   });
   verify.PasswordInputField->Object()->SetActive(true);
   if (manager.State()->Session.LoginBy != UniversalSdkType::Email) {
@@ -251,25 +259,33 @@ void AccountSdkUIFacade::ShowCommonPhoneVerifyView(Utils::UiAction callback) {
   }
   verify.MaskGo->SetActive(true);
   AccountInformationBtn->SetInteractable(false);
-  verify.VerifyPhoneResult.Add([this, self, callback](bool result, const std::string& phone,
-                                                      const std::string& password, const std::string& code) {
-    if (result && Alive(self)) BindPhone(callback, phone, password, code);
+  verify.SubscribeResult([this, self](bool result, const std::string& phone, const std::string& password,
+                                      const std::string& code) {
+    if (result && Alive(self)) BindPhone(phone, password, code);
   });
   verify.ShowView({});
 }
 
-Platform::FireAndForget AccountSdkUIFacade::BindPhone(Utils::UiAction callback, std::string phone, std::string password,
-                                                      std::string code) {
+Platform::FireAndForget AccountSdkUIFacade::BindPhone(std::string phone, std::string password, std::string code) {
   std::weak_ptr<Platform::Component> self = weak_from_this();
   auto answer = co_await AccountSdkController::AccountBindPhone(phone, password, code);
   if (!Alive(self)) co_return;
   Platform::Log::Info("BindPhone result " + Describe(answer));
   if (!answer.first) co_return;
-  if (callback) callback();
-  AccountInformationBtn->SetInteractable(true);
-  _commonPhoneVerifyView->MaskGo->SetActive(false);
+  RunBindPhoneWaiting();
+  EndBindPhone();
   EventSystem::Broadcast(E::AddUseAccount, phone);
   _commonPhoneVerifyView->HideView({});
+}
+
+void AccountSdkUIFacade::EndBindPhone() {
+  AccountInformationBtn->SetInteractable(true);
+  _commonPhoneVerifyView->MaskGo->SetActive(false);
+}
+
+void AccountSdkUIFacade::RunBindPhoneWaiting() {
+  // Taken first: each waiting callback runs once, also when it opens the mode again.
+  if (auto waiting = std::exchange(bindPhoneWaiting_, nullptr)) waiting();
 }
 
 void AccountSdkUIFacade::ClickInfoBtn() {

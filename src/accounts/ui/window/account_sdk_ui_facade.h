@@ -82,8 +82,9 @@ class AccountSdkUIFacade : public Utils::UI::BaseUIView {
   // The login view of the plane for a password sign-in (none while signed in or for a distro
   // without password sign-in); a banned user gets a toast.
   void ShowPasswordLoginUI();
-  // The phone-verification view in bind-phone mode; callback (may be empty) runs when the
-  // player closes it directly or once the phone is bound.
+  // The phone-verification view in bind-phone mode; callback (may be empty) runs once, when the
+  // player closes it directly or once the phone is bound. Asked again while it is open, it
+  // stays one binding, and every waiting callback runs once at its end.
   void ShowCommonPhoneVerifyView(Utils::UiAction callback);
   void ClickInfoBtn();
   void ClickDataBtn();
@@ -119,10 +120,16 @@ class AccountSdkUIFacade : public Utils::UI::BaseUIView {
   void OnDestroy() override;
 
  private:
-  Platform::FireAndForget BindPhone(Utils::UiAction callback, std::string phone, std::string password, std::string code);
+  Platform::FireAndForget BindPhone(std::string phone, std::string password, std::string code);
+  // The end of the bind-phone mode: the account-information button and the mask back.
+  void EndBindPhone();
+  // The callbacks waiting on the bind-phone mode, each once.
+  void RunBindPhoneWaiting();
   bool CloudInfoAllowed() const;
 
   bool listening_ = false;
+  // The callbacks of the bind-phone mode's openers, until it ends.
+  Utils::UiAction bindPhoneWaiting_;
 };
 
 namespace UI {

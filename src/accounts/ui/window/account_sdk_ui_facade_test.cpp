@@ -7,6 +7,7 @@
 #include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
 #include "accounts/sdk/ui_hubs/event_system.h"
+#include "accounts/ui/window/account_information_view.h"
 #include "accounts/ui/window/account_login_view.h"
 #include "accounts/ui/window/common_phone_verify_view.h"
 #include "accounts/ui/window/testing/window_test.h"
@@ -185,6 +186,67 @@ TEST_F(WindowTest, BindPhoneModeBindsOnceRunsTheCallbackAndAddsTheNumber) {
   driver.Click(At(view, "Title/CloseBtn"));
   EXPECT_EQ(called, 2) << "a direct close runs the callback";
   EXPECT_TRUE(Sent("/UserProfile/UpdatePasswordAuthInfo").size() == 1u);
+}
+
+// After a binding, the next opener of the verification view (changing the phone from the
+// account information) gets its exit button, and nothing of the binding runs again.
+TEST_F(WindowTest, ABindingEndsTheCloseModeAndItsCallbackNeverRunsAgain) {
+  SignIn(42, "a@b.cd", "", UniversalSdkType::Email);
+  int called = 0;
+  auto& window = Open();
+  auto& verify = *window.GetCommonPhoneVerifyView();
+  window.ShowCommonPhoneVerifyView([&] { ++called; });
+  env.Service().Reply("POST", "/UserProfile/UpdatePasswordAuthInfo",
+                      {.body = Reply(42, R"(,"email":"a@b.cd","phone":"+86 13900139000")")});
+  Settle();
+  const std::string view = "CommonPhoneVerifyView";
+  driver.Type(At(view, "Content/PhoneNumberInputField"), "13900139000");
+  driver.Type(At(view, "Content/SmsContent/SmsInputField"), "123456");
+  driver.Type(At(view, "Content/PasswordInputField"), "pass-word1");
+  driver.Click(At(view, "Content/VerifySmsCodeBtn"));
+  ASSERT_TRUE(engine.RunUntil([&] { return !driver.Shown(At(view)); }));
+  EXPECT_EQ(called, 1);
+
+  window._accountInformationView->ClickChangePhoneBtn();
+  EXPECT_TRUE(driver.Shown(At(view, "Title/ExitBtn")));
+  EXPECT_FALSE(driver.Shown(At(view, "Title/CloseBtn")));
+  driver.Click(At(view, "Title/ExitBtn"));
+  EXPECT_FALSE(driver.Shown(At(view)));
+  EXPECT_TRUE(driver.Shown(At("AccountInformationView")));
+  verify.ClickCloseBtn();  // as a close button left over would
+  EXPECT_EQ(called, 1) << "the binding's opener heard once";
+}
+
+// Asked again before the player is done (the account core and the real-name check both want a
+// phone), the mode stays one: one confirmation binds once and every caller hears once.
+TEST_F(WindowTest, BindPhoneModeOpenedTwiceBindsOnceAndTellsEachCallerOnce) {
+  SignIn(42, "a@b.cd", "", UniversalSdkType::Email);
+  int first = 0, second = 0;
+  auto& window = Open();
+  const std::string view = "CommonPhoneVerifyView";
+  window.ShowCommonPhoneVerifyView([&] { ++first; });
+  window.ShowCommonPhoneVerifyView([&] { ++second; });
+  driver.Click(At(view, "Title/CloseBtn"));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+
+  env.Service().Reply("POST", "/UserProfile/UpdatePasswordAuthInfo",
+                      {.body = Reply(42, R"(,"email":"a@b.cd","phone":"+86 13900139000")")});
+  window.ShowCommonPhoneVerifyView([&] { ++first; });
+  window.ShowCommonPhoneVerifyView([&] { ++second; });
+  window.ShowCommonPhoneVerifyView(nullptr);
+  Settle();
+  driver.Type(At(view, "Content/PhoneNumberInputField"), "13900139000");
+  driver.Type(At(view, "Content/SmsContent/SmsInputField"), "123456");
+  driver.Type(At(view, "Content/PasswordInputField"), "pass-word1");
+  driver.Click(At(view, "Content/VerifySmsCodeBtn"));
+  ASSERT_TRUE(engine.RunUntil([&] { return !driver.Shown(At(view)); }));
+  Settle();
+  EXPECT_EQ(Sent("/UserProfile/UpdatePasswordAuthInfo").size(), 1u) << "one binding";
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 2);
+  EXPECT_FALSE(driver.Shown(At(view, "Mask")));
+  EXPECT_TRUE(driver.Interactable(At("AccountInformationBtn")));
 }
 
 TEST_F(WindowTest, BindPhoneModeOfAPhoneSessionAsksNoPasswordAndAUserWithoutEmailGetsNoGuide) {

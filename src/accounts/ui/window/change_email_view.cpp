@@ -81,10 +81,11 @@ void ChangeEmailView::ClickExitBtn() {
 }
 
 void ChangeEmailView::ClickSendVerificationCodeBtn() {
-  auto manager = AccountStateManager::Instance();
-  const bool signedIn = manager && manager->HasLoggedIn();
-  // Without a signed-in user there is no address to compare.
-  if (signedIn && manager->State()->User.Email.value_or("") == NewEmailInputField->GetText()) {
+  // A pasted address often ends in a line feed: what is sent is the address itself.
+  const std::string address = TrimField(*NewEmailInputField);
+  // Nothing typed is no address to compare: the core tells the player what an address looks
+  // like. Without a signed-in user there is none to compare with either.
+  if (!address.empty() && address == CurrentEmail()) {
     Toast(Term("cloudsave/email_already_in_use", "请修改不同的邮箱"), 4);
     return;
   }
@@ -100,8 +101,9 @@ void ChangeEmailView::ClickChangeEmailBtn() { Change(); }
 
 Platform::FireAndForget ChangeEmailView::Change() {
   std::weak_ptr<Platform::Component> alive = weak_from_this();
-  auto answer = co_await AccountSdkController::EmailChangeAccount(
-      NewEmailInputField->GetText(), PasswordInputField->GetText(), VerificationCodeInputField->GetText());
+  const std::string address = TrimField(*NewEmailInputField);
+  auto answer = co_await AccountSdkController::EmailChangeAccount(address, PasswordInputField->GetText(),
+                                                                  VerificationCodeInputField->GetText());
   if (!Alive(alive)) co_return;
   if (answer.first) HideView({});
   LogInfo("EmailChangeAccount result " + Describe(answer));

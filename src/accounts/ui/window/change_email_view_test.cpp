@@ -5,6 +5,7 @@
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/password/frequent_check_util.h"
 #include "accounts/ui/window/testing/window_test.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 
 namespace Korvane::Services::Accounts::Sdk::UI {
@@ -66,6 +67,46 @@ TEST_F(ChangeEmailTest, SendsACodeToTheNewAddressOnlyAndChangesWithIt) {
   ASSERT_FALSE(driver.Dialogs().empty());
   driver.Press(driver.Dialogs().back().buttons.back());
   EXPECT_FALSE(Manager().HasLoggedIn()) << "the notice signs out";
+}
+
+TEST_F(ChangeEmailTest, APastedAddressIsSentWithoutItsLineFeed) {
+  SignIn(42, "a@b.cd");
+  env.Service().Reply("POST", "/UserAuth/SendVerificationCode", {.body = "{}"});
+  env.Service().Reply("POST", "/UserProfile/UpdatePasswordAuthInfo", {.body = Reply(42, R"(,"email":"new@b.cd")")});
+  auto& view = Show();
+  view.NewEmailInputField->SetText("a@b.cd\n");
+  driver.Click(Path(kSend));
+  EXPECT_EQ(driver.Toasts().back(), "请修改不同的邮箱") << "the same address, pasted";
+  view.NewEmailInputField->SetText("new@b.cd\n");
+  driver.Click(Path(kSend));
+  ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserAuth/SendVerificationCode").empty(); }));
+  EXPECT_EQ(Sent("/UserAuth/SendVerificationCode")[0].body, R"({"type":1,"account":"new@b.cd"})");
+  EXPECT_EQ(driver.TextOf(Path(kNew)), "new@b.cd");
+  ASSERT_TRUE(engine.RunUntil([&] { return !driver.Interactable(Path(kSend)); })) << "the send has ended";
+  view.NewEmailInputField->SetText("new@b.cd\r\n");
+  driver.Type(Path(kCode), "123456");
+  driver.Type(Path(kPassword), "pass-word1");
+  driver.Click(Path(kChange));
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("EmailChangeAccount result"); }));
+  const auto body = Sent("/UserProfile/UpdatePasswordAuthInfo")[0].body;
+  EXPECT_NE(body.find(R"("email":"new@b.cd")"), std::string::npos) << body;
+}
+
+// Nothing typed is compared with no address at all: the player hears the core's format error,
+// not that the address must differ.
+TEST(ChangeEmailEmptyField, ShowsTheFormatErrorAndSendsNothing) {
+  for (bool hasEmail : {false, true}) {
+    SCOPED_TRACE(hasEmail);
+    Testing::Held<ChangeEmailTest> t;
+    if (hasEmail) t.SignIn(42, "a@b.cd");
+    else t.SignIn(42, "", "+86 13800138000", Halvern::Config::UniversalSdkType::Phone);
+    t.Show();
+    t.driver.Click(t.Path(kSend));
+    t.Settle();
+    ASSERT_FALSE(t.driver.Toasts().empty());
+    EXPECT_EQ(t.driver.Toasts().back(), "邮箱格式错误，请输入正确的邮箱格式");
+    EXPECT_TRUE(t.Sent("/UserAuth/SendVerificationCode").empty());
+  }
 }
 
 TEST_F(ChangeEmailTest, HidingKeepsTheCurrentAddressAndExitReturnsToTheInformation) {

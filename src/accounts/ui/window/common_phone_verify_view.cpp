@@ -84,6 +84,11 @@ void CommonPhoneVerifyView::ShowView(const Utils::UI::ViewArgs& objects) {
 void CommonPhoneVerifyView::HideView(const Utils::UI::ViewArgs& objects) {
   BaseUIView::HideView(objects);
   VerifyPhoneResult.Clear();
+  // Each opening chooses its own way out: a close button left over would run an earlier
+  // opener's action again.
+  onDirectClose = nullptr;
+  ExitBtn->Object()->SetActive(true);
+  CloseBtn->Object()->SetActive(false);
   PhoneNumberInputField->SetText("");
   SmsInputField->SetText("");
   PasswordInputField->SetText("");
@@ -124,6 +129,12 @@ CommonPhoneVerifyView& CommonPhoneVerifyView::SetDirectClose(Utils::UiAction act
   return *this;
 }
 
+CommonPhoneVerifyView& CommonPhoneVerifyView::SubscribeResult(decltype(VerifyPhoneResult)::Handler handler) {
+  VerifyPhoneResult.Clear();
+  VerifyPhoneResult.Add(std::move(handler));
+  return *this;
+}
+
 CommonPhoneVerifyView& CommonPhoneVerifyView::SetTitleGa(const std::shared_ptr<Platform::SceneObject>& ga) {
   for (const auto& image : ImageGas) image->SetActive(image == ga);
   return *this;
@@ -146,14 +157,16 @@ void CommonPhoneVerifyView::ClickExitBtn() {
 }
 
 void CommonPhoneVerifyView::ClickCloseBtn() {
+  // Taken before the hide drops it.
+  auto close = std::move(onDirectClose);
   HideView({});
-  if (onDirectClose) onDirectClose();
-  ExitBtn->Object()->SetActive(true);
-  CloseBtn->Object()->SetActive(false);
+  if (close) close();
 }
 
 void CommonPhoneVerifyView::ClickSendSmsBtn() {
-  if (PhoneNumberInputField->GetText() == Manager().State()->View.LastLoginAccount) {
+  // Nothing typed is no number to compare: the core tells the player what a number looks like.
+  const std::string& typed = PhoneNumberInputField->GetText();
+  if (!typed.empty() && typed == Manager().State()->View.LastLoginAccount) {
     Toast(Term("cloudsave/change_phonenumber_different", "请修改不同的手机号"), 4);
     return;
   }

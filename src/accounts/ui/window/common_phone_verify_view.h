@@ -5,11 +5,12 @@
 // title picture, the title, the guide line, the password field and how the view closes.
 //
 //   view->SetTitleGa(view->BindPhoneImageGa).SetTitleText(title).SetGuideText(guide);
-//   view->VerifyPhoneResult.Add([](bool, const std::string& phone, const std::string& password,
-//                                  const std::string& code) { ... });
+//   view->SubscribeResult([](bool, const std::string& phone, const std::string& password,
+//                            const std::string& code) { ... });
 //   view->ShowView({});
 //
-// Every hide drops the VerifyPhoneResult subscribers, empties the fields and runs the
+// Every hide drops the VerifyPhoneResult subscribers, empties the fields, returns to the exit
+// button (dropping a direct-close action, which so runs at most once) and runs the
 // AfterHideView handlers added since the last hide, once. Its parts, below its object:
 // "Title" ("Text", "ExitBtn", "CloseBtn", "ChangePhoneImage", "BindPhoneImage",
 // "SercurityVerifyImage"), "Mask", "Content" ("GuideText", "IntervalTextContent/IntervalText",
@@ -70,8 +71,12 @@ class CommonPhoneVerifyView : public Utils::UI::BaseUIView {
   CommonPhoneVerifyView& SetTitleText(const std::string& text);
   CommonPhoneVerifyView& SetGuideText(const std::string& text);
   CommonPhoneVerifyView& HideGuideText();
-  // Close button instead of the exit button; action runs when the player closes the view.
+  // Close button instead of the exit button until the view next hides; action runs when the
+  // player closes the view.
   CommonPhoneVerifyView& SetDirectClose(Utils::UiAction action);
+  // The opener's VerifyPhoneResult handler, in place of an earlier opener's: a view opened
+  // again before it hid still runs one flow per confirmation.
+  CommonPhoneVerifyView& SubscribeResult(decltype(VerifyPhoneResult)::Handler handler);
   // Shows the title picture ga (one of ImageGas) and hides the others.
   CommonPhoneVerifyView& SetTitleGa(const std::shared_ptr<Platform::SceneObject>& ga);
 

@@ -91,6 +91,23 @@ TEST_F(VerifyViewTest, TheSignedInNumberItselfIsNotSentACode) {
   EXPECT_TRUE(driver.Dialogs().empty());
 }
 
+// Nothing typed is compared with no number at all (a guest never signed in with one): the
+// player hears the core's format error, not that the number must differ.
+TEST(VerifyViewEmptyField, ShowsTheFormatErrorAndSendsNothing) {
+  for (bool signedIn : {false, true}) {
+    SCOPED_TRACE(signedIn);
+    Testing::Held<VerifyViewTest> t;
+    if (signedIn) t.SignIn(43, "", "+86 13800138000", Halvern::Config::UniversalSdkType::Phone);
+    t.Show();
+    t.driver.Click(t.Path("Content/SmsContent/SendSmsBtn"));
+    t.Settle();
+    ASSERT_FALSE(t.driver.Toasts().empty());
+    EXPECT_EQ(t.driver.Toasts().back(), "手机号格式不正确，请输入正确的手机号格式");
+    EXPECT_TRUE(t.driver.Dialogs().empty());
+    EXPECT_TRUE(t.Sent("/UserAuth/SendVerificationCode").empty());
+  }
+}
+
 TEST_F(VerifyViewTest, TheTitlePictureIsOneOfThree) {
   auto& view = Show();
   view.SetTitleGa(view.ChangePhoneImageGa);

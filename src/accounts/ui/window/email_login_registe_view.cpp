@@ -2,6 +2,7 @@
 
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/state/sdk_events.h"
+#include "accounts/sdk/text/log_mask.h"
 #include "accounts/sdk/text/regex_util.h"
 #include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
 #include "accounts/sdk/ui_hubs/event_system.h"
@@ -38,6 +39,15 @@ bool BothKindsAccepted() {
 }  // namespace
 
 bool EmailLoginRegisteView::ShowPrivacyPolicy() { return detail::ShowPrivacyPolicy(); }
+
+std::shared_ptr<Halvern::Config::PasswordAuthGrantType> EmailLoginRegisteView::passwordAuth() {
+  return detail::PasswordAuth();
+}
+
+bool EmailLoginRegisteView::DisabledRegister() {
+  auto grant = passwordAuth();
+  return grant && grant->AllowRegister && grant->AllowRegister->Disabled;
+}
 
 void EmailLoginRegisteView::InitView() {
   auto& self = *Object();
@@ -220,15 +230,16 @@ void EmailLoginRegisteView::ClickRegisteBtn() {
 
 Platform::FireAndForget EmailLoginRegisteView::Register() {
   std::weak_ptr<Platform::Component> alive = weak_from_this();
-  auto answer = co_await AccountSdkController::EmailRegiste(RegisteEmailInputField->GetText(), "",
-                                                           RegistePasswordInputField->GetText(),
+  const std::string email = RegisteEmailInputField->GetText();
+  auto answer = co_await AccountSdkController::EmailRegiste(email, "", RegistePasswordInputField->GetText(),
                                                            RegisteConfirmPasswordInputField->GetText());
   if (!Alive(alive)) co_return;
   if (answer.first) {
     OnRegistSuccessHandle();
     LoginEmailInputField->SetText(RegisteEmailInputField->GetText());
   }
-  LogInfo("ClickRegisteBtn result is " + Describe(answer));
+  // The answer names the address the link went to.
+  LogInfo("ClickRegisteBtn result is " + Describe({answer.first, Utils::LogMask::In(answer.second, email)}));
 }
 
 void EmailLoginRegisteView::LeaveRegisterPane() {

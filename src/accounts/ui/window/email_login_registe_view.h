@@ -35,6 +35,10 @@ namespace Korvane::Services::Accounts::Utils::UI {
 class LongTouch;
 }
 
+namespace Halvern::Config {
+struct PasswordAuthGrantType;
+}
+
 namespace Korvane::Services::Accounts::Sdk::UI {
 
 class AccountDropdown;
@@ -73,6 +77,10 @@ class EmailLoginRegisteView : public Utils::UI::BaseUIView {
 
   // The distro asks for the privacy consent.
   static bool ShowPrivacyPolicy();
+  // The distro's password grant; null when it has none (then nothing is registered here).
+  static std::shared_ptr<Halvern::Config::PasswordAuthGrantType> passwordAuth();
+  // The distro closed registration for its password grant (false without the grant).
+  static bool DisabledRegister();
 
   void InitView() override;
   void ShowView(const Utils::UI::ViewArgs& objects) override;

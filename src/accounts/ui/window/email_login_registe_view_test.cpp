@@ -47,6 +47,8 @@ class EmailViewTest : public WindowTest {
 TEST_F(EmailViewTest, RegistersWithoutACodeAndReturnsToTheLoginPaneWithTheAddress) {
   env.Service().Reply("POST", "/UserAuth/RegisterByEmail", {.body = "{}"});
   Show();
+  ASSERT_TRUE(EmailLoginRegisteView::passwordAuth());
+  EXPECT_FALSE(EmailLoginRegisteView::DisabledRegister());
   EXPECT_EQ(Title(), "登录");
   driver.Click(Path("EmailLoginRegisteContent/LoginView/RegisteViewBtn"));
   EXPECT_TRUE(driver.Shown(Path(kRegisterPane)));
@@ -58,6 +60,10 @@ TEST_F(EmailViewTest, RegistersWithoutACodeAndReturnsToTheLoginPaneWithTheAddres
   ASSERT_FALSE(driver.Dialogs().empty()) << "the core tells of the mailed link";
   EXPECT_NE(driver.Dialogs().back().content.find("new@b.cd"), std::string::npos);
   EXPECT_FALSE(Manager().HasLoggedIn());
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("ClickRegisteBtn result is"); }));
+  EXPECT_TRUE(log.Contains("ClickRegisteBtn result is (True, 验证邮件已发送到邮箱：n***@b.cd，"));
+  EXPECT_TRUE(log.Contains("Regeiste  n***@b.cd"));
+  EXPECT_FALSE(log.Contains("new@b.cd")) << "the address is masked in every log line";
 }
 
 TEST_F(EmailViewTest, DifferentPasswordsShowBothMarkersForTwoSecondsOnlyWhileShown) {
@@ -114,6 +120,14 @@ TEST_F(EmailViewTest, ExitOnTheLoginPaneClosesTheWindowsSignInAndAShowPrefersThe
   EXPECT_FALSE(driver.Shown(Path("")));
 }
 
+TEST_F(EmailViewTest, TappingAnEmptyAccountListKeepsWhatWasTyped) {
+  Show();
+  driver.Type(Path(kLoginEmail), "typed@b.cd");
+  driver.Tap(Path("EmailLoginRegisteContent/LoginView/AccountDropdown"));
+  driver.Choose(Path("EmailLoginRegisteContent/LoginView/AccountDropdown"), 0);
+  EXPECT_EQ(driver.TextOf(Path(kLoginEmail)), "typed@b.cd");
+}
+
 TEST(EmailViewPanes, WithPhoneAndEmailSignInTheRegisterPaneLeadsBackToTheLoginViewOfThePlane) {
   Testing::Held<EmailViewTest> f(WindowConfig(PasswordGrant(2, 0)));
   auto& window = f.Open();
@@ -128,9 +142,24 @@ TEST(EmailViewPanes, WithPhoneAndEmailSignInTheRegisterPaneLeadsBackToTheLoginVi
 TEST(EmailViewPanes, AClosedRegistrationKeepsTheLoginPane) {
   Testing::Held<EmailViewTest> f(WindowConfig(PasswordGrant(0, 0, R"(,"disabled":true)")));
   f.Show();
+  ASSERT_TRUE(EmailLoginRegisteView::passwordAuth());
+  EXPECT_TRUE(EmailLoginRegisteView::DisabledRegister());
   f.driver.Click(f.Path("EmailLoginRegisteContent/LoginView/RegisteViewBtn"));
   EXPECT_TRUE(f.driver.Shown(f.Path(kLoginPane)));
   EXPECT_EQ(f.driver.Toasts(), std::vector<std::string>{"注册功能暂时关闭"});
+}
+
+TEST(EmailViewPanes, WithoutAPasswordGrantNothingIsRegisteredAndNothingBreaks) {
+  Testing::Held<EmailViewTest> f(WindowConfig(R"({"type":"Guest"})"));
+  auto& view = *f.Open()._emailLoginRegisteView;
+  EXPECT_FALSE(EmailLoginRegisteView::passwordAuth());
+  EXPECT_FALSE(EmailLoginRegisteView::DisabledRegister());
+  view.ShowView({});
+  view.ClickRegisteViewBtn1();
+  view.ClickRegisteBtn();
+  EXPECT_FALSE(f.driver.Shown(f.Path(kRegisterPane)));
+  EXPECT_TRUE(f.driver.Toasts().empty());
+  EXPECT_TRUE(f.log.Contains("the distro has no password grant; registration is not offered."));
 }
 
 TEST_F(EmailViewTest, HoldingTheInfoButtonExplainsTheAddressField) {

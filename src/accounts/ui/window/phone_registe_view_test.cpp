@@ -8,6 +8,7 @@
 #include "accounts/sdk/ui_hubs/event_system.h"
 #include "accounts/ui/phone_code_selector_component.h"
 #include "accounts/ui/window/testing/window_test.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 
 namespace Korvane::Services::Accounts::Sdk::UI {
@@ -36,9 +37,11 @@ class PhoneRegisterTest : public WindowTest {
     return *window._phoneRegisteView;
   }
   std::string Path(const char* part) { return At(kView, part); }
-  // A code sent to the full number (the player confirms the number first).
+  // A code sent to the full number (the player confirms the number first). The number is
+  // pasted: the field takes only digits when typed into.
   void SendCode(const std::string& number) {
-    driver.Type(Path(kNumber), number);
+    driver.Find(Path(kNumber)).GetComponent<Platform::UI::InputField>()->SetText(number);
+    ASSERT_EQ(driver.TextOf(Path(kNumber)), number) << "pasted as it is";
     driver.Click(Path(kSend));
     ASSERT_TRUE(engine.RunUntil([&] { return !driver.Dialogs().empty(); }));
     driver.Press("确定");
