@@ -355,6 +355,8 @@ TEST(HttpClientTest, ResultsArriveOnThePoolAndDisposalCancelsPendingRequests) {
 // Sent as done at the head: what goes wrong with the body afterwards comes with the reply, as a
 // read of the body would meet it, and the token has no say any more.
 TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
+  // The gates outlive the server, whose threads may still wait at one when a check fails.
+  Gate stalled, gate;
   RawHttpServer server;
   const std::string head = "HTTP/1.1 200 OK\r\nX-Kept: 1\r\nContent-Length: 40\r\n";
   server.Reply("GET", "/cut", HttpReply{.raw = head + "\r\n{\"te"});
@@ -376,12 +378,12 @@ TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
     EXPECT_THROW(reply.Body(), IOException);
   }
 
-  // A time limit that runs out while the body streams is the body's failure too.
-  Gate stalled;
+  // A time limit that runs out while the body streams is the body's failure too. The limit
+  // leaves a loaded machine time to send the head before it runs out.
   // Once, so the server hands the held reply over without copying its 24 MB first: a copy
   // under a slow build could itself outlast the limit before the head goes out.
   server.ReplyOnce("GET", "/slow", HeldReply(stalled, 200, "{}"));
-  client.SetTimeout(300ms);
+  client.SetTimeout(1500ms);
   HttpResponse slow = Await(client.SendAsync(headers_read("slow")));
   stalled.Open();
   EXPECT_EQ(slow.status, 200);
@@ -390,7 +392,6 @@ TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
 
   // Cancelling after the head changes nothing; before it, the send still ends cancelled.
   client.SetTimeout(20s);
-  Gate gate;
   server.Reply("GET", "/late", HeldReply(gate, 200, "late"));
   CancellationTokenSource late;
   auto reading = client.SendAsync(headers_read("late", late.Token()));
