@@ -212,9 +212,9 @@ void EmailLoginRegisteView::ClickLoginBtn() {
 
 Platform::FireAndForget EmailLoginRegisteView::SignIn() {
   std::weak_ptr<Platform::Component> alive = weak_from_this();
-  // As typed: the account core trims what it sends.
-  auto answer = co_await AccountSdkController::EmailOrPhoneLogin(LoginEmailInputField->GetText(),
-                                                                 LoginPasswordInputField->GetText());
+  // A pasted address often brings a line feed or blanks along: they are no part of it.
+  const std::string account = TrimField(*LoginEmailInputField);
+  auto answer = co_await AccountSdkController::EmailOrPhoneLogin(account, LoginPasswordInputField->GetText());
   if (!Alive(alive)) co_return;
   LogInfo("Login result is " + Describe(answer));
 }
@@ -230,7 +230,7 @@ void EmailLoginRegisteView::ClickRegisteBtn() {
 
 Platform::FireAndForget EmailLoginRegisteView::Register() {
   std::weak_ptr<Platform::Component> alive = weak_from_this();
-  const std::string email = RegisteEmailInputField->GetText();
+  const std::string email = TrimField(*RegisteEmailInputField);
   auto answer = co_await AccountSdkController::EmailRegiste(email, "", RegistePasswordInputField->GetText(),
                                                            RegisteConfirmPasswordInputField->GetText());
   if (!Alive(alive)) co_return;

@@ -86,6 +86,30 @@ TEST_F(EmailViewTest, DifferentPasswordsShowBothMarkersForTwoSecondsOnlyWhileSho
   EXPECT_FALSE(driver.Shown(Path(marker.c_str()))) << "no markers for a hidden view";
 }
 
+// A pasted address goes out without the line feed or blanks it came with, in both panes.
+TEST_F(EmailViewTest, APastedAddressIsSentWithoutItsLineFeed) {
+  env.Service().Reply("POST", "/UserAuth/Login", Refusal(0));
+  env.Service().Reply("POST", "/UserAuth/RegisterByEmail", {.body = "{}"});
+  Show();
+  auto paste = [&](const char* field, const std::string& text) {
+    driver.Find(Path(field)).GetComponent<Platform::UI::InputField>()->SetText(text);
+  };
+  paste(kLoginEmail, " who@b.cd\n");
+  driver.Type(Path(kLoginPassword), "pass-word1");
+  driver.Click(Path("EmailLoginRegisteContent/LoginView/LoginBtn"));
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("Login result is (False"); }));
+  ASSERT_EQ(Sent("/UserAuth/Login").size(), 1u) << "the address is accepted";
+  EXPECT_NE(Sent("/UserAuth/Login").at(0).body.find(R"("who@b.cd")"), std::string::npos);
+  EXPECT_EQ(driver.TextOf(Path(kLoginEmail)), "who@b.cd");
+  driver.Click(Path("EmailLoginRegisteContent/LoginView/RegisteViewBtn"));
+  driver.Type(Path(kNewPassword), "pass-word1");
+  driver.Type(Path(kConfirmPassword), "pass-word1");
+  paste(kRegisterEmail, "new@b.cd\r\n");
+  driver.Click(Path("EmailLoginRegisteContent/RegisteView/RegisteBtn"));
+  ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserAuth/RegisterByEmail").empty(); }));
+  EXPECT_EQ(Sent("/UserAuth/RegisterByEmail").at(0).body, R"({"email":"new@b.cd","password":"pass-word1"})");
+}
+
 TEST_F(EmailViewTest, AnUnregisteredSignInOffersItsAddressToTheRegisterPaneOnce) {
   env.Service().Reply("POST", "/UserAuth/Login", Refusal(0));
   Show();
