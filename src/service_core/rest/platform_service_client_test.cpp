@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "platform/engine/application.h"
@@ -128,13 +130,21 @@ TEST_F(PlatformServiceClientTest, StatusTable) {
 }
 
 TEST_F(PlatformServiceClientTest, RequestShapes) {
-  server.Reply("*", "/Probe/Echo", {.body = "{}"});
+  // The first reply waits until the completion handler is in place: a task already complete
+  // would run it at once, on this thread.
+  std::promise<void> handler_set;
+  std::shared_future<void> handler_in_place = handler_set.get_future().share();
+  server.Handle("*", "/Probe/Echo", [handler_in_place](const Platform::Testing::RecordedRequest&) {
+    handler_in_place.wait_for(std::chrono::seconds(10));
+    return Platform::Testing::HttpReply{.body = "{}"};
+  });
   server.Reply("*", "/Probe/Ping", {});
   server.Reply("*", "/Probe/Fetch", {.body = "{}"});
 
   std::atomic<bool> completed_on_main{true};
   auto echo = client->Echo(Probe{.Text = "hi", .Count = 2});
   echo.OnCompleted([&] { completed_on_main = Platform::MainThread::IsCurrent(); });
+  handler_set.set_value();
   Finish(echo);
   Finish(client->Echo(std::nullopt));
   Finish(client->Ping());
