@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <barrier>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/files.h"
 #include "platform/engine/stored_settings.h"
@@ -118,22 +120,39 @@ TEST(StoredSettings, AFileThatCannotBeReadIsNeverMovedOrSavedOver) {
   EXPECT_EQ(StoredSettings::GetString("guest"), "guest-7");
 }
 
-// Saves from several threads reach the file in order: the file ends with every thread's last
-// value, never with an older set written after a newer one.
+// Saves from several threads reach the file in order: after each round in which every thread
+// sets its value and saves at once, the file holds every thread's value, never an older set
+// written after a newer one.
 TEST(StoredSettings, SavesFromSeveralThreadsLoseNoValue) {
   TestEngine engine;
   constexpr int kThreads = 4;
-  constexpr int kRounds = 100;
+  constexpr int kRounds = 60;
+  std::barrier round_start(kThreads + 1);
+  std::barrier round_end(kThreads + 1);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([t] {
-      for (int i = 1; i <= kRounds; ++i) {
-        StoredSettings::SetInt("writer" + std::to_string(t), i);
+    threads.emplace_back([&, t] {
+      for (int round = 1; round <= kRounds; ++round) {
+        round_start.arrive_and_wait();
+        StoredSettings::SetInt("writer" + std::to_string(t), round);
         StoredSettings::Save();
+        round_end.arrive_and_wait();
       }
     });
   Testing::LogCapture capture;
+  int stale_rounds = 0;
+  for (int round = 1; round <= kRounds; ++round) {
+    round_start.arrive_and_wait();
+    round_end.arrive_and_wait();
+    const auto file = nlohmann::json::parse(Files::ReadAll(StoredSettings::FilePath()));
+    for (int t = 0; t < kThreads; ++t)
+      if (file["values"]["writer" + std::to_string(t)]["value"] != round) {
+        ++stale_rounds;
+        break;
+      }
+  }
   for (auto& thread : threads) thread.join();
+  EXPECT_EQ(stale_rounds, 0);
   EXPECT_FALSE(capture.Contains("Stored settings could not be saved"));
   StoredSettings::Reload();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(StoredSettings::GetInt("writer" + std::to_string(t)), kRounds) << t;
