@@ -26,7 +26,7 @@ std::string ErrnoText(const std::string& what, const std::string& path) {
   return what + " '" + path + "': " + std::strerror(errno);
 }
 
-// The folder a write of target works in, spelt as the clean-up lists it.
+// The folder a write of target works in.
 fs::path FolderOf(const fs::path& target) {
   return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
@@ -49,14 +49,12 @@ InFlight& Writing() {
 std::string HoldTemporary(const fs::path& target) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   auto& w = Writing();
-  std::ostringstream name;
   for (;;) {
-    name.str({});
+    std::ostringstream name;
     name << "." << target.filename().string() << ".tmp" << ::getpid() << "-" << std::hex << rng();
     std::lock_guard lock(w.mu);
-    if (w.names.insert(name.str()).second) break;
+    if (w.names.insert(name.str()).second) return (FolderOf(target) / name.str()).string();
   }
-  return (FolderOf(target) / name.str()).string();
 }
 
 void ReleaseTemporary(const std::string& temp) {
