@@ -264,6 +264,42 @@ TEST(Files, AWriteRemovesOnlyTheStaleTemporariesOfItsOwnFile) {
   EXPECT_EQ(left, (std::set<std::string>{"orders", names[2], names[3], names[4], names[5]}));
 }
 
+// Writers of one path on several threads never take each other's temporaries: every write
+// goes through, the file ends as the last text of one of them, and no temporary is left. Half
+// of them spell the path through another folder name.
+TEST(Files, ThreadsWritingOnePathLoseNoWrite) {
+  Testing::TempDir dir;
+  std::filesystem::create_directory(dir / "sub");
+  const std::string spellings[] = {dir / "keychain.bin", dir / "sub/../keychain.bin"};
+  constexpr int kThreads = 4;
+  constexpr int kWrites = 400;
+  std::atomic<int> failures{0};
+  std::vector<std::string> first_failure(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kWrites; ++i) {
+        try {
+          Files::WriteAtomic(spellings[t % 2], "writer " + std::to_string(t) + " write " + std::to_string(i));
+        } catch (const IOException& e) {
+          if (failures++ == 0) first_failure[t] = e.what();
+        }
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  std::string failure;
+  for (const auto& text : first_failure) failure += text;
+  EXPECT_EQ(failures.load(), 0) << failure;
+  std::set<std::string> last_writes;
+  for (int t = 0; t < kThreads; ++t)
+    last_writes.insert("writer " + std::to_string(t) + " write " + std::to_string(kWrites - 1));
+  const std::string final_text = Files::ReadAll(spellings[0]);
+  EXPECT_TRUE(last_writes.contains(final_text)) << final_text;
+  std::set<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"keychain.bin", "sub"}));
+}
+
 TEST(Files, AFileThatIsThereButDoesNotReadIsAnErrorNotAnEmptyText) {
   Testing::TempDir dir;
   Files::WriteAtomic(dir / "empty", "");

@@ -26,32 +26,41 @@ std::string ErrnoText(const std::string& what, const std::string& path) {
   return what + " '" + path + "': " + std::strerror(errno);
 }
 
-// Unique per process and call, so a writer that died mid-write (leaving its temporary behind)
-// or a forked copy of this process never collides with a live one.
-std::string TempName(const fs::path& target) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  std::ostringstream name;
-  name << "." << target.filename().string() << ".tmp" << ::getpid() << "-" << std::hex << rng();
-  return (target.parent_path() / name.str()).string();
+// The folder a write of target works in.
+fs::path FolderOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
-// The temporaries this process is writing now, so a cleanup never takes a live one of its own.
+// The temporaries this process's writers hold, by file name: a name is taken here before its
+// file is created and given back once the file is renamed or removed, so a clean-up never takes
+// a live one of its own. By name, so two spellings of one folder cannot hide a held one.
 struct InFlight {
   std::mutex mu;
-  std::set<std::string> paths;
+  std::set<std::string> names;
 };
 InFlight& Writing() {
   static InFlight* writing = new InFlight;
   return *writing;
 }
 
-void MarkWriting(const std::string& temp, bool writing) {
+// A fresh temporary name beside target (".NAME.tmp<pid>-<hex>"), already marked as held.
+// Unique per process and call, so a writer that died mid-write (leaving its temporary behind)
+// or a forked copy of this process never collides with a live one.
+std::string HoldTemporary(const fs::path& target) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  auto& w = Writing();
+  for (;;) {
+    std::ostringstream name;
+    name << "." << target.filename().string() << ".tmp" << ::getpid() << "-" << std::hex << rng();
+    std::lock_guard lock(w.mu);
+    if (w.names.insert(name.str()).second) return (FolderOf(target) / name.str()).string();
+  }
+}
+
+void ReleaseTemporary(const std::string& temp) {
   auto& w = Writing();
   std::lock_guard lock(w.mu);
-  if (writing)
-    w.paths.insert(temp);
-  else
-    w.paths.erase(temp);
+  w.names.erase(fs::path(temp).filename().string());
 }
 
 bool IsHex(std::string_view text) {
@@ -61,31 +70,38 @@ bool IsHex(std::string_view text) {
   return true;
 }
 
-// A temporary of target is ".NAME.tmp<pid>-<hex>"; it is stale when no writer can still hold it.
-bool IsStaleTemporary(const std::string& name, const std::string& prefix, const std::string& path) {
-  if (!name.starts_with(prefix)) return false;
+// A temporary of target is ".NAME.tmp<pid>-<hex>"; one of another process is stale when that
+// process no longer runs. Answers the temporary's process id, or nullopt for any other name.
+std::optional<int32_t> TemporaryOwner(const std::string& name, const std::string& prefix) {
+  if (!name.starts_with(prefix)) return std::nullopt;
   std::string_view rest = std::string_view(name).substr(prefix.size());
   const size_t dash = rest.find('-');
-  if (dash == std::string_view::npos || !IsHex(rest.substr(dash + 1))) return false;
+  if (dash == std::string_view::npos || !IsHex(rest.substr(dash + 1))) return std::nullopt;
   auto pid = Text::ParseInteger<int32_t>(rest.substr(0, dash), Text::Sign::None);
-  if (!pid || *pid <= 0) return false;
-  if (*pid == ::getpid()) {
-    auto& w = Writing();
-    std::lock_guard lock(w.mu);
-    return !w.paths.contains(path);
-  }
-  // EPERM: the process runs under another user; it may still be writing.
-  return ::kill(*pid, 0) != 0 && errno == ESRCH;
+  if (!pid || *pid <= 0) return std::nullopt;
+  return pid;
 }
 
 void RemoveStaleTemporaries(const fs::path& target) {
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const fs::path dir = FolderOf(target);
   const std::string prefix = "." + target.filename().string() + ".tmp";
+  const int32_t self = ::getpid();
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     const std::string path = it->path().string();
-    if (IsStaleTemporary(name, prefix, path)) ::unlink(path.c_str());
+    auto pid = TemporaryOwner(name, prefix);
+    if (!pid) continue;
+    if (*pid == self) {
+      // Left by an earlier process with this id unless a writer here holds it. Checked and
+      // removed under the lock, so no writer can take the name in between.
+      auto& w = Writing();
+      std::lock_guard lock(w.mu);
+      if (!w.names.contains(name)) ::unlink(path.c_str());
+    } else if (::kill(*pid, 0) != 0 && errno == ESRCH) {
+      // EPERM: the process runs under another user; it may still be writing.
+      ::unlink(path.c_str());
+    }
   }
 }
 
@@ -153,12 +169,15 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    temp = TempName(target);
+    temp = HoldTemporary(target);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) break;
+    if (fd >= 0) break;
+    const int error = errno;
+    ReleaseTemporary(temp);
+    errno = error;
+    if (error != EEXIST) break;
   }
   if (fd < 0) throw IOException(ErrnoText("Cannot create", temp));
-  MarkWriting(temp, true);
   bool ok = WriteAllFd(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   std::string failure = ok ? std::string() : ErrnoText("Cannot write", temp);
   if (::close(fd) != 0 && ok) {
@@ -169,14 +188,12 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
     ok = false;
     failure = ErrnoText("Cannot replace", path);
   }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    MarkWriting(temp, false);
-    throw IOException(failure);
-  }
-  MarkWriting(temp, false);
+  if (!ok) ::unlink(temp.c_str());
+  // The name is given back only once no file of it is left.
+  ReleaseTemporary(temp);
+  if (!ok) throw IOException(failure);
   // Make the rename itself durable.
-  std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+  const std::string dir = FolderOf(target).string();
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);

@@ -24,7 +24,9 @@ bool Exists(const std::string& path);
 // failure; the old file is then untouched and no temporary file is left behind. After a
 // successful write the temporaries that killed writers left for path are removed: those of a
 // process that no longer runs, and those of this process's own id that no writer of this
-// process holds (left by an earlier process that had the same id). A live writer's stays.
+// process holds (left by an earlier process that had the same id). A live writer's stays: a
+// writer holds its temporary's name from before the file is created. Safe from any thread,
+// also for one path.
 void WriteAtomic(const std::string& path, std::string_view data, mode_t mode = 0644);
 
 // Keeps a stored file that does not read out of the way of the next write: renames it to

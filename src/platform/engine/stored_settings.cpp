@@ -1,12 +1,13 @@
 #include "platform/engine/stored_settings.h"
 
-#include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/errors.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
@@ -16,37 +17,82 @@ namespace Platform {
 namespace {
 
 using Value = std::variant<int32_t, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
+
+// The values of a stored text; a json exception when the text is damaged.
+Values Parse(const std::string& text) {
+  Values values;
+  auto doc = nlohmann::json::parse(text);
+  for (auto& [key, entry] : doc.at("values").items()) {
+    const std::string& type = entry.at("type").get_ref<const std::string&>();
+    const auto& v = entry.at("value");
+    if (type == "int")
+      values[key] = v.get<int32_t>();
+    else if (type == "float")
+      values[key] = v.get<float>();
+    else if (type == "string")
+      values[key] = v.get<std::string>();
+  }
+  return values;
+}
+
+// A parse failure by its kind and place: the parser's own text quotes the file, which holds
+// the session.
+std::string ParseFailure(const nlohmann::json::exception& e) {
+  std::string text = "json error " + std::to_string(e.id);
+  if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e))
+    text += " at byte " + std::to_string(parse->byte);
+  return text;
+}
 
 struct SettingsState {
   std::mutex mu;
+  // Held by a save from its snapshot to its write, so saves reach the file in order.
+  std::mutex save_mu;
   bool loaded = false;
-  std::map<std::string, Value, std::less<>> values;
+  // The file is there but could not be read, or was damaged and could not be moved aside: what
+  // it holds is unknown, so this process never moves or saves over it (until a Reload).
+  bool unreadable = false;
+  Values values;
 
   void EnsureLoaded() {
     if (loaded) return;
     loaded = true;
+    unreadable = false;
     values.clear();
-    std::string path = StoredSettings::FilePath();
-    if (!Files::Exists(path)) return;
+    const std::string path = StoredSettings::FilePath();
+    std::optional<std::string> text;
     try {
-      auto doc = nlohmann::json::parse(Files::ReadAll(path));
-      for (auto& [key, entry] : doc.at("values").items()) {
-        const std::string& type = entry.at("type").get_ref<const std::string&>();
-        const auto& v = entry.at("value");
-        if (type == "int")
-          values[key] = v.get<int32_t>();
-        else if (type == "float")
-          values[key] = v.get<float>();
-        else if (type == "string")
-          values[key] = v.get<std::string>();
-      }
-    } catch (const std::exception& e) {
-      // Keep the unreadable file for inspection and start empty.
-      values.clear();
-      std::string aside = path + ".corrupt";
-      std::rename(path.c_str(), aside.c_str());
-      Log::Error("Stored settings unreadable, moved to " + aside + ": " + e.what());
+      text = Files::ReadIfPresent(path);
+    } catch (...) {
+      // Not damage: it may read next time, and it holds the guest account.
+      KeepUnreadable("Stored settings could not be read; the file stays as it is and is not saved over: ");
+      return;
     }
+    if (!text) return;
+    std::string failure;
+    try {
+      values = Parse(*text);
+      return;
+    } catch (const nlohmann::json::exception& e) {
+      failure = ParseFailure(e);
+    } catch (...) {
+      KeepUnreadable("Stored settings could not be read; the file stays as it is and is not saved over: ");
+      return;
+    }
+    // Damaged: kept aside for inspection, and this process starts empty.
+    try {
+      const std::string aside = Files::MoveAside(path);
+      Log::Error("Stored settings unreadable (" + failure + "), kept aside as " + aside);
+    } catch (...) {
+      KeepUnreadable("Stored settings unreadable (" + failure + ") and not moved aside, so not saved over: ");
+    }
+  }
+
+  // Called in a catch block: logs the exception being handled.
+  void KeepUnreadable(const std::string& why) {
+    unreadable = true;
+    Log::Error(why + DescribeException(std::current_exception()));
   }
 };
 
@@ -112,16 +158,23 @@ void StoredSettings::DeleteKey(std::string_view key) {
 void StoredSettings::DeleteAll() {
   auto& s = State();
   std::lock_guard lock(s.mu);
-  s.loaded = true;
+  // Read first, so a file that does not read is still kept (aside, or untouched).
+  s.EnsureLoaded();
   s.values.clear();
 }
 
 void StoredSettings::Save() {
   auto& s = State();
+  std::lock_guard saving(s.save_mu);
   std::string text;
+  std::string path;
   {
     std::lock_guard lock(s.mu);
     s.EnsureLoaded();
+    if (s.unreadable) {
+      Log::Error("Stored settings not saved: the file there could not be read and is kept as it is.");
+      return;
+    }
     nlohmann::json values = nlohmann::json::object();
     for (const auto& [key, value] : s.values) {
       nlohmann::json entry;
@@ -136,9 +189,10 @@ void StoredSettings::Save() {
     }
     text = nlohmann::json{{"version", 1}, {"values", std::move(values)}}.dump(
         2, ' ', false, nlohmann::json::error_handler_t::replace);
+    path = FilePath();
   }
   try {
-    Files::WriteAtomic(FilePath(), text, 0600);
+    Files::WriteAtomic(path, text, 0600);
   } catch (const std::exception& e) {
     Log::Error(std::string("Stored settings could not be saved: ") + e.what());
   }

@@ -2,6 +2,11 @@
 // memory and written to "stored_settings.json" under the persistent data path by Save (and at
 // quit). The file is replaced atomically and is readable by the owner only (0600). A value
 // read with the wrong type answers the default. Safe from any thread.
+//
+// A file that is there and does not read is never lost: a damaged one (not settings JSON) is
+// moved aside (Files::MoveAside) and the values start empty; one that cannot be read at all
+// (an I/O error), or whose damage cannot be moved aside, stays as it is, the values live in
+// memory only and Save leaves that file alone, logging, until a Reload.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +27,8 @@ class StoredSettings {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 
-  // Writes every value to the file; logs and keeps the old file when that fails.
+  // Writes every value to the file; logs and keeps the old file when that fails. Saves from
+  // several threads reach the file in the order of their values.
   static void Save();
   static std::string FilePath();
   // Forgets the values in memory; the next access reads the file at the current persistent

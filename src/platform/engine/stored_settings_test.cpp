@@ -3,9 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <barrier>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/files.h"
 #include "platform/engine/stored_settings.h"
@@ -16,6 +23,7 @@ namespace Platform {
 namespace {
 
 using Testing::TestEngine;
+using ::testing::PrintToString;
 
 TEST(StoredSettings, TypedValuesRoundTripThroughTheFile) {
   TestEngine engine;
@@ -43,13 +51,111 @@ TEST(StoredSettings, TypedValuesRoundTripThroughTheFile) {
   EXPECT_FALSE(StoredSettings::HasKey("appVersion"));
 }
 
-TEST(StoredSettings, AnUnreadableFileIsSetAsideNotLost) {
+// A damaged file is kept aside, never over an earlier kept one, and the log names the damage
+// by its kind and place, not by the text (which holds the session).
+TEST(StoredSettings, ADamagedFileIsMovedAsideAndTheValuesStartAnew) {
+  const std::string cases[] = {
+      "{\"values\": {\"session\": {\"type\": \"string\", \"value\": \"secret-token\"",  // cut short
+      "[\"secret-token\"]",                                                                // not an object
+      "{\"values\": {\"guest\": {\"type\": \"int\", \"value\": \"secret-token\"}}}",     // wrong type
+      "",
+  };
   TestEngine engine;
-  { std::ofstream(StoredSettings::FilePath()) << "{not json"; }
+  const std::string path = StoredSettings::FilePath();
+  std::vector<std::string> kept;
+  for (const auto& text : cases) {
+    SCOPED_TRACE(text);
+    { std::ofstream(path) << text; }
+    StoredSettings::Reload();
+    Testing::LogCapture capture;
+    EXPECT_FALSE(StoredSettings::HasKey("guest"));
+    kept.push_back(path + ".unreadable" + (kept.empty() ? "" : "." + std::to_string(kept.size() + 1)));
+    EXPECT_TRUE(capture.Contains("Stored settings unreadable (json error ")) << PrintToString(capture.Messages());
+    EXPECT_TRUE(capture.Contains("kept aside as " + kept.back()));
+    EXPECT_FALSE(capture.Contains("secret-token"));
+    EXPECT_EQ(Files::ReadIfPresent(kept.back()), text);
+    // The file's place is free again: the values start anew and save.
+    StoredSettings::SetString("guest", "new");
+    StoredSettings::Save();
+    StoredSettings::Reload();
+    EXPECT_EQ(StoredSettings::GetString("guest"), "new");
+  }
+  EXPECT_FALSE(Files::Exists(path + ".corrupt"));
+}
+
+// A file that is there but cannot be read (an I/O error, not damage) holds the guest account
+// for a later run: nothing moves or saves over it, and this run keeps its values in memory.
+TEST(StoredSettings, AFileThatCannotBeReadIsNeverMovedOrSavedOver) {
+  TestEngine engine;
+  const std::string path = StoredSettings::FilePath();
+  StoredSettings::SetString("guest", "guest-7");
+  StoredSettings::Save();
+  const std::string saved = path + ".saved";
+  std::filesystem::rename(path, saved);
+  // Reads of a process's own memory at offset 0 fail with EIO, also for root.
+  std::filesystem::create_symlink("/proc/self/mem", path);
+  StoredSettings::Reload();
+
   Testing::LogCapture capture;
-  EXPECT_FALSE(StoredSettings::HasKey("x"));
-  EXPECT_TRUE(capture.Contains("Stored settings unreadable"));
-  EXPECT_EQ(Files::ReadAll(StoredSettings::FilePath() + ".corrupt"), "{not json");
+  EXPECT_FALSE(StoredSettings::HasKey("guest"));
+  EXPECT_TRUE(capture.Contains("Stored settings could not be read; the file stays as it is and is not saved over"));
+  StoredSettings::SetString("guest", "guest-8");
+  StoredSettings::Save();
+  StoredSettings::DeleteAll();
+  StoredSettings::SetInt("round", 2);
+  StoredSettings::Save();
+  EXPECT_EQ(capture.Count(LogType::Error, "Stored settings not saved"), 2u);
+  EXPECT_EQ(StoredSettings::GetInt("round"), 2) << "the values live on in memory";
+  EXPECT_TRUE(std::filesystem::is_symlink(path)) << "saved over";
+  EXPECT_EQ(std::filesystem::read_symlink(path), "/proc/self/mem");
+  std::set<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    if (e.path().filename().string().starts_with("stored_settings")) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"stored_settings.json", "stored_settings.json.saved"})) << "moved aside";
+
+  // A later run that reads it finds the guest account.
+  std::filesystem::remove(path);
+  std::filesystem::rename(saved, path);
+  StoredSettings::Reload();
+  EXPECT_EQ(StoredSettings::GetString("guest"), "guest-7");
+}
+
+// Saves from several threads reach the file in order: after each round in which every thread
+// sets its value and saves at once, the file holds every thread's value, never an older set
+// written after a newer one.
+TEST(StoredSettings, SavesFromSeveralThreadsLoseNoValue) {
+  TestEngine engine;
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 60;
+  std::barrier round_start(kThreads + 1);
+  std::barrier round_end(kThreads + 1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 1; round <= kRounds; ++round) {
+        round_start.arrive_and_wait();
+        StoredSettings::SetInt("writer" + std::to_string(t), round);
+        StoredSettings::Save();
+        round_end.arrive_and_wait();
+      }
+    });
+  Testing::LogCapture capture;
+  int stale_rounds = 0;
+  for (int round = 1; round <= kRounds; ++round) {
+    round_start.arrive_and_wait();
+    round_end.arrive_and_wait();
+    const auto file = nlohmann::json::parse(Files::ReadAll(StoredSettings::FilePath()));
+    for (int t = 0; t < kThreads; ++t)
+      if (file["values"]["writer" + std::to_string(t)]["value"] != round) {
+        ++stale_rounds;
+        break;
+      }
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(stale_rounds, 0);
+  EXPECT_FALSE(capture.Contains("Stored settings could not be saved"));
+  StoredSettings::Reload();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(StoredSettings::GetInt("writer" + std::to_string(t)), kRounds) << t;
 }
 
 // A process killed while saving leaves a settings file that still reads, holding a complete
