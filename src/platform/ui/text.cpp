@@ -11,15 +11,18 @@ namespace Platform::UI {
 namespace {
 
 constexpr std::array<std::string_view, 6> kRichTags = {"b", "i", "size", "color", "material", "quad"};
+constexpr size_t kLongestTagName = std::ranges::max(kRichTags, {}, &std::string_view::size).size();
 
-// Length of the rich-text tag at the start of text, or 0 when it starts with none.
-size_t TagLength(std::string_view text) {
-  if (text.size() < 3 || text[0] != '<') return 0;
-  size_t close = text.find('>');
-  if (close == std::string_view::npos) return 0;
+// Length of the rich-text tag at the start of text, or 0 when it starts with none. close is the
+// first '>' of text (npos when there is none): the caller finds it once for many '<', so a text
+// of many '<' and a far '>' is not scanned again from each. A tag's value runs to that '>'.
+size_t TagLength(std::string_view text, size_t close) {
+  if (text.size() < 3 || text[0] != '<' || close == std::string_view::npos) return 0;
   std::string_view inner = text.substr(1, close - 1);
   if (!inner.empty() && inner[0] == '/') inner.remove_prefix(1);
-  std::string_view name = inner.substr(0, inner.find_first_of("= "));
+  // A name is looked for no further than the longest tag's: a longer one is none of them.
+  const std::string_view head = inner.substr(0, kLongestTagName + 1);
+  const std::string_view name = head.substr(0, head.find_first_of("= "));
   for (auto tag : kRichTags)
     if (name == tag) return close + 1;
   return 0;
@@ -72,10 +75,16 @@ float LineWidth(const std::vector<Glyph>& line) {
 
 std::string Text::StripRichText(std::string_view text) {
   std::string out;
+  // The first '>' at or after i, searched for again only once i has passed it.
+  size_t close = text.find('>');
   for (size_t i = 0; i < text.size();) {
-    if (size_t n = TagLength(text.substr(i))) {
-      i += n;
-      continue;
+    if (text[i] == '<') {
+      if (close != std::string_view::npos && close < i) close = text.find('>', i);
+      const size_t n = TagLength(text.substr(i), close == std::string_view::npos ? close : close - i);
+      if (n) {
+        i += n;
+        continue;
+      }
     }
     out.push_back(text[i++]);
   }

@@ -312,6 +312,7 @@ void AccountInformationView::ClickChangePasswordBtn() {
 void AccountInformationView::OpenVerify(bool change) {
   HideView({});
   auto& verify = *commonPhoneVerifyView;
+  const uint64_t opening = verify.BeginOpening(this, nullptr);
   const auto& state = *Manager().State();
   if (change) {
     verify.SetTitleGa(verify.ChangePhoneImageGa)
@@ -328,15 +329,15 @@ void AccountInformationView::OpenVerify(bool change) {
                "手机号绑定后，可以用手机号登录账号，您现在的账号是：<color=#ffc952>{0}</color>"),
           {state.User.Email.value_or("")}));
   }
-  verify.SubscribeResult([this, change](bool result, const std::string& phone, const std::string& password,
-                                        const std::string& code) {
-    if (result) Verified(change, phone, password, code);
+  verify.SubscribeResult([this, change, opening](bool result, const std::string& phone, const std::string& password,
+                                                 const std::string& code) {
+    if (result) Verified(opening, change, phone, password, code);
   });
   verify.ShowView({});
 }
 
-Platform::FireAndForget AccountInformationView::Verified(bool change, std::string phone, std::string password,
-                                                         std::string code) {
+Platform::FireAndForget AccountInformationView::Verified(uint64_t opening, bool change, std::string phone,
+                                                         std::string password, std::string code) {
   std::weak_ptr<Platform::Component> alive = weak_from_this();
   std::pair<bool, std::string> answer;
   if (change) answer = co_await AccountSdkController::PhoneChangeAccount(phone, password, code);
@@ -345,7 +346,8 @@ Platform::FireAndForget AccountInformationView::Verified(bool change, std::strin
   LogInfo(std::string(change ? "ChangePhone" : "BindPhone") + " result " + Describe(answer));
   if (!answer.first) co_return;
   EventSystem::Broadcast(NewUIEventEnum::AddUseAccount, phone);
-  commonPhoneVerifyView->HideView({});
+  // Another opener may have taken the view over meanwhile: it is no longer this opening's.
+  if (commonPhoneVerifyView->IsOpen(opening)) commonPhoneVerifyView->HideView({});
 }
 
 void AccountInformationView::ClickChangePhoneBtn() { OpenVerify(true); }

@@ -18,6 +18,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -91,7 +92,8 @@ class AccountInformationView : public Utils::UI::BaseUIView {
  private:
   // The verification view as the opener of a change or a binding sets it up.
   void OpenVerify(bool change);
-  Platform::FireAndForget Verified(bool change, std::string phone, std::string password, std::string code);
+  Platform::FireAndForget Verified(uint64_t opening, bool change, std::string phone, std::string password,
+                                   std::string code);
   void RefreshButtons();
   Platform::Routine PlaceButtons();
   void Row(Platform::UI::InputField& field, bool shown);

@@ -230,6 +230,14 @@ void AccountSdkUIFacade::ShowPasswordLoginUI() {
 void AccountSdkUIFacade::ShowCommonPhoneVerifyView(Utils::UiAction callback) {
   auto& verify = *_commonPhoneVerifyView;
   auto& manager = Manager();
+  std::weak_ptr<Platform::Component> self = weak_from_this();
+  // However the mode ends (bound, closed, Back, another opener taking the view over), the
+  // mask and the button come back and each waiting callback runs once.
+  const uint64_t opening = verify.BeginOpening(this, [this, self] {
+    if (!Alive(self)) return;
+    EndBindPhone();
+    RunBindPhoneWaiting();
+  });
   verify.SetTitleGa(verify.BindPhoneImageGa).SetTitleText(Term("cloudsave/bind_phone", "绑定手机号"));
   const std::string email = manager.State()->User.Email.value_or("");
   if (email.empty()) {
@@ -246,12 +254,8 @@ void AccountSdkUIFacade::ShowCommonPhoneVerifyView(Utils::UiAction callback) {
       callback();
     };
   }
-  std::weak_ptr<Platform::Component> self = weak_from_this();
-  verify.SetDirectClose([this, self] {
-    if (!Alive(self)) return;
-    EndBindPhone();
-    RunBindPhoneWaiting();
-  });
+  // The close hides the view, which ends the mode.
+  verify.SetDirectClose(nullptr);
   verify.PasswordInputField->Object()->SetActive(true);
   if (manager.State()->Session.LoginBy != UniversalSdkType::Email) {
     verify.PasswordInputField->SetText("");
@@ -259,23 +263,28 @@ void AccountSdkUIFacade::ShowCommonPhoneVerifyView(Utils::UiAction callback) {
   }
   verify.MaskGo->SetActive(true);
   AccountInformationBtn->SetInteractable(false);
-  verify.SubscribeResult([this, self](bool result, const std::string& phone, const std::string& password,
-                                      const std::string& code) {
-    if (result && Alive(self)) BindPhone(phone, password, code);
+  verify.SubscribeResult([this, self, opening](bool result, const std::string& phone, const std::string& password,
+                                               const std::string& code) {
+    if (result && Alive(self)) BindPhone(opening, phone, password, code);
   });
   verify.ShowView({});
 }
 
-Platform::FireAndForget AccountSdkUIFacade::BindPhone(std::string phone, std::string password, std::string code) {
+Platform::FireAndForget AccountSdkUIFacade::BindPhone(uint64_t opening, std::string phone, std::string password,
+                                                      std::string code) {
   std::weak_ptr<Platform::Component> self = weak_from_this();
   auto answer = co_await AccountSdkController::AccountBindPhone(phone, password, code);
   if (!Alive(self)) co_return;
   Platform::Log::Info("BindPhone result " + Describe(answer));
   if (!answer.first) co_return;
-  RunBindPhoneWaiting();
-  EndBindPhone();
+  // Ended meanwhile (closed, or taken over by another opener, also by a callback): its callers
+  // heard then, and the view is no longer this mode's to hide.
+  if (_commonPhoneVerifyView->IsOpen(opening)) {
+    RunBindPhoneWaiting();
+    EndBindPhone();
+  }
   EventSystem::Broadcast(E::AddUseAccount, phone);
-  _commonPhoneVerifyView->HideView({});
+  if (_commonPhoneVerifyView->IsOpen(opening)) _commonPhoneVerifyView->HideView({});
 }
 
 void AccountSdkUIFacade::EndBindPhone() {

@@ -15,6 +15,7 @@
 // part, making it fails and the error reaches the caller. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,8 +84,9 @@ class AccountSdkUIFacade : public Utils::UI::BaseUIView {
   // without password sign-in); a banned user gets a toast.
   void ShowPasswordLoginUI();
   // The phone-verification view in bind-phone mode; callback (may be empty) runs once, when the
-  // player closes it directly or once the phone is bound. Asked again while it is open, it
-  // stays one binding, and every waiting callback runs once at its end.
+  // mode ends: the phone is bound, or the view is closed, hidden or taken over by another of its
+  // openers. Asked again while it is open, it stays one binding, and every waiting callback
+  // runs once at its end.
   void ShowCommonPhoneVerifyView(Utils::UiAction callback);
   void ClickInfoBtn();
   void ClickDataBtn();
@@ -120,7 +122,7 @@ class AccountSdkUIFacade : public Utils::UI::BaseUIView {
   void OnDestroy() override;
 
  private:
-  Platform::FireAndForget BindPhone(std::string phone, std::string password, std::string code);
+  Platform::FireAndForget BindPhone(uint64_t opening, std::string phone, std::string password, std::string code);
   // The end of the bind-phone mode: the account-information button and the mask back.
   void EndBindPhone();
   // The callbacks waiting on the bind-phone mode, each once.

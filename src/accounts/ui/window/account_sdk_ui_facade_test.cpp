@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <utility>
+
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
@@ -245,6 +251,126 @@ TEST_F(WindowTest, BindPhoneModeOpenedTwiceBindsOnceAndTellsEachCallerOnce) {
   EXPECT_EQ(Sent("/UserProfile/UpdatePasswordAuthInfo").size(), 1u) << "one binding";
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 2);
+  EXPECT_FALSE(driver.Shown(At(view, "Mask")));
+  EXPECT_TRUE(driver.Interactable(At("AccountInformationBtn")));
+}
+
+// The bind mode ends without a binding when another opener takes the view over (the sign-in
+// prompt's bind form, the player changing the phone) or Back hides it: its caller hears at
+// once, the mask and the button come back, the new opener has its exit button, and nothing of
+// the mode runs again later.
+TEST(WindowBindPhoneMode, TakenOverOrLeftItTellsItsCallerOnceAndGivesTheButtonBack) {
+  const std::string view = "CommonPhoneVerifyView";
+  struct Case {
+    const char* name;
+    std::function<void(AccountSdkUIFacade&, int& prompt)> leave;
+    bool stays_shown;
+    int prompt_after_exit;
+  };
+  const Case cases[] = {
+      {"the sign-in prompt's bind form",
+       [](AccountSdkUIFacade&, int& prompt) { Utils::CloudSaveUiUtil::OnOpenBindPhoneViewAction([&] { ++prompt; }); },
+       true, 1},
+      {"changing the phone", [](AccountSdkUIFacade& window, int&) { window._accountInformationView->ClickChangePhoneBtn(); },
+       true, 0},
+      {"Back", [](AccountSdkUIFacade&, int&) { Utils::UI::ViewManager::RunNavigationEvent(Utils::UI::NavigationEvent::Back); },
+       false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::Held<WindowTest> f;
+    f.SignIn(42, "a@b.cd", "", UniversalSdkType::Email);
+    auto& window = f.Open();
+    int called = 0, prompt = 0, later = 0;
+    window.ShowCommonPhoneVerifyView([&] { ++called; });
+    c.leave(window, prompt);
+    EXPECT_EQ(called, 1) << "the earlier opener hears at once";
+    EXPECT_EQ(prompt, 0);
+    EXPECT_FALSE(f.driver.Shown(WindowTest::At(view, "Mask")));
+    EXPECT_TRUE(f.driver.Interactable(WindowTest::At("AccountInformationBtn")));
+    EXPECT_EQ(f.driver.Shown(WindowTest::At(view)), c.stays_shown);
+    if (c.stays_shown) {
+      EXPECT_TRUE(f.driver.Shown(WindowTest::At(view, "Title/ExitBtn")));
+      EXPECT_FALSE(f.driver.Shown(WindowTest::At(view, "Title/CloseBtn")));
+      f.driver.Click(WindowTest::At(view, "Title/ExitBtn"));
+      EXPECT_EQ(prompt, c.prompt_after_exit) << "the new opener's own end";
+    }
+
+    window.ShowCommonPhoneVerifyView([&] { ++later; });
+    f.driver.Click(WindowTest::At(view, "Title/CloseBtn"));
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(called, 1) << "a stale callback never runs later";
+  }
+}
+
+// The other way round: the bind mode taking over the sign-in prompt's bind form answers the
+// prompt at once, and then binds as its own.
+TEST_F(WindowTest, TheBindModeTakingOverTheSignInPromptsFormAnswersThePromptAtOnce) {
+  SignIn(42, "a@b.cd", "", UniversalSdkType::Email);
+  auto& window = Open();
+  const std::string view = "CommonPhoneVerifyView";
+  int prompt = 0, called = 0;
+  Utils::CloudSaveUiUtil::OnOpenBindPhoneViewAction([&] { ++prompt; });
+  ASSERT_TRUE(driver.Shown(At(view)));
+  window.ShowCommonPhoneVerifyView([&] { ++called; });
+  EXPECT_EQ(prompt, 1);
+  EXPECT_TRUE(driver.Shown(At(view, "Title/CloseBtn")));
+  EXPECT_TRUE(driver.Shown(At(view, "Mask")));
+
+  env.Service().Reply("POST", "/UserProfile/UpdatePasswordAuthInfo",
+                      {.body = Reply(42, R"(,"email":"a@b.cd","phone":"+86 13900139000")")});
+  Settle();
+  driver.Type(At(view, "Content/PhoneNumberInputField"), "13900139000");
+  driver.Type(At(view, "Content/SmsContent/SmsInputField"), "123456");
+  driver.Type(At(view, "Content/PasswordInputField"), "pass-word1");
+  driver.Click(At(view, "Content/VerifySmsCodeBtn"));
+  ASSERT_TRUE(engine.RunUntil([&] { return !driver.Shown(At(view)); }));
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(prompt, 1);
+  EXPECT_FALSE(driver.Shown(At(view, "Mask")));
+  EXPECT_TRUE(driver.Interactable(At("AccountInformationBtn")));
+}
+
+// A binding answered after another opener took the view over: the callers heard at the
+// takeover, and the late answer leaves the new opener's form open.
+TEST_F(WindowTest, ALateBindingAnswerLeavesTheOpenerThatTookTheViewOver) {
+  SignIn(42, "a@b.cd", "", UniversalSdkType::Email);
+  auto& window = Open();
+  const std::string view = "CommonPhoneVerifyView";
+  // The service answers the binding once the test lets it (at the latest when the test ends).
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> opened = gate->get_future().share();
+  auto release = [gate, done = std::make_shared<bool>(false)] {
+    if (!std::exchange(*done, true)) gate->set_value();
+  };
+  struct AtEnd {
+    std::function<void()> run;
+    ~AtEnd() { run(); }
+  } at_end{release};
+  const std::string bound = Reply(42, R"(,"email":"a@b.cd","phone":"+86 13900139000")");
+  env.Service().Handle("POST", "/UserProfile/UpdatePasswordAuthInfo",
+                       [opened, bound](const Platform::Testing::RecordedRequest&) {
+                         opened.wait_for(std::chrono::seconds(30));
+                         return Platform::Testing::HttpReply{.body = bound};
+                       });
+  int called = 0, prompt = 0;
+  window.ShowCommonPhoneVerifyView([&] { ++called; });
+  Settle();
+  driver.Type(At(view, "Content/PhoneNumberInputField"), "13900139000");
+  driver.Type(At(view, "Content/SmsContent/SmsInputField"), "123456");
+  driver.Type(At(view, "Content/PasswordInputField"), "pass-word1");
+  driver.Click(At(view, "Content/VerifySmsCodeBtn"));
+  ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserProfile/UpdatePasswordAuthInfo").empty(); }));
+
+  Utils::CloudSaveUiUtil::OnOpenBindPhoneViewAction([&] { ++prompt; });
+  EXPECT_EQ(called, 1);
+  release();
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("BindPhone result"); }));
+  Settle();
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(prompt, 0) << "the prompt's form is still open";
+  EXPECT_TRUE(driver.Shown(At(view)));
+  EXPECT_TRUE(driver.Shown(At(view, "Title/ExitBtn")));
   EXPECT_FALSE(driver.Shown(At(view, "Mask")));
   EXPECT_TRUE(driver.Interactable(At("AccountInformationBtn")));
 }

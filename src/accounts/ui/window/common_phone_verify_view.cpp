@@ -1,5 +1,7 @@
 #include "accounts/ui/window/common_phone_verify_view.h"
 
+#include <utility>
+
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/text/regex_util.h"
 #include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
@@ -82,6 +84,8 @@ void CommonPhoneVerifyView::ShowView(const Utils::UI::ViewArgs& objects) {
 }
 
 void CommonPhoneVerifyView::HideView(const Utils::UI::ViewArgs& objects) {
+  // Taken first: an end that opens the view again starts a new opening.
+  auto ending = std::exchange(opening_, std::nullopt);
   BaseUIView::HideView(objects);
   VerifyPhoneResult.Clear();
   // Each opening chooses its own way out: a close button left over would run an earlier
@@ -95,6 +99,14 @@ void CommonPhoneVerifyView::HideView(const Utils::UI::ViewArgs& objects) {
   // Taken out first: a handler that opens the view again adds for the next hide.
   auto afterHide = AfterHideView.Snapshot();
   AfterHideView.Clear();
+  if (ending && ending->ended) {
+    try {
+      ending->ended();
+    } catch (...) {
+      Core::Libs::LogHelper::Instance().LogError("CommonPhoneVerifyView opening end Err " +
+                                                 Platform::DescribeException(std::current_exception()));
+    }
+  }
   if (afterHide) {
     try {
       afterHide();
@@ -104,6 +116,14 @@ void CommonPhoneVerifyView::HideView(const Utils::UI::ViewArgs& objects) {
     }
   }
   phoneCodeSelector->CloseSecondLevelView();
+}
+
+uint64_t CommonPhoneVerifyView::BeginOpening(const void* opener, Utils::UiAction ended) {
+  // Again while the earlier opener's end or after-hide handlers open the view for another.
+  while (opening_ && opening_->opener != opener) HideView({});
+  if (!opening_) opening_ = Opening{opener, ++openings_, nullptr};
+  opening_->ended = std::move(ended);
+  return opening_->number;
 }
 
 CommonPhoneVerifyView& CommonPhoneVerifyView::SetTitleText(const std::string& text) {

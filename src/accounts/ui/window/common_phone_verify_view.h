@@ -4,14 +4,17 @@
 // opener runs the account core's flow and hides the view on success. The opener chooses the
 // title picture, the title, the guide line, the password field and how the view closes.
 //
+//   const auto opening = view->BeginOpening(this, [] { ... the opener's end ... });
 //   view->SetTitleGa(view->BindPhoneImageGa).SetTitleText(title).SetGuideText(guide);
 //   view->SubscribeResult([](bool, const std::string& phone, const std::string& password,
 //                            const std::string& code) { ... });
 //   view->ShowView({});
 //
 // Every hide drops the VerifyPhoneResult subscribers, empties the fields, returns to the exit
-// button (dropping a direct-close action, which so runs at most once) and runs the
-// AfterHideView handlers added since the last hide, once. Its parts, below its object:
+// button (dropping a direct-close action, which so runs at most once), ends the opening and
+// runs the AfterHideView handlers added since the last hide, once. An opener that finds the
+// view open by another takes it over: the earlier opening is hidden first, as a close, so its
+// opener hears at once and never later. Its parts, below its object:
 // "Title" ("Text", "ExitBtn", "CloseBtn", "ChangePhoneImage", "BindPhoneImage",
 // "SercurityVerifyImage"), "Mask", "Content" ("GuideText", "IntervalTextContent/IntervalText",
 // "SmsContent/SendSmsBtn" with "DisableImage", "SmsContent/SmsInputField", "VerifySmsCodeBtn",
@@ -19,8 +22,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
@@ -77,6 +82,13 @@ class CommonPhoneVerifyView : public Utils::UI::BaseUIView {
   // The opener's VerifyPhoneResult handler, in place of an earlier opener's: a view opened
   // again before it hid still runs one flow per confirmation.
   CommonPhoneVerifyView& SubscribeResult(decltype(VerifyPhoneResult)::Handler handler);
+  // Starts opener's opening, before the opener sets the view up; ended (may be empty) runs once,
+  // when the opening ends at the view's next hide. While another opener's opening is open,
+  // the view is hidden first, which ends that one. The same opener asking again goes on with
+  // its opening, with ended in place of its earlier end. Answers the opening's number.
+  uint64_t BeginOpening(const void* opener, Utils::UiAction ended);
+  // Whether the opening of that number is still open: an opener's late answer acts only then.
+  bool IsOpen(uint64_t opening) const { return opening_ && opening_->number == opening; }
   // Shows the title picture ga (one of ImageGas) and hides the others.
   CommonPhoneVerifyView& SetTitleGa(const std::shared_ptr<Platform::SceneObject>& ga);
 
@@ -98,7 +110,14 @@ class CommonPhoneVerifyView : public Utils::UI::BaseUIView {
  private:
   Platform::FireAndForget SendCode();
 
+  struct Opening {
+    const void* opener;
+    uint64_t number;
+    Utils::UiAction ended;
+  };
   bool subscribed_ = false;
+  std::optional<Opening> opening_;
+  uint64_t openings_ = 0;
 };
 
 }  // namespace Korvane::Services::Accounts::Sdk::UI
