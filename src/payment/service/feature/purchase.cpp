@@ -175,6 +175,10 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
       // The parser's own message quotes the text, which may carry a purchase token: its kind
       // and place only.
       not_object = "JSON parse error " + std::to_string(e.id) + " at byte " + std::to_string(e.byte);
+    } catch (const nlohmann::json::exception& e) {
+      not_object = "JSON error " + std::to_string(e.id);
+    } catch (...) {
+      not_object = "unreadable";
     }
     if (!not_object.empty()) {
       Platform::Log::Error("PrePay extra is not a JSON object: " + not_object);
