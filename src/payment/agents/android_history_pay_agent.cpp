@@ -21,7 +21,10 @@ Platform::Task<std::vector<ParamPay>> AndroidHistoryPayAgent::callGetHistoryOrde
 
 void AndroidHistoryPayAgent::recvHistoryOrders(const std::string& text) {
   std::vector<ParamPay> list;
+  std::exception_ptr failure;
   try {
+    // A channel whose own query failed may answer with no text at all: that is no "no orders".
+    if (text.empty()) throw Platform::JsonSerializationException("The history answer is empty.");
     const Platform::Json::Document orders = Platform::Json::ParseDocument(text);
     if (!orders.is_array()) throw Platform::JsonSerializationException("The history answer is no list.");
     for (const auto& order : orders) {
@@ -35,13 +38,17 @@ void AndroidHistoryPayAgent::recvHistoryOrders(const std::string& text) {
     resultOrderList = list;
   } catch (const std::exception& e) {
     // The answer itself may carry purchase tokens: only the reason is logged. A waiting request
-    // still answers, with no orders, rather than wait for a time limit.
+    // still answers at once, as a failure, so that no caller keeps it as the channel's orders.
     Platform::Log::Error(ClassName() + " dropped a history answer that is not a list of orders: " + e.what());
+    failure = std::current_exception();
   }
   if (recvHistoryOrderTask && !recvHistoryOrderTask->started) {
     recvHistoryOrderTask->started = true;
     Platform::ThreadPool::Shared().Post(
-        [source = recvHistoryOrderTask->source, list = std::move(list)]() mutable { source.TrySetResult(std::move(list)); });
+        [source = recvHistoryOrderTask->source, list = std::move(list), failure]() mutable {
+          if (failure) source.TrySetException(failure);
+          else source.TrySetResult(std::move(list));
+        });
   }
 }
 

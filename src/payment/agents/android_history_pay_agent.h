@@ -10,9 +10,10 @@
 // the callback has returned (an awaiter on the main thread resumes there). A new request
 // replaces the pending task, and a replaced task is never answered: callers bound their waits.
 // Each order's members are read as text whatever their JSON type; an element that is no object
-// holds no order. An answer that is not a JSON array is logged and dropped (resultOrderList
-// stays), and a pending task that has not started answers with no orders. Main thread only, but
-// for the completion.
+// holds no order. An answer that is not a JSON array (an empty text too) is logged and dropped
+// (resultOrderList stays), and a pending task that has not started fails with the reason
+// (JsonSerializationException or the parse error): no orders were listed. Main thread only,
+// but for the completion.
 #pragma once
 
 #include <memory>

@@ -84,7 +84,7 @@ TEST(HistoryPayAgents, AMistypedMemberIsReadAsItsTextAndHidesNoOrder) {
   }
 }
 
-TEST_F(HistoryTest, AnAnswerThatIsNoListStillAnswersAndAReplacedRequestIsNeverAnswered) {
+TEST_F(HistoryTest, AnAnswerThatIsNoListFailsAtOnceAndAReplacedRequestIsNeverAnswered) {
   auto agent = Start();
   env.Channel().Update([](auto& script) { script.answer_history = false; });
   auto replaced = agent->callGetHistoryOrders("");
@@ -96,15 +96,19 @@ TEST_F(HistoryTest, AnAnswerThatIsNoListStillAnswersAndAReplacedRequestIsNeverAn
   ASSERT_EQ(listed.Result().size(), 1u);
   EXPECT_EQ(listed.Result()[0].channelOrderId, "CH-9");
 
-  for (const char* text : {R"({"orderId":"x"})", "not json", ""}) {
+  // What a channel sends when its own query failed lists no orders: the request fails, so no
+  // caller keeps it as "none".
+  for (const char* text : {R"({"orderId":"x","purchaseToken":"T-9"})", "not json", "", "[{\"orderId\":\"CH-"}) {
     SCOPED_TRACE(text);
     auto request = agent->callGetHistoryOrders("");
     env.SendFromTwin("recvHistoryOrders", text);
     ASSERT_TRUE(env.engine().RunUntil([&] { return request.IsCompleted(); })) << "no wait for a time limit";
-    EXPECT_TRUE(request.Result().empty());
+    EXPECT_TRUE(request.IsFaulted());
+    EXPECT_THROW(request.Result(), Platform::JsonException);
     EXPECT_EQ(agent->resultOrderList.size(), 1u) << "the dropped answer replaces nothing";
   }
-  EXPECT_EQ(env.env.log.Count(Platform::LogType::Error, "dropped a history answer"), 3u);
+  EXPECT_EQ(env.env.log.Count(Platform::LogType::Error, "dropped a history answer"), 4u);
+  EXPECT_FALSE(env.env.log.Contains("T-9"));
   env.engine().RunFrames(3);
   EXPECT_FALSE(replaced.IsCompleted());
 

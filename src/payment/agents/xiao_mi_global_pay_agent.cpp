@@ -162,15 +162,17 @@ Platform::Task<std::vector<ParamPay>> XiaoMiGlobalPayAgent::callGetHistoryOrders
 
 void XiaoMiGlobalPayAgent::recvHistoryOrders(const std::string& text) {
   Platform::Log::Info("XiaoMiGlobalPayAgent recvHistoryOrders");
-  if (text.empty()) return;
   Document records;
   try {
+    // The twin sends no text when the store's own query failed.
+    if (text.empty()) throw Platform::JsonSerializationException("The history answer is empty.");
     records = Platform::Json::ParseDocument(text);
     if (!records.is_array()) throw Platform::JsonSerializationException("The history answer is no list.");
   } catch (const std::exception& e) {
-    // The answer is dropped, but a waiting request still learns what is known so far.
+    // The answer may carry purchase tokens: only the reason is logged. A waiting request fails
+    // at once: what is cached so far is not known to be all the store holds.
     Platform::Log::Error(std::string("XiaoMiGlobalPayAgent recvHistoryOrders error:") + e.what());
-    AnswerHistory();
+    FailHistory(std::current_exception());
     return;
   }
   bool finished = false;
@@ -201,6 +203,13 @@ void XiaoMiGlobalPayAgent::AnswerHistory() {
   auto source = std::move(*callGetHistoryOrdersTask);
   callGetHistoryOrdersTask.reset();
   source.TrySetResult(recvOrderListCache);
+}
+
+void XiaoMiGlobalPayAgent::FailHistory(std::exception_ptr error) {
+  if (!callGetHistoryOrdersTask) return;
+  auto source = std::move(*callGetHistoryOrdersTask);
+  callGetHistoryOrdersTask.reset();
+  source.TrySetException(std::move(error));
 }
 
 }  // namespace Halvern::Agent

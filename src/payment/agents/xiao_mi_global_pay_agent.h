@@ -13,13 +13,15 @@
 // - History: recvHistoryOrders arrays accumulate for the life of the agent, one order per
 //   channel order id, members read as text; a record with isFinish completes a pending request
 //   with every order seen so far; an array without one waits for more. An answer that is no
-//   array is dropped, and a pending request then completes with the orders seen so far.
+//   array (an empty text too) is dropped, and a pending request then fails with the reason:
+//   the store's orders are not known. The orders cached so far stay.
 //
 // The agent counts as initialised at once. A new query or request replaces the pending one,
 // whose task is never answered. Tasks complete inside the callback, on the main thread. Main
 // thread only.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +86,8 @@ class XiaoMiGlobalPayAgent : public AndroidPayAgent {
   MetaProducts AllCached() const { return {.isOk = true, .Data = metaProductsCache}; }
   // Completes a pending history request with every order seen so far.
   void AnswerHistory();
+  // Fails a pending history request.
+  void FailHistory(std::exception_ptr error);
 
   std::optional<Platform::TaskCompletionSource<MetaProducts>> callMetaProductTask;
   std::optional<Platform::TaskCompletionSource<std::vector<ParamPay>>> callGetHistoryOrdersTask;

@@ -205,11 +205,23 @@ TEST_F(XiaoMiGlobalTest, AMistypedHistoryMemberHidesNoOrderAndEveryRequestIsAnsw
   EXPECT_EQ(first.Result()[0].purchaseToken, "T-7");
   EXPECT_EQ(first.Result()[1].channelOrderId, "8");
 
-  // An answer that is no list still answers a waiting request, with what is known.
-  auto second = agent->callGetHistoryOrders("42");
-  env.SendFromTwin("recvHistoryOrders", R"({"orderId":"9"})");
-  ASSERT_TRUE(second.IsCompleted());
-  EXPECT_EQ(second.Result().size(), 2u);
+  // An answer that is no list (what the twin sends when the store's query failed) fails a
+  // waiting request at once: the orders cached so far are not known to be all.
+  for (const char* text : {R"({"orderId":"9","purchaseToken":"T-9"})", "", "[{\"orderId\":\"9\""}) {
+    SCOPED_TRACE(text);
+    auto request = agent->callGetHistoryOrders("42");
+    env.SendFromTwin("recvHistoryOrders", text);
+    ASSERT_TRUE(request.IsCompleted());
+    EXPECT_TRUE(request.IsFaulted());
+    EXPECT_THROW(request.Result(), Platform::JsonException);
+  }
+  EXPECT_EQ(env.env.log.Count(Platform::LogType::Error, "XiaoMiGlobalPayAgent recvHistoryOrders error:"), 3u);
+  EXPECT_FALSE(env.env.log.Contains("T-9"));
+  // The cache stays: the next answer completes with every order seen.
+  auto third = agent->callGetHistoryOrders("42");
+  env.SendFromTwin("recvHistoryOrders", R"([{"isFinish":true}])");
+  ASSERT_TRUE(third.IsCompleted());
+  EXPECT_EQ(third.Result().size(), 2u);
 }
 
 }  // namespace

@@ -19,8 +19,21 @@ constexpr int kMaxNesting = 4;
 
 bool IsSecretName(std::string_view name) {
   const std::string lower = Platform::Text::ToLowerAscii(name);
-  return lower.find("token") != std::string::npos || lower == "receipt" || lower == "password";
+  for (const char* secret : {"token", "receipt", "password"})
+    if (lower.find(secret) != std::string::npos) return true;
+  return false;
 }
+
+// Whether text is meant as JSON, or is a piece of it: a byte-order mark, a brace or a quote
+// anywhere, or a leading '['. Such a text that does not read may hold any secret, where no
+// member can be told from another ("[" alone also opens an IPv6 host in a URL).
+bool LooksLikeJson(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") || text.find_first_of("{}\"") != std::string_view::npos ||
+         Platform::Text::Trim(text).starts_with('[');
+}
+
+// What a log line keeps of a text that looks like JSON and does not read.
+std::string NotJson(std::string_view text) { return "(not JSON, " + std::to_string(text.size()) + " bytes)"; }
 
 // The document of text when it is a JSON object or array.
 std::optional<Document> StructuredJson(std::string_view text) {
@@ -50,7 +63,7 @@ void DropSecrets(Document& value, int nesting) {
     for (auto& child : value) DropSecrets(child, nesting);
   } else if (value.is_string() && nesting < kMaxNesting) {
     const std::string inner = value.get<std::string>();
-    if (inner.find_first_of("{[;") != std::string::npos) value = Redacted(inner, nesting + 1);
+    if (inner.find(';') != std::string::npos || LooksLikeJson(inner)) value = Redacted(inner, nesting + 1);
   }
 }
 
@@ -68,8 +81,10 @@ std::string Redacted(std::string_view text, int nesting) {
     return Platform::Json::Dump(*document);
   }
   const size_t first = text.find(';');
-  if (first == std::string_view::npos) return std::string(text);
-  const size_t second = text.find(';', first + 1);
+  const size_t second = first == std::string_view::npos ? first : text.find(';', first + 1);
+  // A pay callback's order and product ids hold no JSON; a text whose head does is broken JSON.
+  if (first == std::string_view::npos || LooksLikeJson(text.substr(0, second)))
+    return LooksLikeJson(text) ? NotJson(text) : std::string(text);
   std::string out = RedactedPart(text.substr(0, first)) + ";";
   if (second == std::string_view::npos) return out + RedactedPart(text.substr(first + 1));
   out += RedactedPart(text.substr(first + 1, second - first - 1)) + ";";

@@ -22,6 +22,18 @@ TEST(PayLogText, SecretsLeaveEveryFormOfPayTextBeforeItIsLogged) {
       {R"(7;gem_60;{"note":"a;b","purchaseToken":"T1"})", R"(7;gem_60;{"note":"a;b"})"},
       {"7;gem_60;T1-raw-token", "7;gem_60;***"},
       {"7;gem_60;", "7;gem_60;"},
+      // Names that hold a secret word anywhere.
+      {R"({"receiptData":"R","userPassword":"P","idToken":"I","sku":"gem"})", R"({"sku":"gem"})"},
+      // Pay texts that do not read as JSON: only their length is logged.
+      {R"({"orderId":"7","purchaseToken":"T1)", "(not JSON, 34 bytes)"},
+      {R"({"purchaseToken":"T1"} and more)", "(not JSON, 31 bytes)"},
+      {"\xEF\xBB\xBF{\"purchaseToken\":\"T1\"}", "(not JSON, 25 bytes)"},
+      {R"([{"receipt":"R")", "(not JSON, 15 bytes)"},
+      {R"("purchaseToken":"T1")", "(not JSON, 20 bytes)"},
+      {R"({"a":1;"purchaseToken":"T1"})", "(not JSON, 28 bytes)"},
+      {R"(7;{"purchaseToken":"T1"})", "(not JSON, 24 bytes)"},
+      {R"({"extra":"{\"purchaseToken\":\"T1"})", R"x({"extra":"(not JSON, 20 bytes)"})x"},
+      {"https://[::1]:8443/p?session=s", "https://[::1]:8443/p"},
       {"PurchaseToken=T1;orderId=7", "PurchaseToken=***;orderId=7"},
       // URLs: user-info everywhere, query and fragment of web pages.
       {"open https://user:pw@pay.example/p?session=s3cret#top now", "open https://pay.example/p now"},

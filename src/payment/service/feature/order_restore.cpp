@@ -12,6 +12,7 @@
 #include "platform/base/text.h"
 #include "service_core/errors/api_exception.h"
 #include "service_core/errors/error_response.h"
+#include "service_core/sdk_cache.h"
 
 namespace Korvane::Services::Accounts::Features {
 
@@ -30,6 +31,27 @@ void SortNewestFirst(std::vector<Payment::ClientOrder>& orders) {
   std::stable_sort(orders.begin(), orders.end(), [](const auto& a, const auto& b) {
     return a.Order.Created_at.UtcTicks() > b.Order.Created_at.UtcTicks();
   });
+}
+
+// The bound list. One that does not read is kept aside first, as the order store keeps its
+// own (tag + ".unreadable", or ".unreadable.2", ".3"... when an earlier one is kept), and reads
+// as empty. nullopt when it could not be kept aside: it must then not be saved over.
+std::optional<std::vector<std::string>> ReadBoundList(Core::Libs::SdkCache& cache, const std::string& tag) {
+  try {
+    return cache.GetObject<std::vector<std::string>>(tag);
+  } catch (...) {
+    Platform::Log::Exception(std::current_exception(), "The bound channel-order list does not read; kept aside");
+  }
+  try {
+    std::string aside = tag + ".unreadable";
+    for (int n = 2; !cache.GetString(aside, "").empty(); ++n) aside = tag + ".unreadable." + std::to_string(n);
+    cache.SetString(aside, cache.GetString(tag));
+    cache.Delete(tag);
+    return std::vector<std::string>{};
+  } catch (...) {
+    Platform::Log::Exception(std::current_exception(), "The bound channel-order list could not be kept aside; not saved");
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -259,12 +281,8 @@ std::pair<std::vector<Payment::ClientOrder>, std::vector<Payment::LegacyOrder>> 
       type == UniversalSdkType::GlobalAggregation) {
     Platform::Log::Info("Filter Bind Legacy Orders Start");
     auto& cache = StateManager()->Core().Cache();
-    std::vector<std::string> bound;
-    try {
-      bound = cache.GetObject<std::vector<std::string>>(CacheTagLegacy);
-    } catch (...) {
-      Platform::Log::Exception(std::current_exception(), "The bound channel-order list does not read");
-    }
+    const auto stored = ReadBoundList(cache, CacheTagLegacy);
+    std::vector<std::string> bound = stored.value_or(std::vector<std::string>{});
     for (const auto& n : legacyOrders) {
       if (n.OrderId.empty() && K.contains(n.ThirdPartyOrderId) &&
           std::find(bound.begin(), bound.end(), n.ThirdPartyOrderId) == bound.end()) {
@@ -272,7 +290,7 @@ std::pair<std::vector<Payment::ClientOrder>, std::vector<Payment::LegacyOrder>> 
         bound.push_back(n.ThirdPartyOrderId);
       }
     }
-    cache.SaveObject(CacheTagLegacy, bound);
+    if (stored) cache.SaveObject(CacheTagLegacy, bound);
     std::erase_if(kept, [&](const LegacyOrder& n) {
       if (std::find(bound.begin(), bound.end(), n.ThirdPartyOrderId) == bound.end()) return false;
       Platform::Log::Info("Find A Already Bind Order, ThirdPartyOrderId: " + n.ThirdPartyOrderId + " Filed");

@@ -196,6 +196,32 @@ TEST(OrderRestore, APurchaseOnceBoundToAnOrderIsNeverOfferedToAnotherAccount) {
   EXPECT_EQ(second->Data().LegacyOrders[0].ThirdPartyOrderId, "CH-new");
 }
 
+// A bound list that does not read is kept aside before the restore saves a new one, and a second
+// damage never replaces the first kept text.
+TEST(OrderRestore, ADamagedBoundListIsKeptAsideNotOverwritten) {
+  PaymentEnvironment env(Testing::kScriptedSetup);
+  auto& pay = env.Pay();
+  auto& cache = env.account->Manager()->Core().Cache();
+  const std::string tag = Payment::CacheTagLegacy;
+  const auto order = pay.AddOrder(pay.Skus()[0].id);
+  pay.MarkPaid(order.id, "CH-bound");
+  pay.SetStatus(order.id, kClaimed);
+  ScriptedPayAgent::Current().history = std::vector<ParamPay>{Purchase("", "CH-bound", "")};
+  const char* damaged[] = {R"(["CH-old",)", R"({"CH-old":1})"};
+  for (const char* text : damaged) {
+    SCOPED_TRACE(text);
+    cache.SetString(tag, text);
+    env.payment->State.LegacyOrdersCache.clear();
+    auto answer = env.AwaitOne(env.payment->RestoreOrders());
+    ASSERT_TRUE(answer->IsOk()) << answer->Error().ToString();
+    EXPECT_TRUE(answer->Data().LegacyOrders.empty());
+    EXPECT_EQ(cache.GetObject<std::vector<std::string>>(tag), std::vector<std::string>{"CH-bound"});
+  }
+  EXPECT_EQ(cache.GetString(tag + ".unreadable", ""), damaged[0]);
+  EXPECT_EQ(cache.GetString(tag + ".unreadable.2", ""), damaged[1]);
+  EXPECT_TRUE(env.log.Contains("The bound channel-order list does not read; kept aside"));
+}
+
 TEST(OrderRestore, ChannelHistoryIsAskedOncePerUserAndATimeOutAsksAgain) {
   PaymentEnvironment env(Testing::kScriptedSetup);
   auto& script = ScriptedPayAgent::Current();

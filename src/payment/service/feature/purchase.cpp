@@ -167,14 +167,21 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
   const std::string E = *extra;
   if (!E.empty()) {
     nlohmann::json document;
-    bool is_object = false;
+    std::string not_object;  // why E is not a JSON object
     try {
       document = nlohmann::json::parse(E);
-      is_object = document.is_object();
+      if (!document.is_object()) not_object = std::string("it is a JSON ") + document.type_name();
+    } catch (const nlohmann::json::parse_error& e) {
+      // The parser's own message quotes the text, which may carry a purchase token: its kind
+      // and place only.
+      not_object = "JSON parse error " + std::to_string(e.id) + " at byte " + std::to_string(e.byte);
+    } catch (const nlohmann::json::exception& e) {
+      not_object = "JSON error " + std::to_string(e.id);
     } catch (...) {
+      not_object = "unreadable";
     }
-    if (!is_object) {
-      Platform::Log::Error("PrePay extra is not a JSON object");
+    if (!not_object.empty()) {
+      Platform::Log::Error("PrePay extra is not a JSON object: " + not_object);
     } else {
       if (auto it = document.find("sku_id"); it != document.end() && it->is_string() && !it->get<std::string>().empty()) {
         auto parsed = Platform::Guid::Parse(it->get<std::string>());

@@ -282,13 +282,14 @@ TEST(Purchase, ClaimErrorTable) {
 TEST(Purchase, ThePrePayStepCanCancelNameAnotherSkuOrSayTheChannelWasPaidAlready) {
   using PrePay = Halvern::Agent::BasePayAgent::PrePayResult;
   using Way = Halvern::Agent::BasePayAgent::PayWayOptionType;
-  enum class Expect { Cancelled, ClaimedDirectly, NativePayFailure, OtherSku };
+  enum class Expect { Cancelled, ClaimedDirectly, NativePayFailure, OtherSku, NotAnObject };
   struct Case {
     const char* name;
     Expect expect;
   };
   for (const Case& c : {Case{"cancel", Expect::Cancelled}, Case{"paid already", Expect::ClaimedDirectly},
-                        Case{"unreadable pay record", Expect::NativePayFailure}, Case{"other sku", Expect::OtherSku}}) {
+                        Case{"unreadable pay record", Expect::NativePayFailure}, Case{"other sku", Expect::OtherSku},
+                        Case{"extra cut off", Expect::NotAnObject}}) {
     SCOPED_TRACE(c.name);
     PaymentEnvironment env(Testing::kScriptedSetup);
     int shown = 0, hidden = 0;
@@ -311,6 +312,7 @@ TEST(Purchase, ThePrePayStepCanCancelNameAnotherSkuOrSayTheChannelWasPaidAlready
         script.prePay = PrePay{.Extra = R"({"ParamPay":"{\"orderId\":\"x1\",\"purchaseToken\":\"secret-token\"}"})"};
         break;
       case Expect::OtherSku: script.prePay = PrePay{.Extra = R"({"sku_id":")" + otherSku + R"("})"}; break;
+      case Expect::NotAnObject: script.prePay = PrePay{.Extra = R"({"sku_id":"x","note":private-note})"}; break;
     }
     auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
     EXPECT_EQ(shown, 1);
@@ -334,6 +336,14 @@ TEST(Purchase, ThePrePayStepCanCancelNameAnotherSkuOrSayTheChannelWasPaidAlready
       case Expect::OtherSku:
         ASSERT_TRUE(answer->IsOk()) << answer->Error().ToString();
         EXPECT_EQ(answer->Data().Sku_id.ToString(), otherSku);
+        break;
+      case Expect::NotAnObject:
+        // Logged with why, and the purchase goes on with the extra as received.
+        EXPECT_EQ(env.log.Count(Platform::LogType::Error, "PrePay extra is not a JSON object: JSON parse error 101 at byte"),
+                  1u);
+        EXPECT_EQ(env.log.Count(Platform::LogType::Error, "private-note"), 0u) << "the parser's message quotes the text";
+        ASSERT_TRUE(answer->IsOk()) << answer->Error().ToString();
+        EXPECT_EQ(answer->Data().Sku_id, env.GemSku());
         break;
     }
     for (const auto& line : env.log.Lines()) EXPECT_EQ(line.message.find("secret-token"), std::string::npos) << line.message;
