@@ -353,7 +353,7 @@ TEST(OrderStore, AKillDuringTheWriteLeavesAReadableStore) {
   auto stored = env.payment->CachedOrders();
   EXPECT_GE(stored.size(), 20u);
   for (size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i].Id, static_cast<int64_t>(i + 1));
-  EXPECT_FALSE(Platform::Files::Exists(path + ".corrupt"));
+  EXPECT_FALSE(Platform::Files::Exists(path + ".unreadable")) << "the settings file read whole after the kill";
 }
 
 // A store text that does not read is kept aside, and a second damage never replaces the first.
