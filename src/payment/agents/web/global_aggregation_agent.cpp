@@ -51,18 +51,23 @@ struct ServerPayTypes {
 };
 JSON_RECORD(ServerPayTypes, supportedPayTypes);
 
+// A child that fails fails the answer, once every child has answered: a list without its
+// orders would pass for the whole history, which a restore keeps for the rest of the process.
 Platform::Task<std::vector<ParamPay>> GatherHistory(std::vector<std::shared_ptr<BasePayAgent>> agents,
                                                    std::vector<Platform::Task<std::vector<ParamPay>>> tasks) {
   std::vector<ParamPay> all;
+  std::exception_ptr failure;
   for (size_t i = 0; i < tasks.size(); ++i) {
     try {
       std::vector<ParamPay> orders = co_await tasks[i];
       all.insert(all.end(), orders.begin(), orders.end());
     } catch (...) {
+      if (!failure) failure = std::current_exception();
       Platform::Log::Error(Platform::Text::FormatIndexed(
           "Agent {0} failed: {1}", {agents[i]->ClassName(), Platform::DescribeException(std::current_exception())}));
     }
   }
+  if (failure) std::rethrow_exception(failure);
   co_return all;
 }
 

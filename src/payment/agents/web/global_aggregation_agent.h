@@ -86,7 +86,7 @@ class GlobalAggregationAgent : public BasePayAgent {
   void callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& orders) override;
   void recvInitProductInfos(const std::string& arg) override;
   // Every child's history, asked at once, in child order; a child whose task fails is logged
-  // and left out.
+  // and, once every child has answered, fails the answer with its error.
   Platform::Task<std::vector<ParamPay>> callGetHistoryOrders(const std::string& extra) override;
   // Every child's store data, asked at once: isOk when every answer is, the lists that are
   // there joined in child order; a child whose task fails fails the answer.

@@ -341,7 +341,8 @@ TEST(GlobalAggregationAgent, HistoryAndStoreDataAreGatheredFromEveryChild) {
   ASSERT_EQ(meta.Result().Data->size(), 1u) << "PayerMax answers no list";
   EXPECT_EQ(meta.Result().Data->at(0).price, "0.99");
 
-  // A child whose history fails is left out; one whose store data fails fails the answer.
+  // A child whose history or store data fails fails the answer: a history without its orders
+  // would be kept by a restore as the whole one.
   auto& fake = Platform::Android::FakeAndroid::Get();
   for (const char* call : {"callRestoreAllUnConsumeProducts", "callRequestProductInfo"})
     fake.Class(env.Channel().TwinClass()).On(call, [](Platform::Android::FakeCallContext& c) {
@@ -349,7 +350,7 @@ TEST(GlobalAggregationAgent, HistoryAndStoreDataAreGatheredFromEveryChild) {
     });
   auto failed = agent->callGetHistoryOrders("u-1");
   ASSERT_TRUE(env.engine().RunUntil([&] { return failed.IsCompleted(); }));
-  EXPECT_TRUE(failed.Result().empty());
+  EXPECT_TRUE(failed.IsFaulted());
   EXPECT_TRUE(env.env.log.Contains("Agent GooglePlayPayAgent failed: "));
   build.Child<GooglePlayPayAgent>()->hasFetchProductFinish = false;
   auto broken = agent->callGetMetaProductsInfo();
