@@ -42,7 +42,8 @@ std::vector<T> ReadList(Core::Libs::SdkCache& cache, const char* tag) {
 // refunded) and older than oldest: nothing of it is left to deliver. Any other status may still
 // turn into a claim (the claim was sent, its answer lost), so such an order stays.
 bool Ended(const Order& stored, OrderStatus status, int64_t oldest) {
-  const bool final = status == OrderStatus::Expired || status == OrderStatus::Canceled || status == OrderStatus::Refunded;
+  const bool final =
+      status == OrderStatus::Expired || status == OrderStatus::Canceled || status == OrderStatus::Refunded;
   return final && stored.Created_at.UtcTicks() < oldest;
 }
 
@@ -106,7 +107,9 @@ void Payment::PutBack(int64_t orderId, const StoredEntry& before, const StoredEn
   } else {
     // Gone or stored anew since the claim wrote it (a restore's claim, a confirmation): the
     // newer writer's word stands.
-    const auto text = [](const Order& o) { return Platform::Json::Write(o, {.rules = Korvane::Payment::V1::kPayRecordRules}); };
+    const auto text = [](const Order& o) {
+      return Platform::Json::Write(o, {.rules = Korvane::Payment::V1::kPayRecordRules});
+    };
     if (!written || at == orders.end() || text(*at) != text(written->second)) return;
     orders.erase(at);
     if (before) orders.insert(orders.begin() + static_cast<ptrdiff_t>(std::min(before->first, orders.size())), before->second);
