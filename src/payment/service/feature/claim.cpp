@@ -51,7 +51,13 @@ Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extr
   Platform::Log::Info(Platform::Text::FormatIndexed("[中台]ClaimOrder: orderId:{0} extra:{1}", {std::to_string(order.Id), ""}));
   Platform::Log::Info("before callClaimAsync UpsertOrderInCache");
   const StoredEntry before = EntryOf(order.Id);
-  UpsertOrderInCache(order);
+  // Recorded so that a claim whose answer is lost leaves the order known. One claimed already
+  // is not: its claim changes nothing, and stored it would count as not received.
+  StoredEntry written;
+  if (order.Status != OrderStatus::Claimed) {
+    UpsertOrderInCache(order);
+    written = EntryOf(order.Id);
+  }
   std::optional<ErrorResponse> service_error;
   std::exception_ptr error;
   std::optional<Order> claimed;
@@ -81,7 +87,7 @@ Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extr
   const auto kind = detail::KindOf(service_error->Error, detail::kClaimErrors, ClaimOrderErrorKind::UnknownError);
   // Claimed before, here or elsewhere: what this device knew of the order stays as it was, so a
   // restore still tells whether it was received.
-  if (kind == ClaimOrderErrorKind::OrderAlreadyClaimed) PutBack(order.Id, before);
+  if (kind == ClaimOrderErrorKind::OrderAlreadyClaimed && written) PutBack(order.Id, before, written);
   if (service_error->Error == detail::kOrderAlreadyClaimed && service_error->Errordetails) {
     auto it = service_error->Errordetails->find("third_party_order_id");
     if (it != service_error->Errordetails->end() && it->second) ConfirmWithAgent(*it->second);

@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "payment/service/feature/testing/payment_environment.h"
 #include "payment/service/feature/testing/scripted_pay_agent.h"
@@ -57,16 +59,48 @@ std::optional<Order> Stored(PaymentEnvironment& env, int64_t id) {
 
 std::string StoreText(PaymentEnvironment& env) { return env.account->Manager()->Core().Cache().GetString(Payment::CacheTag); }
 
-// An order paid through the channel before the purchase: the pre-pay step says so, naming it
+// The next purchase's pre-pay step says the channel was paid for order id already, naming it
 // by its id followed by suffix.
-Sandbox::SandboxOrder PaidBeforehand(PaymentEnvironment& env, const std::string& suffix = "") {
+void NamedPaid(int64_t id, const std::string& suffix = "") {
   ScriptedPayAgent::Current().meta.push_back({.isOk = true});  // the store's prices, for the SKU installation
-  const auto paid = env.Pay().AddOrder(env.Pay().Skus()[0].id);
-  env.Pay().MarkPaid(paid.id, "T-1");
   ScriptedPayAgent::Current().prePay = {
-      .Extra = R"({"ParamPay":"{\"orderId\":\")" + std::to_string(paid.id) + suffix +
+      .Extra = R"({"ParamPay":"{\"orderId\":\")" + std::to_string(id) + suffix +
                R"(\",\"purchaseToken\":\"secret-token\"}"})"};
+}
+
+// An order paid through the channel before the purchase, which the pre-pay step names.
+Sandbox::SandboxOrder PaidBeforehand(PaymentEnvironment& env, const std::string& suffix = "") {
+  const auto paid = env.Pay().AddOrder(env.Pay().Skus()[0].id);
+  env.Pay().MarkPaid(paid.id, "T-" + std::to_string(env.Pay().Orders().size()));
+  NamedPaid(paid.id, suffix);
   return paid;
+}
+
+void LaterByDays(PaymentEnvironment& env, int days) {
+  auto& clock = env.engine.Clock();
+  clock.SetUtcMicros(clock.UtcMicros() + int64_t{days} * 86400 * 1000000);
+}
+
+// An order delivered and confirmed by a direct claim, named by the pre-pay step again days
+// later in a new process: nothing was bought, so nothing is delivered or stored.
+Deliveries NamedAgainLater(PaymentEnvironment& env, int days) {
+  const auto x = PaidBeforehand(env);
+  EXPECT_TRUE(env.AwaitOne(env.payment->Purchase(env.GemSku(), 1))->IsOk());
+  env.Restart();
+  LaterByDays(env, days);
+  Deliveries expected{{x.id, 1}};
+  if (days > 15) {  // a delivery confirmed now forgets the old confirmation
+    const auto y = PaidBeforehand(env);
+    EXPECT_TRUE(env.AwaitOne(env.payment->Purchase(env.GemSku(), 1))->IsOk());
+    EXPECT_EQ(env.payment->ConfirmedOrders().size(), 1u);
+    expected[y.id] = 1;
+  }
+  NamedPaid(x.id);
+  const std::string store = StoreText(env);
+  auto again = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+  EXPECT_EQ(again->Error().Error, PurchaseErrorKind::OrderAlreadyClaimed);
+  EXPECT_EQ(StoreText(env), store);
+  return expected;
 }
 
 struct Row {
@@ -182,14 +216,123 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
          ChannelReportsSuccess(env, p.id);  // nobody waits for it now: the restore claims it
          return Deliveries{{e, 1}, {p.id, 1}};
        }},
+      {"a pre-pay names an order delivered and confirmed yesterday", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) { return NamedAgainLater(env, 1); }},
+      {"... 16 days ago, its confirmation forgotten", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) { return NamedAgainLater(env, 16); }},
+      {"a pre-pay names an order a restore claimed and handed out, not confirmed yet", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) {
+         const auto x = env.Pay().AddOrder(env.Pay().Skus()[0].id);
+         env.Pay().MarkPaid(x.id, "T-X");
+         auto restored = env.AwaitOne(env.payment->RestoreOrders());
+         EXPECT_TRUE(restored->IsOk());
+         std::optional<Order> given;
+         for (const auto& c : restored->Data().Orders)
+           if (c.Order.Status == OrderStatus::Claimed && !c.Received) given = c.Order;
+         EXPECT_TRUE(given && given->Id == x.id);
+         if (given) env.delivered.Add(*given);  // the game confirms it once it has shown the items
+         NamedPaid(x.id);
+         const std::string store = StoreText(env);
+         auto again = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_EQ(again->Error().Error, PurchaseErrorKind::OrderAlreadyClaimed);
+         EXPECT_EQ(StoreText(env), store);
+         EXPECT_EQ(env.Deliveries(x.id), 1u);
+         if (given) env.payment->ConfirmOrder(*given);
+         return Deliveries{{x.id, 1}};
+       }},
+      {"the reply to a direct claim is lost", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) {
+         const auto x = PaidBeforehand(env);
+         env.Pay().script.LoseNextAnswer(kClaim, 502);
+         auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_TRUE(answer->IsOk()) << answer->Error().ToString();
+         EXPECT_EQ(env.Pay().script.CallCount(kClaim), 2u);
+         EXPECT_EQ(env.Deliveries(x.id), 1u) << "claimed by the attempt that lost its reply";
+         return Deliveries{{x.id, 1}};
+       }},
+      {"... and the process dies; the pre-pay names the order again", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) {
+         const auto x = PaidBeforehand(env);
+         env.Pay().script.LoseNextAnswer(kClaim, 502);
+         Platform::Rx::Testing::Recorder<PurchaseAnswer> first;
+         auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(first.Observe());
+         EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == 1; }));
+         env.engine.RunFrames(5);
+         env.Crash();
+         NamedPaid(x.id);
+         auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_TRUE(answer->IsOk()) << "the device waited for it";
+         EXPECT_EQ(env.Deliveries(x.id), 1u);
+         return Deliveries{{x.id, 1}};
+       }},
+      {"a delivered order not confirmed yet: its success comes again in a new process while another purchase waits",
+       {},
+       [](PaymentEnvironment& env) {
+         env.payment->OnPurchaseResolved = [&env](const Order& order) { env.delivered.Add(order); };  // confirmed later
+         auto a = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_TRUE(a->IsOk());
+         env.Restart();
+         auto b = StartWaiting(env);
+         ChannelReportsSuccess(env, a->Data().Id);
+         EXPECT_FALSE(b.answer->Ended()) << "a purchase answers with its own order or goes on waiting";
+         EXPECT_EQ(env.Pay().script.CallCount(kClaim), 1u);
+         env.Pay().MarkPaid(b.id, "T-B");
+         ChannelReportsSuccess(env, b.id);
+         EXPECT_TRUE(env.engine.RunUntil([&] { return b.answer->Ended(); }));
+         EXPECT_EQ(b.answer->Values().at(0)->Data().Id, b.id);
+         env.payment->ConfirmOrder(a->Data());
+         return Deliveries{{a->Data().Id, 1}, {b.id, 1}};
+       }},
+      {"the game confirms an order while a claim of it is in flight", {},
+       [](PaymentEnvironment& env) {
+         auto p = StartWaiting(env);
+         env.Pay().MarkPaid(p.id, "T-P");
+         auto restored = env.AwaitOne(env.payment->RestoreOrders());  // claims the order, hands it out
+         EXPECT_TRUE(restored->IsOk());
+         std::optional<Order> given;
+         for (const auto& c : restored->Data().Orders)
+           if (c.Order.Id == p.id && c.Order.Status == OrderStatus::Claimed && !c.Received) given = c.Order;
+         EXPECT_TRUE(given);
+         if (!given) return Deliveries{};
+         env.delivered.Add(*given);
+         const size_t claims = env.Pay().script.CallCount(kClaim);
+         env.Pay().script.DelayNext(kClaim, std::chrono::milliseconds(300));
+         env.account->Android().SendFromTwin(env.Channel().TwinClass(), "recvPaySuccess",
+                                             std::to_string(p.id) + ";gem_60;{}");
+         EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == claims + 1; }));
+         env.payment->ConfirmOrder(*given);  // the answer to the purchase's claim is still on its way
+         EXPECT_TRUE(env.engine.RunUntil([&] { return p.answer->Ended(); }));
+         EXPECT_TRUE(p.answer->Values().at(0)->IsOk());
+         EXPECT_FALSE(Stored(env, p.id)) << "a confirmed order came back into the store";
+         LaterByDays(env, 16);
+         env.Channel().Update([](auto& s) { s.outcome = FakePayOutcome::Success; });
+         auto b = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));  // its confirmation forgets p's
+         EXPECT_TRUE(b && b->IsOk());
+         if (!b) return Deliveries{};
+         return Deliveries{{p.id, 1}, {b->Data().Id, 1}};
+       }},
+      {"a claim's reply is lost, the process dies, and the next purchase comes 16 days later", {},
+       [](PaymentEnvironment& env) {
+         env.Pay().script.LoseNextAnswer(kClaim, 502);
+         Platform::Rx::Testing::Recorder<PurchaseAnswer> answer;
+         auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(answer.Observe());
+         EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == 1; }));
+         env.engine.RunFrames(5);
+         const int64_t a = env.Pay().Orders().back().id;
+         env.Crash();
+         LaterByDays(env, 16);
+         auto b = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));  // delivered and confirmed: the prune runs
+         EXPECT_TRUE(b->IsOk());
+         EXPECT_TRUE(Stored(env, a)) << "claimed on the service, its answer lost: it waits for a restore";
+         return Deliveries{{a, 1}, {b->Data().Id, 1}};
+       }},
       {"the 15-day prune keeps a claimed order the game was not given", {},
        [](PaymentEnvironment& env) {
          auto give = std::exchange(env.payment->OnPurchaseResolved, nullptr);  // the game died
          auto a = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
          EXPECT_TRUE(a->IsOk());
          env.payment->OnPurchaseResolved = give;
-         auto& clock = env.engine.Clock();
-         clock.SetUtcMicros(clock.UtcMicros() + int64_t{16} * 86400 * 1000000);
+         LaterByDays(env, 16);
          auto b = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));  // delivered and confirmed: prunes
          EXPECT_TRUE(b->IsOk());
          auto kept = Stored(env, a->Data().Id);

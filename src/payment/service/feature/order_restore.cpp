@@ -100,6 +100,8 @@ Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
           .Received = listed.Status == OrderStatus::Claimed &&
                       (confirmed.contains(listed.Id) || !waiting.contains(listed.Id))});
     }
+    // The service's word on each order: what it ended without a claim leaves the store.
+    DropEndedOrders(reply.Orders);
     co_return Ok<std::vector<ClientOrder>, ListOrderErrorKind>(std::move(result));
   } catch (...) {
     co_return Err<std::vector<ClientOrder>>(ListOrderErrorKind::UnknownError, std::current_exception());

@@ -2,10 +2,12 @@
 // confirmed yet) and the orders the game confirmed ("ConfirmedOrders"), which no later callback,
 // claim or restore hands out again.
 #include <algorithm>
+#include <map>
 
 #include "accounts/sdk/state/account_state_manager.h"
 #include "payment/service/feature/payment.h"
 #include "platform/base/log.h"
+#include "platform/json/json.h"
 
 namespace Korvane::Services::Accounts::Features {
 
@@ -36,6 +38,17 @@ std::vector<T> ReadList(Core::Libs::SdkCache& cache, const char* tag) {
   }
 }
 
+// Whether the stored order is done with on the service without a claim (expired, cancelled,
+// refunded) and older than oldest: nothing of it is left to deliver. Any other status may still
+// turn into a claim (the claim was sent, its answer lost), so such an order stays.
+bool Ended(const Order& stored, OrderStatus status, int64_t oldest) {
+  const bool final =
+      status == OrderStatus::Expired || status == OrderStatus::Canceled || status == OrderStatus::Refunded;
+  return final && stored.Created_at.UtcTicks() < oldest;
+}
+
+int64_t OldestKept() { return Platform::DateTime::Now().AddDays(-kKeptDays).UtcTicks(); }
+
 }  // namespace
 
 std::vector<Order> Payment::CachedOrders() const {
@@ -54,7 +67,7 @@ bool Payment::IsConfirmed(int64_t orderId) const {
 std::optional<Order> Payment::HeldAsWaiting(int64_t orderId) const {
   if (IsConfirmed(orderId)) return std::nullopt;
   for (const auto& order : CachedOrders())
-    if (order.Id == orderId) return order;
+    if (order.Id == orderId && order.Status != OrderStatus::Claimed) return order;
   return std::nullopt;
 }
 
@@ -83,32 +96,55 @@ Payment::StoredEntry Payment::EntryOf(int64_t orderId) const {
   return StoredEntry{};
 }
 
-void Payment::PutBack(int64_t orderId, const StoredEntry& before) {
+void Payment::PutBack(int64_t orderId, const StoredEntry& before, const StoredEntry& written) {
   auto orders = CachedOrders();
   auto at = std::find_if(orders.begin(), orders.end(), [&](const Order& o) { return o.Id == orderId; });
-  if (!before && at == orders.end()) return;
-  if (at != orders.end()) orders.erase(at);
-  if (before) orders.insert(orders.begin() + static_cast<ptrdiff_t>(std::min(before->first, orders.size())), before->second);
+  if (IsConfirmed(orderId)) {
+    // Confirmed before or while the claim ran: back in the store, a restore would hand it out
+    // again once its confirmation is forgotten.
+    if (at == orders.end()) return;
+    orders.erase(at);
+  } else {
+    // Gone or stored anew since the claim wrote it (a restore's claim, a confirmation): the
+    // newer writer's word stands.
+    const auto text = [](const Order& o) {
+      return Platform::Json::Write(o, {.rules = Korvane::Payment::V1::kPayRecordRules});
+    };
+    if (!written || at == orders.end() || text(*at) != text(written->second)) return;
+    orders.erase(at);
+    if (before) orders.insert(orders.begin() + static_cast<ptrdiff_t>(std::min(before->first, orders.size())), before->second);
+  }
   StateManager()->Core().Cache().SaveObject(CacheTag, orders);
+}
+
+void Payment::DropEndedOrders(const std::vector<Order>& listed) {
+  std::map<int64_t, OrderStatus> status;
+  for (const auto& order : listed) status[order.Id] = order.Status;
+  const int64_t oldest = OldestKept();
+  auto orders = CachedOrders();
+  const size_t count = orders.size();
+  std::erase_if(orders, [&](const Order& o) {
+    auto it = status.find(o.Id);
+    return Ended(o, it != status.end() ? it->second : o.Status, oldest);
+  });
+  if (orders.size() != count) StateManager()->Core().Cache().SaveObject(CacheTag, orders);
 }
 
 void Payment::ConfirmOrder(const Order& order) {
   if (order.Status != OrderStatus::Claimed) return;
   auto& cache = StateManager()->Core().Cache();
   const Platform::DateTime now = Platform::DateTime::Now();
-  const int64_t oldest = now.AddDays(-kKeptDays).UtcTicks();
+  const int64_t oldest = OldestKept();
   // Remembered first: from here on nothing hands the order out again, whatever the order store
   // still says.
   auto confirmed = ConfirmedOrders();
   std::erase_if(confirmed, [&](const ConfirmedOrder& c) { return c.Id == order.Id || c.Confirmed_at.UtcTicks() < oldest; });
   confirmed.push_back(ConfirmedOrder{.Id = order.Id, .Confirmed_at = now});
   cache.SaveObject(CacheTagConfirmed, confirmed);
-  // A claimed order the game was not given yet stays however old it is: dropped, a restore
-  // would count it as received.
+  // Any other order stays unless the service ended it: one claimed (or whose claim went
+  // through unanswered) would count as received once dropped, and is handed out by a restore.
   auto orders = CachedOrders();
-  std::erase_if(orders, [&](const Order& o) {
-    return o.Id == order.Id || (o.Status != OrderStatus::Claimed && o.Created_at.UtcTicks() < oldest);
-  });
+  std::erase_if(orders, [&](const Order& o) { return o.Id == order.Id || Ended(o, o.Status, oldest); });
   cache.SaveObject(CacheTag, orders);
 }
 

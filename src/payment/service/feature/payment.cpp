@@ -113,6 +113,9 @@ Payment::Payment(std::shared_ptr<Platform::Http::HttpClient> http, bool disableL
 }
 
 Payment::~Payment() {
+  // A purchase waiting for its channel holds no feature: it ends now, and nothing of it outlives
+  // the feature.
+  EndPayWait();
   Sdk::SdkEvents::LoginResultAction.Remove(
       Utils::Handler<void(const Sdk::AccountEventResult&)>::Of<&Payment::InitializePayAgent>(this));
   if (query_order_registered_) {

@@ -20,14 +20,19 @@
 // - Exactly once per device: ConfirmOrder remembers the order id for 15 days
 //   ("ConfirmedOrders#<gameId>"); a confirmed order is never stored, delivered or handed out by
 //   a restore again, and OnPurchaseResolved runs at most once per order id. A claim answered
-//   "already claimed" leaves the order store as it was. A claimed order not yet confirmed stays
-//   in the store however old it is.
+//   "already claimed" leaves the order store as it was (a confirmed order stays out of it) and
+//   delivers only an order this device waited for (stored, not claimed yet) or whose earlier
+//   claim here got no answer; any other answers OrderAlreadyClaimed. A stored order leaves the
+//   store when the game confirms it, or when older than 15 days and expired, cancelled or
+//   refunded on the service: an order whose claim may have gone through stays until a restore
+//   hands it out.
 // - One purchase waits for its pay callback at a time: a new purchase reaching the channel ends
 //   the waiting one with Cancelled. The wait is bounded (setting kPayCallbackTimeLimitKey,
 //   seconds) and ends with Timeout; its handler goes with it, so a late callback finds nobody.
 //   A waiting purchase takes a callback for its own order (or one naming no order), or the
 //   success of an order this device holds as waiting; a callback naming any other order is left
-//   alone.
+//   alone. Released while a purchase waits for its channel, the feature ends that purchase with
+//   Cancelled: the wait holds no feature.
 // - Each store-price attempt is bounded (kStorePriceTimeLimitKey, seconds) and counts as failed
 //   when it runs out.
 // - Purchase tokens and receipts reach no log: claim extras are logged empty, pay records by
@@ -141,7 +146,8 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Platform::Rx::Observable<QueryOrderAnswer> QueryOrder(int64_t orderId);
   Platform::Rx::Observable<ClaimOrderAnswer> ClaimOrder(const Order& order, const std::string& extra);
   // The game has given a delivered (Claimed) order: it is remembered as confirmed and dropped
-  // from the order store, with every order older than 15 days that is not claimed.
+  // from the order store, with every stored order older than 15 days that the service ended
+  // without a claim (expired, cancelled, refunded).
   void ConfirmOrder(const Order& order);
   // Called with the claimed order at the end of a successful purchase; once per order id.
   std::function<void(const Order&)> OnPurchaseResolved;
@@ -177,6 +183,7 @@ class Payment : public std::enable_shared_from_this<Payment> {
 
  private:
   struct PayWait;
+  struct PayOutcome;
   using NativePurchase = FeatureResult<std::pair<Order, ParamPay>, PurchaseErrorKind>;
   // An order's place and record in the order store, if it is there.
   using StoredEntry = std::optional<std::pair<size_t, Order>>;
@@ -193,8 +200,16 @@ class Payment : public std::enable_shared_from_this<Payment> {
 
   Platform::Task<PurchaseAnswer> RunPurchase(Platform::Guid skuId, int32_t quantity);
   Platform::Task<PurchaseAnswer> CreateOrder(Platform::Guid skuId, int32_t quantity, std::string extra);
-  Platform::Task<NativePurchase> CallNativePurchase(Order order);
-  Platform::Task<PurchaseAnswer> ClaimWithRetries(Order order, ParamPay pay);
+  // Registers the purchase's pay handler and asks the channel to pay; the wait for the callback
+  // (none: its time ran out).
+  std::shared_ptr<PayWait> CallNativePurchase(const Order& order);
+  // Ends the waiting purchase, if any, as Cancelled and drops its handler.
+  void EndPayWait();
+  NativePurchase PayResult(const Order& order, const std::optional<PayOutcome>& outcome);
+  // waited: this device held the order as waiting when the claim began (its own purchase's
+  // order, one it adopted, a stored one the channel names); only then, or after an attempt
+  // without an answer, may "already claimed" deliver it.
+  Platform::Task<PurchaseAnswer> ClaimWithRetries(Order order, ParamPay pay, bool waited);
   PurchaseAnswer Delivered(const Order& order);
   void ShowLoading();
   void HideLoading();
@@ -206,11 +221,17 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Platform::Task<QueryOrderAnswer> RunQuery(int64_t orderId);
 
   bool IsConfirmed(int64_t orderId) const;
-  // The stored order of that id unless it was confirmed: one this device still waits for.
+  // The stored order of that id while this device still waits for it: not claimed (a stored
+  // claimed order was handed to the game, or the next restore hands it) and not confirmed.
   std::optional<Order> HeldAsWaiting(int64_t orderId) const;
   StoredEntry EntryOf(int64_t orderId) const;
-  // Gives the order its entry of before again (none: no entry).
-  void PutBack(int64_t orderId, const StoredEntry& before);
+  // Undoes a claim's write of the order (written: the entry it left): the entry of before comes
+  // back (none: no entry), unless the order was confirmed meanwhile (then it has none) or
+  // another writer stored it since (then that entry stays).
+  void PutBack(int64_t orderId, const StoredEntry& before, const StoredEntry& written);
+  // Drops the stored orders older than 15 days that the service ended without a claim, by
+  // their status in listed (the service's answer) or else in the store.
+  void DropEndedOrders(const std::vector<Order>& listed);
 
   Platform::Task<ListUnclaimedAnswer> RunListUnclaimed();
   Platform::Task<ListOrderAnswer> RunListOrder();

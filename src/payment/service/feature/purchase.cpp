@@ -63,8 +63,8 @@ std::string WithoutToken(const std::string& text) {
 }  // namespace
 
 // What a purchase waiting for its pay callback gets: the callback, or word that a newer purchase
-// took over.
-struct PayOutcome {
+// took over or that the feature went.
+struct Payment::PayOutcome {
   Halvern::Agent::ParamPay pay{};
   Halvern::Agent::PayState state = Halvern::Agent::PayState::Unknown;
   bool superseded = false;
@@ -75,7 +75,16 @@ struct PayOutcome {
 struct Payment::PayWait {
   Platform::TaskCompletionSource<PayOutcome> source;
   Platform::Subscription on_pay;
+  // The callback to come, bounded; none when its time ran out.
+  Platform::Task<std::optional<PayOutcome>> outcome;
 };
+
+void Payment::EndPayWait() {
+  if (auto wait = std::exchange(pay_wait_, nullptr)) {
+    wait->on_pay = {};
+    wait->source.TrySetResult(PayOutcome{.superseded = true});
+  }
+}
 
 // ---- gate and purchase ----
 
@@ -134,6 +143,7 @@ void Payment::HideLoading() {
 
 Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_t quantity) {
   auto self = shared_from_this();
+  const std::weak_ptr<Payment> weak = self;
   // 1-2: module ready, pre-pay.
   bool ready = isReady;
   if (!ready) {
@@ -150,7 +160,12 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
     Halvern::Agent::PrePayExtraInfo info;
     info.SkuId = skuId.ToString();
     auto asking = agent->callPrePayInfo(info);
+    // The player may take his time: the wait holds no feature, and one released meanwhile ends
+    // the purchase.
+    self.reset();
     auto prePay = co_await asking;
+    self = weak.lock();
+    if (!self) co_return Err<Order>(PurchaseErrorKind::Cancelled);
     ThrowIfGone();
     if (prePay.PayWayOptionType == PayAgent::PayWayOptionType::Cancel) {
       detail::AgentLog("打印PrePay Fail Reason" + prePay.Extra.value_or(""));
@@ -222,16 +237,24 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
   // Recorded before the channel is asked, so a crash from here on leaves the order known.
   UpsertOrderInCache(created->Data());
 
-  // 7-9: the channel's payment.
-  auto paying = CallNativePurchase(created->Data());
-  auto native = co_await paying;
+  // 7-9: the channel's payment. The wait holds no feature: released meanwhile, the feature ends
+  // it and the purchase answers Cancelled.
+  auto wait = CallNativePurchase(created->Data());
+  auto paying = wait->outcome;
+  self.reset();
+  auto outcome = co_await paying;
+  self = weak.lock();
+  if (!self) co_return Err<Order>(PurchaseErrorKind::Cancelled);
+  wait->on_pay = {};
   ThrowIfGone();
+  if (pay_wait_ == wait) pay_wait_.reset();
+  auto native = PayResult(created->Data(), outcome);
   if (!native->IsOk()) {
     Core::Failure<PurchaseErrorKind> failure = native->Error();
     co_return Err<Order>(failure.Error, failure.Exception, failure.Description, failure.Details);
   }
-  // 10-11.
-  auto claiming = ClaimWithRetries(native->Data().first, native->Data().second);
+  // 10-11: this purchase's order, or one it finished that the device waited for.
+  auto claiming = ClaimWithRetries(native->Data().first, native->Data().second, true);
   co_return co_await claiming;
 }
 
@@ -258,8 +281,11 @@ Platform::Task<PurchaseAnswer> Payment::CreateOrder(Platform::Guid skuId, int32_
 
 Platform::Task<PurchaseAnswer> Payment::ClaimDirectly(int64_t orderId, ParamPay pay) {
   auto self = shared_from_this();
-  // The service's record of the order (its currency, SKU and time among them) is what the order
-  // store keeps: a claim whose reply is lost then leaves an order the next restore hands out.
+  // Only an order this device waits for (an earlier claim of it got no answer, say) may be
+  // delivered when the service has it claimed already; one delivered before is not.
+  const bool waited = HeldAsWaiting(orderId).has_value();
+  // The service's record of the order (its currency, SKU and time among them) is what the claim
+  // stores first: a claim whose reply is lost then leaves an order the next restore hands out.
   auto querying = RunQuery(orderId);
   auto queried = co_await querying;
   ThrowIfGone();
@@ -268,13 +294,11 @@ Platform::Task<PurchaseAnswer> Payment::ClaimDirectly(int64_t orderId, ParamPay 
                          "; it is not claimed");
     co_return Err<Order>(PurchaseErrorKind::UnKnowError, queried->IsOk() ? nullptr : queried->Error().Exception);
   }
-  UpsertOrderInCache(queried->Data());
-  auto claiming = ClaimWithRetries(queried->Data(), pay);
+  auto claiming = ClaimWithRetries(queried->Data(), pay, waited);
   co_return co_await claiming;
 }
 
-Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order) {
-  auto self = shared_from_this();
+std::shared_ptr<Payment::PayWait> Payment::CallNativePurchase(const Order& order) {
   Platform::Log::Info("CallNativePurchase");
   auto hub = _adaptor.AgentHub();
   auto agent = hub ? hub->GetPayAgent(StateManager()->Config().GetDefaultPayTypeKey()) : nullptr;
@@ -299,10 +323,7 @@ Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order)
 
   // One purchase waits at a time: an older one still waiting ends now and drops its handler,
   // so it cannot take this purchase's callback.
-  if (auto older = std::exchange(pay_wait_, nullptr)) {
-    older->on_pay = {};
-    older->source.TrySetResult(PayOutcome{.superseded = true});
-  }
+  EndPayWait();
   auto wait = std::make_shared<PayWait>();
   pay_wait_ = wait;
   std::weak_ptr<PayWait> weak_wait = wait;
@@ -353,38 +374,41 @@ Platform::Task<Payment::NativePurchase> Payment::CallNativePurchase(Order order)
   agent->callPay(id, item.ProductId, order.Sku_name.value_or(""), order.Charged, order.Extra.value_or(""));
   Platform::Log::Info(Platform::Text::FormatIndexed("call pay {0} finished, payload: {1}", {id, order.Payload.value_or("")}));
 
-  auto bounded = detail::WithinTimeLimit(wait->source.GetTask(), detail::SecondsSetting(kPayCallbackTimeLimitKey, 900));
-  auto outcome = co_await bounded;
-  wait->on_pay = {};
-  ThrowIfGone();
-  if (pay_wait_ == wait) pay_wait_.reset();
+  wait->outcome = detail::WithinTimeLimit(wait->source.GetTask(), detail::SecondsSetting(kPayCallbackTimeLimitKey, 900));
+  return wait;
+}
+
+Payment::NativePurchase Payment::PayResult(const Order& order, const std::optional<PayOutcome>& outcome) {
+  const std::string id = std::to_string(order.Id);
   if (!outcome) {
     Platform::Log::Warning("The pay callback of order " + id + " did not come in time");
-    co_return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::Timeout);
+    return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::Timeout);
   }
-  if (outcome->superseded) co_return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::Cancelled);
+  if (outcome->superseded) return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::Cancelled);
   const ParamPay& pay = outcome->pay;
   switch (outcome->state) {
     case PayState::Success:
-      if (outcome->adopted) co_return Ok<std::pair<Order, ParamPay>, PurchaseErrorKind>({*outcome->adopted, pay});
+      if (outcome->adopted) return Ok<std::pair<Order, ParamPay>, PurchaseErrorKind>({*outcome->adopted, pay});
       if (!pay.orderId.empty() && !Platform::Text::ParseInteger<int64_t>(pay.orderId)) {
         Platform::FormatException error("The pay callback's order id is not a number.");
         Platform::Log::Error(std::string("pay callback: ") + error.what());
         Platform::Log::Error("call native purchase failed");
-        co_return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::UnKnowError, std::make_exception_ptr(error));
+        return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::UnKnowError, std::make_exception_ptr(error));
       }
-      co_return Ok<std::pair<Order, ParamPay>, PurchaseErrorKind>({order, pay});
+      return Ok<std::pair<Order, ParamPay>, PurchaseErrorKind>({order, pay});
     case PayState::Fail:
-      co_return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::NativePayFailure, {}, "", {{"Reason", pay.extra}});
+      return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::NativePayFailure, {}, "", {{"Reason", pay.extra}});
     case PayState::Cancel:
-      co_return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::Cancelled);
+      return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::Cancelled);
     default:
-      co_return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::UnKnowError);
+      return Err<std::pair<Order, ParamPay>>(PurchaseErrorKind::UnKnowError);
   }
 }
 
-Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay pay) {
+Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay pay, bool waited) {
   auto self = shared_from_this();
+  // An attempt without the service's answer may have claimed the order.
+  bool unanswered = false;
   for (int attempt = 1;; ++attempt) {
     auto claiming = RunClaim(order, pay.extra);
     auto claim = co_await claiming;
@@ -393,17 +417,26 @@ Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay p
       const auto& failure = claim->Error();
       Platform::Log::Info("ClaimOrder.MapErr: " + failure.ToString());
       if (failure.Error == ClaimOrderErrorKind::OrderAlreadyClaimed) {
-        // A claim of this very order went through before (its reply was lost, or a restore got
-        // there first): when the service has it claimed, the purchase delivers it.
+        // Claimed before: by this device's own earlier claim (its reply was lost) or a restore,
+        // when the device waited for the order; else it was delivered before, or elsewhere.
+        if (!waited && !unanswered)
+          co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
         auto querying = RunQuery(order.Id);
         auto queried = co_await querying;
         ThrowIfGone();
-        if (queried->IsOk() && queried->Data().Id == order.Id && queried->Data().Status == OrderStatus::Claimed)
+        if (queried->IsOk() && queried->Data().Id == order.Id && queried->Data().Status == OrderStatus::Claimed) {
+          // Stored as claimed: a restore handed it to the game, or hands it at its next run.
+          if (auto entry = EntryOf(order.Id); entry && entry->second.Status == OrderStatus::Claimed) {
+            Platform::Log::Info("Order " + std::to_string(order.Id) + " was handed out by a restore; not delivered again");
+            co_return Ok<Order, PurchaseErrorKind>(queried->Data());
+          }
           co_return Delivered(queried->Data());
+        }
         co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
       }
       if (failure.Error == ClaimOrderErrorKind::InvalidArguments)
         co_return Err<Order>(PurchaseErrorKind::InvalidArguments, failure.Exception, "", failure.Details);
+      if (failure.Error == ClaimOrderErrorKind::UnknownError) unanswered = true;
     } else {
       Platform::Log::Info("ClaimOrder.AndThen: " + std::to_string(order.Id));
       const Order& r = claim->Data();

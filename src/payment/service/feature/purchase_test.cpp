@@ -372,7 +372,40 @@ TEST(Purchase, WithoutTheAccountUiParentTheLoadingWindowCannotOpen) {
   EXPECT_THAT(Platform::DescribeException(recorder->Error()), ::testing::HasSubstr("先初始化 AccountsUI"));
 }
 
-TEST(Purchase, OrderStoreKeepsOneEntryPerOrderAndConfirmPrunesOldOnes) {
+TEST(Purchase, APurchaseWaitingWhenTheFeatureGoesEndsCancelledAndLeavesNothingBehind) {
+  // Released by the game, or with everything at the test's end: the leak check at the test's exit
+  // sees what the purchase might still hold.
+  for (bool atTheEnd : {false, true}) {
+    SCOPED_TRACE(atTheEnd ? "at the test's end" : "released by the game");
+    auto answer = std::make_shared<Platform::Rx::Testing::Recorder<PurchaseAnswer>>();
+    Platform::Rx::Disposable keep;
+    std::weak_ptr<Payment> feature;
+    {
+      PaymentEnvironment env;
+      env.Channel().Update([](auto& s) { s.outcome = FakePayOutcome::Silent; });
+      keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(answer->Observe());
+      ASSERT_TRUE(env.engine.RunUntil([&] { return env.TwinCalls("callPay").size() == 1; }));
+      feature = env.payment;
+      if (!atTheEnd) {
+        env.payment.reset();
+        ASSERT_TRUE(env.engine.RunUntil([&] { return answer->Ended(); }));
+        EXPECT_TRUE(feature.expired());
+        const auto order = env.Pay().Orders().back();
+        env.Pay().MarkPaid(order.id, "T-late");
+        env.account->Android().SendFromTwin(env.Channel().TwinClass(), "recvPaySuccess",
+                                            std::to_string(order.id) + ";gem_60;{}");
+        env.engine.RunFrames(10);
+        EXPECT_EQ(env.Pay().script.CallCount(kClaim), 0u) << "the purchase's handler went with the feature";
+      }
+    }
+    EXPECT_TRUE(feature.expired());
+    ASSERT_TRUE(answer->Ended());
+    ASSERT_EQ(answer->Values().size(), 1u);
+    EXPECT_EQ(answer->Values()[0]->Error().Error, PurchaseErrorKind::Cancelled);
+  }
+}
+
+TEST(Purchase, OrderStoreKeepsOneEntryPerOrderAndLetsGoOnlyOfWhatIsDoneWith) {
   PaymentEnvironment env;
   Order a;
   a.Id = 1;
@@ -385,25 +418,46 @@ TEST(Purchase, OrderStoreKeepsOneEntryPerOrderAndConfirmPrunesOldOnes) {
   Order noCurrency = b;
   noCurrency.Id = 3;
   noCurrency.Currency = "";
+  Order expired = a;
+  expired.Id = 4;
+  expired.Status = OrderStatus::Expired;
   env.payment->UpsertOrderInCache(a);
   env.payment->UpsertOrderInCache(b);
   env.payment->UpsertOrderInCache(noCurrency);
+  env.payment->UpsertOrderInCache(expired);
   a.Status = OrderStatus::Paid;
   env.payment->UpsertOrderInCache(a);  // moves to the end
-  auto stored = env.payment->CachedOrders();
-  ASSERT_EQ(stored.size(), 2u);
-  EXPECT_EQ(stored[0].Id, 2);
-  EXPECT_EQ(stored[1].Status, OrderStatus::Paid);
+  auto ids = [&] {
+    std::vector<int64_t> stored;
+    for (const auto& order : env.payment->CachedOrders()) stored.push_back(order.Id);
+    return stored;
+  };
+  EXPECT_EQ(ids(), (std::vector<int64_t>{2, 4, 1}));
+  EXPECT_EQ(env.payment->CachedOrders().back().Status, OrderStatus::Paid);
 
   env.payment->ConfirmOrder(a);  // Paid: nothing changes
-  EXPECT_EQ(env.payment->CachedOrders().size(), 2u);
+  EXPECT_EQ(ids(), (std::vector<int64_t>{2, 4, 1}));
   Order c = b;
   c.Id = 9;
   c.Status = OrderStatus::Claimed;
-  env.payment->ConfirmOrder(c);  // drops order 1, older than 15 days
-  stored = env.payment->CachedOrders();
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(stored[0].Id, 2);
+  env.payment->ConfirmOrder(c);
+  // Order 4 expired 20 days ago; order 1, as old, may have been claimed with the answer lost.
+  EXPECT_EQ(ids(), (std::vector<int64_t>{2, 1}));
+
+  // The restore goes by the service's word: an old order it ended leaves, an old placed one stays.
+  auto& pay = env.Pay();
+  const auto ended = pay.AddOrder(pay.Skus()[0].id);
+  const auto placed = pay.AddOrder(pay.Skus()[0].id);
+  for (int64_t id : {ended.id, placed.id}) {
+    Order stored = b;
+    stored.Id = id;
+    env.payment->UpsertOrderInCache(stored);
+  }
+  auto& clock = env.engine.Clock();
+  clock.SetUtcMicros(clock.UtcMicros() + int64_t{16} * 86400 * 1000000);
+  pay.SetStatus(ended.id, 4);  // Expired
+  ASSERT_TRUE(env.AwaitOne(env.payment->ListOrder())->IsOk());
+  EXPECT_EQ(ids(), (std::vector<int64_t>{2, 1, placed.id}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "payment/agents/channel_pay_agent_classes.h"
 #include "payment/service/feature/testing/scripted_pay_agent.h"
 #include "platform/android/fake_android.h"
+#include "platform/async/main_thread.h"
 #include "platform/json/json.h"
 
 namespace {
@@ -42,6 +43,10 @@ PaymentEnvironment::~PaymentEnvironment() {
   subscriptions_.clear();
   on_pay_ = {};
   payment.reset();
+  // A purchase still waiting for its channel ends (Cancelled) in the frame after the feature
+  // went, as it would in the app's next frame.
+  if (Platform::MainThread::IsCurrent())
+    engine.RunUntil([] { return !Platform::MainThread::HasPending(); }, {.frames = 10});
   account.reset();
 }
 
