@@ -1,6 +1,7 @@
 // The claim and the query of single orders, the order query the pay agents may ask, and the pay
 // service's errors as results.
 #include "accounts/sdk/state/account_state_manager.h"
+#include "payment/agents/web/pay_log_text.h"
 #include "payment/service/feature/payment.h"
 #include "payment/service/feature/payment_internal.h"
 #include "platform/base/log.h"
@@ -76,8 +77,10 @@ Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extr
   if (claimed) {
     UpsertOrderInCache(*claimed);
     const std::string third = claimed->Third_party_order_id.value_or("");
+    // The order's extra is the channel's pre-pay text as received, which may carry a token.
     Platform::Log::Info("ClaimOrder.result: " +
-                        Platform::Json::Write(*claimed, {.rules = Korvane::Payment::V1::kPayRecordRules}) +
+                        Halvern::Agent::WithoutSecrets(
+                            Platform::Json::Write(*claimed, {.rules = Korvane::Payment::V1::kPayRecordRules})) +
                         "Third_party_order_id:" + third);
     // Best effort: the service has the order claimed whatever the channel says.
     ConfirmWithAgent(third);

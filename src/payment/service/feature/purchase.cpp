@@ -1,6 +1,4 @@
 // Buying one SKU end to end, the claim and query of single orders, and the device's order store.
-#include <algorithm>
-#include <cctype>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 #include "accounts/sdk/text/localization.h"
 #include "accounts/sdk/text/login_error_code_extension.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
+#include "payment/agents/web/pay_log_text.h"
 #include "payment/service/feature/payment.h"
 #include "payment/service/feature/payment_internal.h"
 #include "payment/service/real_name_state_manager.h"
@@ -43,18 +42,12 @@ std::string PriceText(double price) {
   return text.str();
 }
 
-// The received pre-pay text without any purchase token, for the failure line.
+// The received pre-pay text without its secrets (tokens, receipts, passwords, at any depth),
+// for the failure line; a text that is no JSON may be a token itself and stays out.
 std::string WithoutToken(const std::string& text) {
   try {
     auto document = nlohmann::json::parse(text);
-    if (document.is_object()) {
-      for (auto it = document.begin(); it != document.end();) {
-        std::string key = it.key();
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-        it = key == "purchasetoken" ? document.erase(it) : std::next(it);
-      }
-      return document.dump();
-    }
+    if (document.is_structured()) return Halvern::Agent::WithoutSecrets(text);
   } catch (...) {
   }
   return "(not JSON, left out)";

@@ -309,9 +309,12 @@ TEST(Purchase, ThePrePayStepCanCancelNameAnotherSkuOrSayTheChannelWasPaidAlready
                                         R"(\",\"purchaseToken\":\"secret-token\"}"})"};
         break;
       case Expect::NativePayFailure:
-        script.prePay = PrePay{.Extra = R"({"ParamPay":"{\"orderId\":\"x1\",\"purchaseToken\":\"secret-token\"}"})"};
+        script.prePay = PrePay{.Extra = R"({"ParamPay":"{\"orderId\":\"x1\",\"purchaseToken\":\"secret-token\",\"receiptData\":\"secret-token\"}"})"};
         break;
-      case Expect::OtherSku: script.prePay = PrePay{.Extra = R"({"sku_id":")" + otherSku + R"("})"}; break;
+      case Expect::OtherSku:
+        // The extra goes to the order as received, and the claim's log line shows the order.
+        script.prePay = PrePay{.Extra = R"({"sku_id":")" + otherSku + R"(","channelToken":"secret-token"})"};
+        break;
       case Expect::NotAnObject: script.prePay = PrePay{.Extra = R"({"sku_id":"x","note":private-note})"}; break;
     }
     auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
@@ -331,11 +334,12 @@ TEST(Purchase, ThePrePayStepCanCancelNameAnotherSkuOrSayTheChannelWasPaidAlready
         break;
       case Expect::NativePayFailure:
         EXPECT_EQ(answer->Error().Error, PurchaseErrorKind::NativePayFailure);
-        EXPECT_TRUE(env.log.Contains("PrePay直接Claim失败"));
+        EXPECT_TRUE(env.log.Contains("PrePay直接Claim失败：{\"orderId\":\"x1\"}, orderid:x1"));
         break;
       case Expect::OtherSku:
         ASSERT_TRUE(answer->IsOk()) << answer->Error().ToString();
         EXPECT_EQ(answer->Data().Sku_id.ToString(), otherSku);
+        EXPECT_TRUE(env.log.Contains("ClaimOrder.result: "));
         break;
       case Expect::NotAnObject:
         // Logged with why, and the purchase goes on with the extra as received.
