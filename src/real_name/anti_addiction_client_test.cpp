@@ -139,6 +139,7 @@ TEST_F(AntiAddictionTest, TheLoginCheckShowsAndPollsAsThePolicysAnswerAsks) {
     std::vector<std::string> buttons;  // empty: no notice
     bool polling;
     std::optional<int64_t> birth = std::nullopt;  // instead of the age's birth date
+    const char* identityName = "";
   };
   const int64_t inMilliseconds = China(2011, 1, 1).ToUnixSeconds() * 1000;
   const Case cases[] = {
@@ -151,14 +152,19 @@ TEST_F(AntiAddictionTest, TheLoginCheckShowsAndPollsAsThePolicysAnswerAsks) {
       {"Vietnam user of 17", UniversalSdkType::Email, 17, Vn(2026, 3, 10, 12), false, 0, 1012, block, false},
       {"Vietnam 9500 s today", UniversalSdkType::Email, 30, Vn(2026, 3, 10, 12), false, 9500, 0, notice, true},
       {"Vietnam 10800 s today", UniversalSdkType::Email, 30, Vn(2026, 3, 10, 12), false, 10800, 1014, block, true},
-      // A birth time that names no date, or none (a skipped check), is nobody verified: an
-      // answer, never a failed stream.
+      // A birth time that names no date, or the placeholder of a skipped check (no name, birth
+      // time 0), is nobody verified: an answer, never a failed stream. A named identity born at
+      // 0 (1 January 1970) is an adult.
       {"China birth time in milliseconds, strict", UniversalSdkType::AccountName, 0, China(2026, 3, 6, 20, 30), true, 0,
        1016, block, true, inMilliseconds},
       {"China identity without a birth date", UniversalSdkType::AccountName, 0, China(2026, 3, 6, 20, 30), false, 0,
        1016, notice, false, 0},
       {"Vietnam identity without a birth date", UniversalSdkType::Email, 0, Vn(2026, 3, 10, 12), false, 0, 1016, block,
        true, 0},
+      {"China named identity born at 0", UniversalSdkType::AccountName, 0, China(2026, 3, 2, 12), true, 0, 0, {}, false,
+       0, "张三"},
+      {"Vietnam named identity born at 0", UniversalSdkType::Email, 0, Vn(2026, 3, 10, 12), true, 0, 0, {}, true, 0,
+       "Nguyen Van A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,7 +174,9 @@ TEST_F(AntiAddictionTest, TheLoginCheckShowsAndPollsAsThePolicysAnswerAsks) {
     LoginBy(c.loginBy);
     Settings().isStrict = c.strict;
     SetNow(c.now);
-    if (c.birth) realName->SetRunTimeRealNameInfo({.Uid = std::to_string(kUserId), .BirthDateUnixTime = *c.birth});
+    if (c.birth)
+      realName->SetRunTimeRealNameInfo(
+          {.Uid = std::to_string(kUserId), .Name = c.identityName, .BirthDateUnixTime = *c.birth});
     else Player(c.age);
     Identity().SetGameTime(kToken, c.serverDayTime);
 
@@ -195,26 +203,53 @@ TEST_F(AntiAddictionTest, TheLoginCheckShowsAndPollsAsThePolicysAnswerAsks) {
   }
 }
 
-// The poller's check of a birth time that names no date shows its block at every interval
-// instead of failing.
+// The poller's check of a birth time that names no date, or of the placeholder, shows its
+// block at every interval instead of failing.
 TEST_F(AntiAddictionTest, ThePollerBlocksABirthTimeThatIsNoDate) {
+  const int64_t birthTimes[] = {China(2011, 1, 1).ToUnixSeconds() * 1000, 0};
+  for (const int64_t birth : birthTimes) {
+    SCOPED_TRACE(birth);
+    Platform::Testing::LogCapture log;
+    if (auto view = AntiAddictionView::Current()) view->DoDestroy();
+    Utils::AntiAddictionPoller::Instance()->PausePolling();
+    Settings().isStrict = true;
+    SetNow(China(2026, 3, 6, 20, 30));
+    realName->SetRunTimeRealNameInfo({.Uid = std::to_string(kUserId), .BirthDateUnixTime = birth});
+    auto answer = Check();
+    ASSERT_TRUE(answer && !(*answer)->IsOk());
+    ASSERT_TRUE(Polling());
+    for (int round = 0; round < 2; ++round) {
+      if (auto view = AntiAddictionView::Current()) view->DoDestroy();
+      engine.RunFrames(1);
+      engine.Advance(31);
+      engine.RunFrames(1);
+      ASSERT_TRUE(engine.RunUntil([] { return AntiAddictionView::Current() != nullptr; }, {.real_seconds = 5}));
+      EXPECT_EQ(Buttons(), (std::vector<std::string>{"退出游戏", "切换账号"}));
+    }
+    EXPECT_FALSE(log.Contains("PerformAntiAddictionCheck Fail"));
+  }
+}
+
+// A named identity born at 0 (1 January 1970) is an adult for the poller too: its checks pass
+// and show nothing.
+TEST_F(AntiAddictionTest, ThePollerLetsANamedIdentityBornAtZeroPlay) {
   Platform::Testing::LogCapture log;
   Settings().isStrict = true;
-  SetNow(China(2026, 3, 6, 20, 30));
-  realName->SetRunTimeRealNameInfo(
-      {.Uid = std::to_string(kUserId), .BirthDateUnixTime = China(2011, 1, 1).ToUnixSeconds() * 1000});
+  LoginBy(UniversalSdkType::Email);
+  SetNow(Vn(2026, 3, 10, 12));
+  realName->SetRunTimeRealNameInfo({.Uid = std::to_string(kUserId), .Name = "Nguyen Van A", .BirthDateUnixTime = 0});
   auto answer = Check();
-  ASSERT_TRUE(answer && !(*answer)->IsOk());
+  ASSERT_TRUE(answer && (*answer)->IsOk());
   ASSERT_TRUE(Polling());
-  for (int round = 0; round < 2; ++round) {
-    if (auto view = AntiAddictionView::Current()) view->DoDestroy();
-    engine.RunFrames(1);
+  for (int round = 1; round <= 2; ++round) {
     engine.Advance(31);
     engine.RunFrames(1);
-    ASSERT_TRUE(engine.RunUntil([] { return AntiAddictionView::Current() != nullptr; }, {.real_seconds = 5}));
-    EXPECT_EQ(Buttons(), (std::vector<std::string>{"退出游戏", "切换账号"}));
+    ASSERT_TRUE(engine.RunUntil([&] { return log.Count("[MT] Can play, NeedAntiAddictionPoller:True") >= size_t(round); },
+                                {.real_seconds = 5}));
   }
-  EXPECT_FALSE(log.Contains("PerformAntiAddictionCheck Fail"));
+  engine.RunFrames(1);
+  EXPECT_FALSE(AntiAddictionView::Current());
+  EXPECT_FALSE(log.Contains("not verified"));
 }
 
 // The block's and the notice's buttons, and what each press does.

@@ -89,6 +89,8 @@ std::optional<int64_t> Hundredths(double hundredths) {
 std::optional<int64_t> YuanInHundredths(double yuan) {
   return std::isfinite(yuan) ? Hundredths(yuan * 100) : std::nullopt;
 }
+// A positive amount too large to compare exactly is above every limit.
+bool BeyondExactRange(double yuan) { return yuan > 0 && !YuanInHundredths(yuan); }
 
 DateTime ServerNow() { return Utils::ServerTimePoller::Instance()->GetCurrentTime(); }
 
@@ -315,6 +317,13 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
                        ? PurchaseRefused(1005, "Price exceed monthly limit",
                                          LimitText("antiaddiction/price_exceed_monthly_limit", limit))
                        : PurchasePass(0, static_cast<double>(monthlyCents - *amountCents) / 100);
+        } else if (answer->IsOk() && BeyondExactRange(answer->Data().PurchasedAmount)) {
+          // The service counts more than any month allows: refused. Such a total is not stored, a
+          // stored one of that size would count as none and the service would be asked again.
+          Log::Warning(std::string(kLog) + "GetPurchasedAmount the total is beyond every limit:" +
+                       RealNameUtils::NumberText(answer->Data().PurchasedAmount));
+          result = PurchaseRefused(1005, "Price exceed monthly limit",
+                                   LimitText("antiaddiction/price_exceed_monthly_limit", limit));
         } else if (answer->IsOk()) {
           // A total that is no amount is no fresh total: nothing is stored, as after a failure.
           Log::Error(std::string(kLog) + "GetPurchasedAmount Fail the total is no amount:" +

@@ -14,10 +14,13 @@
 // Money is compared in whole hundredths of a yuan, so a price that brings the month exactly to
 // its limit passes, and only amounts a double holds exactly are compared: a price that is not
 // finite or is negative is refused for everyone (1006), a larger one is above every minor's
-// limit (1004), and a month total beyond that range, stored or answered, counts as none (the
-// service is asked; an answer of that kind passes as a failed query, 1009). A birth date after
-// now counts as age 0. Without a current identity, or with one whose birth date is none (0) or
-// names no date (a time in milliseconds), every check refuses with 1016 (nobody is verified).
+// limit (1004). A stored month total beyond that range counts as none (the service is asked); an
+// answered one is a total beyond every limit (1005, nothing stored), and one that is no amount
+// (negative, not a number) passes as a failed query (1009, nothing stored). A birth date after
+// now counts as age 0. Without a current identity, or with the placeholder of a skipped or
+// failed lookup (no name, birth time 0) or a birth time that names no date (a time in
+// milliseconds), every check refuses with 1016 (nobody is verified); a named identity born at 0
+// (1 January 1970) is of its age.
 // A failed or throttled month-total query never blocks a purchase (1009, 1010). No check
 // throws.
 //

@@ -325,8 +325,9 @@ TEST_F(ChinaPolicyTest, PurchasesOfMinorsAreLimitedPerPurchaseAndPerMonthInWhole
   }
 }
 
-// Prices and totals beyond what compares exactly never let a minor through and never throw.
-TEST_F(ChinaPolicyTest, ExtremePricesAndTotalsAreRefusedOrCountAsNoFreshTotal) {
+// Prices and totals beyond what compares exactly never let a minor through and never throw: an
+// answered total beyond that range is over every limit, a stored one is asked again.
+TEST_F(ChinaPolicyTest, ExtremePricesAndTotalsAreRefusedOrAskedAgain) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInt64Max = static_cast<double>(std::numeric_limits<int64_t>::max());
@@ -349,9 +350,12 @@ TEST_F(ChinaPolicyTest, ExtremePricesAndTotalsAreRefusedOrCountAsNoFreshTotal) {
       {"1e19 hundredths", 12, 1e19, std::nullopt, std::nullopt, false, 1004},
       {"INT64_MAX hundredths", 12, kInt64Max, std::nullopt, std::nullopt, false, 1004},
       {"1e19 for an adult", 30, 1e19, std::nullopt, std::nullopt, true, 0, -100},
-      {"a month total of 1e17 yuan", 12, 1000, std::nullopt, R"({"amount":1e17})", true, 1009},
-      {"a negative month total", 12, 1000, std::nullopt, R"({"amount":-5})", true, 1009},
-      {"a month total beyond float", 12, 1000, std::nullopt, R"({"amount":1e40})", true, 1009},
+      {"a month total of 1e17 yuan", 12, 1000, std::nullopt, R"({"amount":1e17})", false, 1005},
+      {"a month total of 1e17 yuan at 16", 16, 100, std::nullopt, R"({"amount":1e17})", false, 1005},
+      {"an infinite month total", 12, 1000, std::nullopt, R"({"amount":"Infinity"})", false, 1005},
+      {"a reply beyond float does not read: a failed query", 12, 1000, std::nullopt, R"({"amount":1e40})", true, 1009},
+      {"a negative month total is no amount", 12, 1000, std::nullopt, R"({"amount":-5})", true, 1009},
+      {"a stored total of 1e300 yuan, then 1e17 answered", 12, 1000, 1e300, R"({"amount":1e17})", false, 1005},
       {"a stored total of 1e300 yuan is asked again", 12, 1000, 1e300, R"({"amount":20})", true, 0, 180},
       {"a stored total of -1e300 yuan is asked again", 12, 1000, -1e300, R"({"amount":20})", true, 0, 180},
   };
@@ -369,7 +373,10 @@ TEST_F(ChinaPolicyTest, ExtremePricesAndTotalsAreRefusedOrCountAsNoFreshTotal) {
     ASSERT_EQ(answer->IsOk(), c.ok);
     EXPECT_EQ(c.ok ? answer->Data().StatusCode : answer->Error().StatusCode, c.code);
     if (c.ok) EXPECT_DOUBLE_EQ(answer->Data().RemainingAmount, c.remaining);
-    if (c.code == 1009) EXPECT_FALSE(Cached()) << "a total that is no amount is not stored";
+    if (c.server && c.code != 0) {
+      auto stored = Cached();
+      EXPECT_EQ(stored ? stored->MonthPurchaseAmount : -1, c.cached.value_or(-1)) << "the answered total is not stored";
+    }
   }
   // A stored total dated beyond the calendar is of no month: the service is asked.
   Player(12);
@@ -384,26 +391,30 @@ TEST_F(ChinaPolicyTest, ExtremePricesAndTotalsAreRefusedOrCountAsNoFreshTotal) {
   EXPECT_DOUBLE_EQ(answer->Data().RemainingAmount, 200);
 }
 
-// A birth time that names no date, or none at all, is nobody verified for every check that
-// reads ages; none of them throws.
-TEST_F(ChinaPolicyTest, ABirthTimeThatIsNoDateIsNotVerified) {
+// The placeholder of a skipped or failed lookup (no name, birth time 0) and a birth time that
+// names no date are nobody verified for every check that reads ages; none of them throws. A
+// named identity born at 0 (1 January 1970) is an adult of 56.
+TEST_F(ChinaPolicyTest, OnlyThePlaceholderAndBirthTimesThatAreNoDateAreNotVerified) {
   const int64_t birth2010 = China(2010, 1, 1).ToUnixSeconds();
   struct Case {
     const char* what;
+    const char* name;
     int64_t birth;
     bool verified;
   };
   const Case cases[] = {
-      {"none (a skipped check)", 0, false},
-      {"milliseconds", birth2010 * 1000, false},
-      {"INT64_MAX", std::numeric_limits<int64_t>::max(), false},
-      {"INT64_MIN", std::numeric_limits<int64_t>::min(), false},
-      {"before 1970", China(1960, 1, 1).ToUnixSeconds(), true},
+      {"the placeholder (a skipped check)", "", 0, false},
+      {"named, born at 0", "张三", 0, true},
+      {"milliseconds", "张三", birth2010 * 1000, false},
+      {"INT64_MAX", "张三", std::numeric_limits<int64_t>::max(), false},
+      {"INT64_MIN", "张三", std::numeric_limits<int64_t>::min(), false},
+      {"before 1970", "张三", China(1960, 1, 1).ToUnixSeconds(), true},
   };
   SetNow(China(2026, 3, 2, 10, 0));  // a Monday: a minor may not play, an adult may
+  EXPECT_EQ(policy.GetAge(0), 56u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    realName->SetRunTimeRealNameInfo({.Uid = "1001", .Name = "张三", .BirthDateUnixTime = c.birth});
+    realName->SetRunTimeRealNameInfo({.Uid = "1001", .Name = c.name, .BirthDateUnixTime = c.birth});
     for (auto stream : {policy.CanPlay(realName, antiAddiction), policy.CanPlayCallFromLogin(realName, antiAddiction),
                         policy.CanPlayNoStrict(realName, antiAddiction)}) {
       auto answer = Play(stream);
@@ -413,6 +424,7 @@ TEST_F(ChinaPolicyTest, ABirthTimeThatIsNoDateIsNotVerified) {
     auto purchase = Purchase(policy, 100);
     ASSERT_TRUE(purchase);
     EXPECT_EQ(purchase->IsOk() ? 0 : purchase->Error().StatusCode, c.verified ? 0 : 1016);
+    if (c.verified && purchase->IsOk()) EXPECT_EQ(purchase->Data().RemainingAmount, -100) << "an adult's purchase";
   }
 }
 

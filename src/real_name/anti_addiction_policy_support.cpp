@@ -27,8 +27,8 @@ Model::CanPlayError NotVerified() {
 }
 
 std::optional<uint32_t> ReadableAge(const Model::RealNameInfo& info, int offset_minutes, std::string_view logTag) {
-  if (info.BirthDateUnixTime == 0) {
-    Platform::Log::Warning(std::string(logTag) + "the identity has no birth date: not verified");
+  if (Model::IsPlaceholder(info)) {
+    Platform::Log::Warning(std::string(logTag) + "the identity holds only the user id: not verified");
     return std::nullopt;
   }
   const auto now = Utils::ServerTimePoller::Instance()->GetCurrentTime();

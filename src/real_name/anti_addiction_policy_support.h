@@ -41,8 +41,9 @@ inline std::optional<Model::RealNameInfo> CurrentInfo(const RealNameClientPtr& r
 Model::CanPlayError NotVerified();
 
 // The identity's age on the server clock, read at offset_minutes; none (logged under logTag)
-// when it has no birth date (0, as a skipped check leaves it) or one that names no date (a time
-// in milliseconds): every check that reads ages then answers as for nobody verified.
+// for the placeholder of a skipped or failed lookup (no name, birth time 0) or a birth time that
+// names no date (a time in milliseconds): every check that reads ages then answers as for nobody
+// verified. A named identity born at 0 is of its age.
 std::optional<uint32_t> ReadableAge(const Model::RealNameInfo& info, int offset_minutes, std::string_view logTag);
 
 // Seconds as the time-based operators take them.

@@ -16,9 +16,9 @@
 // yesterday's record that lies after midnight and is unreported counts today. A report marks,
 // on success, the records it reported (found again by their start) with the amount it sent, in
 // the cache as it is then, so a repair or update saved meanwhile is kept. Without a current
-// identity, or with one whose birth date is none (0, a skipped check) or names no date, the
-// play check refuses with 1016; it never throws, and a cached record whose start names no date
-// counts on no day.
+// identity, or with the placeholder of a skipped check (no name, birth time 0) or a birth time
+// that names no date, the play check refuses with 1016 (a named identity born at 0 is of its
+// age); it never throws, and a cached record whose start names no date counts on no day.
 //
 // Thread: main thread; report outcomes are observed there.
 #pragma once

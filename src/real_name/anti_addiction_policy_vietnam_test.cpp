@@ -304,19 +304,31 @@ TEST(VietnamPolicyOs, TheOperatingSystemTextEndsAtTheApiLevelAndHasAtMost30Chara
   EXPECT_EQ(AntiAddictionPolicy_Vietnam::GetCleanOSInfo(long_text + "API-1"), long_text.substr(0, 30));
 }
 
-// Birth times that name no date, or none at all, are nobody verified; the check never throws,
+// The placeholder of a skipped check (no name, birth time 0) and birth times that name no date
+// are nobody verified, while a named identity born at 0 is an adult; the check never throws,
 // and cached records whose start names no date count on no day.
 TEST_F(VietnamPolicyTest, BirthTimesAndRecordStartsThatAreNoDateNeitherThrowNorPass) {
   const int64_t birth1990 = VnUnix(1990, 1, 1);
-  const int64_t cases[] = {0, birth1990 * 1000, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
-  for (int64_t birth : cases) {
-    SCOPED_TRACE(birth);
-    realName->SetRunTimeRealNameInfo({.Uid = "1001", .BirthDateUnixTime = birth});
+  struct Case {
+    const char* name;
+    int64_t birth;
+    int code;  // 0: plays
+  };
+  const Case cases[] = {
+      {"", 0, 1016},
+      {"Nguyen Van A", 0, 0},
+      {"Nguyen Van A", birth1990 * 1000, 1016},
+      {"Nguyen Van A", std::numeric_limits<int64_t>::max(), 1016},
+      {"Nguyen Van A", std::numeric_limits<int64_t>::min(), 1016},
+  };
+  EXPECT_EQ(policy->GetAge(0), 56u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.name << "' born at " << c.birth);
+    realName->SetRunTimeRealNameInfo({.Uid = "1001", .Name = c.name, .BirthDateUnixTime = c.birth});
     for (bool login : {false, true}) {
       auto answer = Check(login);
       ASSERT_TRUE(answer);
-      ASSERT_FALSE(answer->IsOk());
-      EXPECT_EQ(answer->Error().StatusCode, 1016);
+      EXPECT_EQ(answer->IsOk() ? 0 : answer->Error().StatusCode, c.code);
     }
   }
   realName->SetRunTimeRealNameInfo({.Uid = "1001", .BirthDateUnixTime = birth1990});

@@ -8,6 +8,7 @@
 #include "agent_hub/agent_hub.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "agent_hub/ui/common_ui_utils.h"
+#include "platform/async/cancellation.h"
 #include "platform/base/log.h"
 #include "platform/rx/rx.h"
 #include "real_name/anti_addiction_client.h"
@@ -245,9 +246,12 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
   auto canvas = SdkCanvasParent();
   Platform::Task<Services::UserAuthService::LoginReply> refresh;
   Rx::Observable<Rx::Unit> outcome;
+  // A wait that ends without the reply (time limit, hub disabled) ends the request too: a late
+  // reply is of no use and is never read.
+  auto cancel = std::make_shared<Platform::CancellationTokenSource>();
   try {
     refresh = accounts->Client().UserProfile()->GetUserProfileAsync(
-        Services::UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants});
+        Services::UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants}, cancel->Token());
     outcome = UnlessHubDisabled(
         Rx::FromTask(refresh) | Rx::ObserveOnMainThread() | Rx::Timeout(Seconds(timeout)) | Rx::Take(1) |
         Rx::Select([accounts](const Services::UserAuthService::LoginReply& reply) {
@@ -260,7 +264,8 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
     outcome = Rx::Throw<Rx::Unit>(std::current_exception());
   }
   CommonUiUtil::ShowLoadingWindow(canvas, 15, "");
-  return outcome | Rx::Catch([](std::exception_ptr error) {
+  return outcome | Rx::Catch([cancel](std::exception_ptr error) {
+           cancel->Cancel();
            try {
              std::rethrow_exception(error);
            } catch (const Platform::TimeoutException& e) {

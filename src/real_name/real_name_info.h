@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/json/enum_names.h"
 
@@ -29,5 +30,12 @@ class RealNameInfo {
   // Free text kept with Vietnam cache entries.
   std::string Extra{};
 };
+
+// A skipped or failed lookup leaves only the user id: no name and birth time 0. Only such an
+// identity has no birth date; a named one born at 0 (1 January 1970, 00:00 UTC) is dated.
+inline bool IsPlaceholder(std::string_view name, int64_t birthUnixSeconds) {
+  return name.empty() && birthUnixSeconds == 0;
+}
+inline bool IsPlaceholder(const RealNameInfo& info) { return IsPlaceholder(info.Name, info.BirthDateUnixTime); }
 
 }  // namespace Korvane::RealName::Model

@@ -36,9 +36,6 @@ GetRealNameInfoAnswer Refused(int32_t code, std::string raw, std::string text) {
 
 Platform::DateTime ServerNow() { return Utils::ServerTimePoller::Instance()->GetCurrentTime(); }
 
-// A skipped check leaves only the user id: such an identity tells nothing about the player.
-bool IsPlaceholder(const std::string& name, int64_t birth) { return name.empty() && birth == 0; }
-
 }  // namespace
 
 Platform::Rx::Observable<GetRealNameInfoAnswer> RealNameInfoSourcePolicy_Channel::GetRealNameInfo(
@@ -58,7 +55,7 @@ std::optional<RealNameInfo> RealNameInfoSourcePolicy_Channel::GetCachedRealNameI
 
 void ServiceInfoSourcePolicy::SetCacheRealNameInfo(const RealNameInfo& info) {
   const std::string tag = "[" + Tag() + "] ";
-  if (info.Uid.empty() || IsPlaceholder(info.Name, info.BirthDateUnixTime)) {
+  if (info.Uid.empty() || Model::IsPlaceholder(info)) {
     Log::Info(tag + "SetCacheRealNameInfo skipped: no verified identity to keep");
     return;
   }
@@ -96,7 +93,7 @@ std::optional<RealNameInfo> ServiceInfoSourcePolicy::GetCachedRealNameInfo(const
             ", expired:" + (expired ? "True" : "False"));
   if (expired && !useExpired) return std::nullopt;
   const std::string name = item->Name.value_or("");
-  if (IsPlaceholder(name, item->BirthDay)) {
+  if (Model::IsPlaceholder(name, item->BirthDay)) {
     Log::Warning(tag + "GetCachedRealNameInfo: the entry holds no identity");
     return std::nullopt;
   }

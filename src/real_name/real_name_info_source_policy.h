@@ -11,7 +11,7 @@
 // with the codes of IdcheckFailure (31 time limit, 300 rejected, 301 pending, 404 none on
 // record, 502 unknown...). Cache reads never fail outward: anything unreadable answers none.
 // An identity that holds only the user id (a skipped check) is never cached, and a cache entry
-// without a name or a birth date is never answered: a placeholder must not pass as an adult.
+// with neither a name nor a birth date is never answered: a placeholder must not pass as an adult.
 //
 // Thread: the main thread; the stream's value arrives on the main thread.
 #pragma once
