@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "agent_hub/agent_hub.h"
 #include "agent_hub/screen_adapt/adapt_manager.h"
 #include "game_api/client/app_client.h"
@@ -15,8 +17,9 @@
 #include "platform_services/consent/privacy_view_manager.h"
 #include "service_core/errors/api_exception.h"
 #include "service_core/testing/core_environment.h"
-#include "testing/http_server.h"
+#include "testing/gate.h"
 #include "testing/log_capture.h"
+#include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
 #include "transport/dns/android_alipdns_helper.h"
 
@@ -24,8 +27,8 @@ namespace Korvane::Launcher {
 namespace {
 
 using Platform::Testing::HttpReply;
-using Platform::Testing::HttpServer;
 using Platform::Testing::LogCapture;
+using Platform::Testing::RawHttpServer;
 using Platform::Testing::TestEngine;
 using Platform::UI::Testing::UiDriver;
 using Services::Core::Errors::ApiException;
@@ -240,16 +243,35 @@ Platform::Task<AppVersionReply> AskTheServer(std::shared_ptr<Services::Emberwake
 }
 
 // The real app-version client over the real HTTP stack: a failed version request ends behind
-// the TimeOut prompt, and the end line names that failure, not the empty map it leaves.
+// the TimeOut prompt, and the end line names that failure, not the empty map it leaves. A reply
+// whose body breaks or stalls after its head is such a failure too.
 TEST(Boot, AFailedVersionRequestEndsAtTheTimeOutPromptWithItsOwnFailureNamed) {
   using namespace std::chrono_literals;
   const std::string long_key(5000, 'k');
+  // A version reply of 2048 bytes whose head and first bytes go out; then the server holds (at a
+  // gate that outlives the servers) or closes.
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2048\r\n\r\n";
+  const std::string start = R"({"netPath":{"AndroidBundlePath":")";
+  Platform::Testing::Gate held;
+  std::atomic<int> heads_sent{0};
   struct Row {
     const char* name;
     HttpReply reply;
     const char* reason;
   };
   const Row rows[] = {
+      {"a body cut short", {.raw = head + start},
+       "version check failed: the version request failed: HttpRequestException: The connection broke before the reply "
+       "body was complete."},
+      {"a stall in the body",
+       {.raw = head + start,
+        .raw_hold_at = head.size() + start.size(),
+        .hold = [&] {
+          ++heads_sent;
+          held.Pass();
+        }},
+       "version check failed: the version request ran out of time: TaskCanceledException: The request was canceled due "
+       "to the configured HttpClient.Timeout of 200 ms elapsing."},
       {"HTTP 500", {.status = 500, .body = "stack trace of the server"},
        "version check failed: the version check answered HTTP 500 (Server Error)"},
       {"a stall", {.action = HttpReply::Action::Stall},
@@ -266,7 +288,7 @@ TEST(Boot, AFailedVersionRequestEndsAtTheTimeOutPromptWithItsOwnFailureNamed) {
     SCOPED_TRACE(row.name);
     TestEngine engine;
     LogCapture log;
-    HttpServer server;
+    RawHttpServer server;
     server.Reply("POST", "/App/CheckAppVersion", row.reply);
     auto http = std::make_shared<Platform::Http::HttpClient>();
     http->SetBaseAddress(server.BaseUrl() + "/");
@@ -286,7 +308,9 @@ TEST(Boot, AFailedVersionRequestEndsAtTheTimeOutPromptWithItsOwnFailureNamed) {
     EXPECT_EQ(status.reason.find("stack trace"), std::string::npos) << "no reply body in the end line";
     EXPECT_LT(status.reason.size(), 300u) << "a parser's text is cut short";
     EXPECT_TRUE(log.Contains("CheckGameVersion Failed"));
+    if (row.reply.hold) held.Open();  // before the server goes, and for good
   }
+  EXPECT_EQ(heads_sent, 4) << "each stalled attempt had its head";
 }
 
 TEST(Boot, AFailedStartLeavesTheTipAnimatingAndSaysWhyInTheStatus) {

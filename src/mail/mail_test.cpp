@@ -433,9 +433,9 @@ TEST_F(MailTest, AClaimWhoseAnswerIsLostIsNotClaimedAgainWhenThePollRetriesIt) {
   Store().script.LoseReplyNext("/Mail/AcceptAttachments");
   Recorder<NotifyResult> recorder;
   mail->GetNotifyAttachmentsObservable(3).Subscribe(recorder.Observe());
-  // The reply broke off after its head: an unexpected failure, not a failed send.
+  // The reply broke off after its head: a network failure, as a failed send is.
   ASSERT_TRUE(engine.RunUntil([&] { return logs.Count("[MT] GetNotifyAttachmentsObservable Retry！ err:") == 1; }));
-  EXPECT_EQ(logs.Count("statusCode:100"), 1u);
+  EXPECT_EQ(logs.Count("statusCode:-1"), 1u);
   EXPECT_TRUE(Store().Mail(gift)->accepted) << "the service did accept";
 
   // The retry a second later: the service answers that this mail's attachments are gone already.

@@ -8,8 +8,10 @@
 #include "platform/base/settings.h"
 #include "platform/json/record.h"
 #include "testing/busy_pool.h"
+#include "testing/gate.h"
 #include "testing/http_server.h"
 #include "testing/log_capture.h"
+#include "testing/raw_http_server.h"
 #include "testing/test_engine.h"
 #include "transport/http_rpc_transport.h"
 #include "transport/rpc_http_request_exception.h"
@@ -279,6 +281,33 @@ TEST_F(RPCClientTest, TransportCallsPostJsonAndTurnStatusesAndLimitsIntoErrors) 
 
   auto* transport = dynamic_cast<HttpRPCTransport*>(client.transport().Result().get());
   EXPECT_THROW(Await(transport->Call("functions/echo", "not a type", "{}", 0)), Platform::FormatException);
+}
+
+// The transport reads a whole reply: a body that breaks or stalls after its head fails the call
+// as the same fault before the head does.
+TEST_F(RPCClientTest, ABodyThatBreaksOrStallsAfterItsHeadIsANetworkFailure) {
+  Platform::Testing::Gate held;  // outlives the server's threads
+  Platform::Testing::RawHttpServer server;
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2007\r\n\r\n";
+  server.Reply("POST", "/functions/cut", HttpReply{.raw = head + R"({"Echo":)"});
+  server.Reply("POST", "/functions/held", HttpReply{.raw = head + R"({"Echo":)", .raw_hold_at = head.size() + 8,
+                                                    .hold = [&held] { held.Pass(); }});
+  auto client = RPCClient::Builder().WithServerOverride("127.0.0.1:" + std::to_string(server.Port())).Build();
+
+  try {
+    Await(client.CallRpc<EchoArgs, EchoReply>("functions/cut", {}, 15s));
+    ADD_FAILURE() << "no exception";
+  } catch (const Platform::HttpRequestException& e) {
+    EXPECT_NE(Platform::FindInChain<Platform::IOException>(e.InnerException()), nullptr);
+  }
+  try {
+    Await(client.CallRpc<EchoArgs, EchoReply>("functions/held", {}, 500ms));
+    ADD_FAILURE() << "no exception";
+  } catch (const Platform::TimeoutException& e) {
+    EXPECT_STREQ(e.what(), "RPC timeout");
+  }
+  EXPECT_TRUE(held.WaitReached(0ms)) << "the head went out";
+  held.Open();
 }
 
 TEST_F(RPCClientTest, CustomHeadersReplaceTheDefaultsAndAreValidated) {

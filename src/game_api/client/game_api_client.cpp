@@ -88,7 +88,7 @@ Platform::Http::HttpRequest GameApiClient::MakeRequest(const std::string& route,
 
 Platform::Http::HttpResponse GameApiClient::Judge(Platform::Http::HttpOutcome&& outcome,
                                                   const ResetRequestTokenHook& reset) {
-  if (outcome.error) std::rethrow_exception(Core::Rest::TranslateSendFailure(outcome.error));
+  if (outcome.error) std::rethrow_exception(outcome.error);
   Platform::Http::HttpResponse response = std::move(outcome.response);
   if (response.status != 200) Core::Rest::ThrowStatusFailure(response, response.headers.ToMap(), {});
   if (reset) reset(response);

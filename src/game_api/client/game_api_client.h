@@ -36,7 +36,8 @@
 //
 //   situation                              status   text                                    record
 //   transport failure, cancelled, time-out -1       "Error making api request"              built (30/31/32), inner = the failure
-//     before the reply head arrived
+//     (also once the head arrived: a body
+//     cut short or stalled)
 //   200, record reply empty or null        200      "Response was null which was not expected."  built (100)
 //   200, bool reply empty or null          200      "Could not deserialize the response body stream as bool."
 //   400 / 401 with an error record         400/401  "Bad Request" / "Unauthorized"          the server's
@@ -48,10 +49,9 @@
 //     type                                          the type's full name + "."  (inner = the JSON error)
 //
 //   A failure of the caller's own making (a body that cannot be written, a hook that throws)
-//   reaches the caller unchanged, and so does a failure of the body once the head arrived: the
-//   HTTP layer's IOException for a connection that broke, a body marked gzip that does not
-//   decode, or the time limit running out while the body streams. The send is done at the head:
-//   cancelling the token after it has no effect.
+//   reaches the caller unchanged, and so does a body marked gzip that does not decode (the HTTP
+//   layer's IOException). The send is done at the head: cancelling the token after it has no
+//   effect.
 //
 // A reply is decoded from its body text where it lies, in one pass and without a document;
 // only its first JSON value is read, and a byte-order mark may name UTF-16.
@@ -158,7 +158,8 @@ class GameApiClient : public std::enable_shared_from_this<GameApiClient> {
   Platform::Http::HttpRequest MakeRequest(const std::string& route, std::optional<std::string> json,
                                           Platform::CancellationToken ct) const;
   // Where the request finished: a 200 reply (reset has seen it), or the failure the status or
-  // the send gives. The header map callers read is made only for a failure that carries it.
+  // the send gives, untranslated. The header map callers read is made only for a failure that
+  // carries it.
   static Platform::Http::HttpResponse Judge(Platform::Http::HttpOutcome&& outcome, const ResetRequestTokenHook& reset);
   static std::string Route(std::string_view area, std::string_view operation);
   [[noreturn]] static void ThrowNoValue(const std::string& typeName, const Platform::Http::HttpResponse& response);
@@ -204,14 +205,19 @@ Platform::Task<TReply> GameApiClient::Complete(std::string route, std::optional<
   return http_->SendAsync<TReply>(
       std::move(request), [rules = JsonSerializerSettings(), reset = ResetRequestToken()](
                               Platform::Http::HttpOutcome&& outcome) -> TReply {
-        Platform::Http::HttpResponse response = Judge(std::move(outcome), reset);
-        std::optional<TReply> reply = Core::Rest::ReadObject<TReply>(response, rules);
-        if (!reply) {
-          // A record may be missing; a bool the server did not give is no answer at all.
-          if constexpr (std::is_same_v<TReply, bool>) ThrowNoValue(Core::Rest::ReplyTypeName<bool>::Get(), response);
-          Core::Rest::ThrowNullReply(response.status, std::string(), response.headers.ToMap());
+        try {
+          Platform::Http::HttpResponse response = Judge(std::move(outcome), reset);
+          std::optional<TReply> reply = Core::Rest::ReadObject<TReply>(response, rules);
+          if (!reply) {
+            // A record may be missing; a bool the server did not give is no answer at all.
+            if constexpr (std::is_same_v<TReply, bool>) ThrowNoValue(Core::Rest::ReplyTypeName<bool>::Get(), response);
+            Core::Rest::ThrowNullReply(response.status, std::string(), response.headers.ToMap());
+          }
+          return std::move(*reply);
+        } catch (...) {
+          // The send, or a body that broke or stalled after the head: a failed exchange either way.
+          std::rethrow_exception(Core::Rest::TranslateSendFailure(std::current_exception()));
         }
-        return std::move(*reply);
       });
 }
 

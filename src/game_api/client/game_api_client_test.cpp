@@ -289,9 +289,12 @@ TEST_F(GameApiClientTest, TransportFailuresAreMinusOneWithTheirKind) {
   EXPECT_EQ(impostor.RequestCount(), 0u);
 }
 
-// Once the head is in, the send is done: what then goes wrong with the body reaches the caller
-// as the HTTP layer's own failure, whatever the status, and the token has no say any more.
-TEST_F(GameApiClientTest, AfterTheHeadBodyFailuresPassUnchangedAndCancellingDoesNothing) {
+// Once the head is in, the send is done: a body that then breaks or stalls is a failed exchange
+// like one before the head, whatever the status, a body that does not decode passes as the HTTP
+// layer's own failure, and the token has no say any more.
+TEST_F(GameApiClientTest, AfterTheHeadBodyFailuresAreTransportFailuresAndCancellingDoesNothing) {
+  // The gates outlive the server, whose threads may still wait at one.
+  Platform::Testing::Gate gate, never;
   RawHttpServer raw;
   auto plain = std::make_shared<Platform::Http::HttpClient>();
   plain->SetBaseAddress(raw.BaseUrl() + "/");
@@ -305,24 +308,45 @@ TEST_F(GameApiClientTest, AfterTheHeadBodyFailuresPassUnchangedAndCancellingDoes
   struct Case {
     const char* name;
     std::string raw;
+    int32_t error;  // 0: the HTTP layer's IOException
   };
   const Case cases[] = {
-      {"200 cut short", head(200) + cut},
-      {"200 gzip that is not", head(200) + bad_gzip},
-      {"400 cut short", head(400) + cut},
-      {"500 cut short", head(500) + cut},
-      {"404 gzip that is not", head(404) + bad_gzip},
+      {"200 cut short", head(200) + cut, 30},
+      {"200 gzip that is not", head(200) + bad_gzip, 0},
+      {"400 cut short", head(400) + cut, 30},
+      {"500 cut short", head(500) + cut, 30},
+      {"404 gzip that is not", head(404) + bad_gzip, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     raw.ReplyOnce("POST", "/Probe/Echo", {.raw = c.raw});
     auto echo = wire.Echo(Probe{});
     Finish(echo);
-    EXPECT_THROW(echo.Result(), Platform::IOException);
+    if (c.error == 0) {
+      EXPECT_THROW(echo.Result(), Platform::IOException);
+      continue;
+    }
+    auto e = FailureOf(echo);
+    EXPECT_THAT(e.Message(), StartsWith("Error making api request\n"));
+    EXPECT_EQ(e.StatusCode(), -1);
+    EXPECT_EQ(e.Result().Error, c.error);
+    EXPECT_THROW(std::rethrow_exception(e.InnerException()), Platform::HttpRequestException);
   }
   EXPECT_EQ(resets, 2) << "a 200 is told before its body is read";
 
-  Platform::Testing::Gate gate;
+  // A body that stalls past the client's limit once the head came is a time-out.
+  raw.ReplyOnce("POST", "/Probe/Echo", {.raw = head(200) + "\r\n{\"te", .raw_hold_at = head(200).size() + 5,
+                                        .hold = [&never] { never.Pass(); }});
+  plain->SetTimeout(std::chrono::milliseconds(1000));
+  auto stalled = wire.Echo(Probe{});
+  ASSERT_TRUE(never.WaitReached());
+  auto late_body = FailureOf(stalled);
+  never.Open();
+  EXPECT_EQ(late_body.StatusCode(), -1);
+  EXPECT_EQ(late_body.Result().Error, 31);
+  EXPECT_EQ(resets, 3) << "the head was in";
+  plain->SetTimeout(std::chrono::seconds(10));
+
   raw.Reply("POST", "/Probe/Echo", Platform::Testing::HeldReply(gate, 200, R"({"text":"late"})"));
   Platform::CancellationTokenSource source;
   auto late = wire.Echo(Probe{}, source.Token());

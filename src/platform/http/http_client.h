@@ -32,8 +32,10 @@
 //   or IOException (the connection broke); cancellation and time-outs as above.
 // - A request sent with HttpCompletion::ResponseHeadersRead is done as a send once its reply
 //   head arrived: the cancellation token no longer ends it, and a failure of the body after
-//   that point (the connection broke, a coding that does not decode, the time limit ran out)
-//   comes with the reply as its body_error instead of failing the task.
+//   that point comes with the reply as its body_error instead of failing the task. A network
+//   failure there is the kind it would have failed the send with (the connection broke:
+//   HttpRequestException with an inner IOException; the time limits: as above), so it sorts
+//   as one wherever failures are sorted; a coding that does not decode is a bare IOException.
 // - A body always has at least kBodySpare (content_decoding.h) bytes of capacity beyond its
 //   end, so a reader that reads ahead of it (the JSON reader) reads it where it lies.
 // - Peer and host-name verification are always on; hooks only add to them (certificate.h).
@@ -95,8 +97,8 @@ struct HttpResponse {
   // The URL the request was sent to (after redirects).
   std::string url{};
   // HttpCompletion::ResponseHeadersRead only: the head arrived, then the body failed with this
-  // (IOException for a broken connection, a coding that does not decode or the time limit);
-  // body is then empty.
+  // (HttpRequestException for a broken connection, the time limit's own kind, IOException for a
+  // coding that does not decode); body is then empty.
   std::exception_ptr body_error{};
 
   bool IsSuccessStatusCode() const { return status >= 200 && status <= 299; }

@@ -352,11 +352,12 @@ TEST(HttpClientTest, ResultsArriveOnThePoolAndDisposalCancelsPendingRequests) {
   EXPECT_TRUE(pending.IsCanceled());
 }
 
-// Sent as done at the head: what goes wrong with the body afterwards comes with the reply, as a
-// read of the body would meet it, and the token has no say any more.
+// Sent as done at the head: what goes wrong with the body afterwards comes with the reply, of
+// the kind the send would have failed with when it is the network's, and the token has no say
+// any more.
 TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
   // The gates outlive the server, whose threads may still wait at one when a check fails.
-  Gate stalled, gate;
+  Gate stalled, stalled_too, gate;
   RawHttpServer server;
   const std::string head = "HTTP/1.1 200 OK\r\nX-Kept: 1\r\nContent-Length: 40\r\n";
   server.Reply("GET", "/cut", HttpReply{.raw = head + "\r\n{\"te"});
@@ -367,7 +368,7 @@ TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
     return HttpRequest{.url = std::move(url), .cancellation = std::move(token),
                        .completion = HttpCompletion::ResponseHeadersRead};
   };
-  for (const char* path : {"cut", "bad-gzip"}) {
+  auto head_only = [&](const char* path) {
     SCOPED_TRACE(path);
     // Whole-reply completion fails the send, as before.
     EXPECT_TRUE(FindInChain<HttpRequestException>(ErrorOf(client.GetAsync(path))));
@@ -375,20 +376,40 @@ TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.headers.First("X-Kept"), "1");
     EXPECT_TRUE(reply.body.empty());
-    EXPECT_THROW(reply.Body(), IOException);
-  }
+    return reply;
+  };
+  // A lost connection, as a send meets it, with the transfer's own words inside.
+  HttpResponse cut = head_only("cut");
+  EXPECT_THROW(cut.Body(), HttpRequestException);
+  EXPECT_EQ(ExceptionMessage(cut.body_error), "The connection broke before the reply body was complete.");
+  auto* lost = FindInChain<IOException>(cut.body_error);
+  ASSERT_TRUE(lost);
+  EXPECT_NE(std::string(lost->what()).find("remaining to read"), std::string::npos) << lost->what();
+  // A coding that does not decode is the reply's own fault, no network failure.
+  HttpResponse bad_gzip = head_only("bad-gzip");
+  EXPECT_THROW(bad_gzip.Body(), IOException);
+  EXPECT_FALSE(FindInChain<HttpRequestException>(bad_gzip.body_error)) << DescribeException(bad_gzip.body_error);
 
-  // A time limit that runs out while the body streams is the body's failure too. The limit
-  // leaves a loaded machine time to send the head before it runs out.
-  // Once, so the server hands the held reply over without copying its 24 MB first: a copy
+  // A time limit that runs out while the body streams is the body's failure too, as the same
+  // limit ends a send: the client's as a cancelled task with a time-out inside, a request's own
+  // as a time-out. The limits leave a loaded machine time to send the head before they run out.
+  // Once each, so the server hands the held reply over without copying its 24 MB first: a copy
   // under a slow build could itself outlast the limit before the head goes out.
   server.ReplyOnce("GET", "/slow", HeldReply(stalled, 200, "{}"));
+  server.ReplyOnce("GET", "/slow", HeldReply(stalled_too, 200, "{}"));
   client.SetTimeout(1500ms);
   HttpResponse slow = Await(client.SendAsync(headers_read("slow")));
   stalled.Open();
   EXPECT_EQ(slow.status, 200);
-  EXPECT_THROW(slow.Body(), IOException);
+  EXPECT_THROW(slow.Body(), TaskCanceledException);
   EXPECT_TRUE(FindInChain<TimeoutException>(slow.body_error));
+  client.SetTimeout(20s);
+  HttpRequest own_limit = headers_read("slow");
+  own_limit.timeout = 1500ms;
+  HttpResponse limited = Await(client.SendAsync(std::move(own_limit)));
+  stalled_too.Open();
+  EXPECT_EQ(limited.status, 200);
+  EXPECT_THROW(limited.Body(), TimeoutException);
 
   // Cancelling after the head changes nothing; before it, the send still ends cancelled.
   client.SetTimeout(20s);

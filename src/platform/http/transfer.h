@@ -80,6 +80,7 @@ struct Transfer : TaskDriver {
   // Why a body that disagreed with expected_body was refused.
   std::string body_refusal;
   std::unique_ptr<BodyDecoder> decoder;
+  bool decode_failed = false;  // the body did not decode (its coding, not the connection)
   std::exception_ptr callback_error;
   curl_slist* connect_to = nullptr;
 
@@ -132,9 +133,10 @@ std::exception_ptr FinishReply(CURL* easy, Transfer& transfer);
 std::exception_ptr MapTransferError(CURLcode code, Transfer& transfer, long os_errno);
 
 // For a transfer whose final head arrived under HttpCompletion::ResponseHeadersRead: error
-// (what ended it, code libcurl's result) becomes the reply's body_error, as the failure a read
-// of the body gives: a broken connection or an undecodable coding as its IOException, the time
-// limit as an IOException too (a time-out there is no cancellation of the send).
+// (what ended it, code libcurl's result) becomes the reply's body_error. A network failure stays
+// the kind the send would have ended with, so whoever sorts failures reads it as one: a broken
+// connection as HttpRequestException with its IOException inside, the time limit as the time-out
+// it is. A coding that does not decode is the reply's own fault: its bare IOException.
 void FailBody(CURL* easy, Transfer& transfer, std::exception_ptr error, CURLcode code);
 
 }  // namespace Platform::Http::detail

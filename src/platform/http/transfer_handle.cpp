@@ -131,6 +131,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
       if (t->decoder->Feed(std::string_view(data, n), t->response.body, limit)) return n;
       RefuseLargerBody(*t);
     } catch (...) {
+      t->decode_failed = true;
       t->callback_error = std::make_exception_ptr(
           HttpRequestException("Error while copying content to a stream.", std::current_exception()));
     }
@@ -346,22 +347,26 @@ void FailBody(CURL* easy, Transfer& t, std::exception_ptr error, CURLcode code) 
   NoteStatusAndUrl(easy, t);
   t.response.body.clear();
   t.response.body.shrink_to_fit();
-  if (code == CURLE_OPERATION_TIMEDOUT) {
-    t.response.body_error = std::make_exception_ptr(
-        IOException("The reply body did not arrive within the time limit.", std::move(error)));
-    return;
-  }
-  // A send failure that a broken stream caused is, to a reader of the body, that stream's own.
+  // What broke the stream, when a broken stream ended the transfer.
+  std::exception_ptr broken;
   try {
     std::rethrow_exception(error);
   } catch (const HttpRequestException& e) {
-    if (FindInChain<IOException>(e.InnerException())) {
-      t.response.body_error = e.InnerException();
-      return;
-    }
+    if (FindInChain<IOException>(e.InnerException())) broken = e.InnerException();
   } catch (...) {
   }
-  t.response.body_error = std::move(error);
+  if (!broken) {
+    // The time limit, a body past its limit: as they end a send.
+    t.response.body_error = std::move(error);
+    return;
+  }
+  // A body that does not decode is the reply's fault, not the network's.
+  if (t.decode_failed || code == CURLE_BAD_CONTENT_ENCODING) {
+    t.response.body_error = std::move(broken);
+    return;
+  }
+  t.response.body_error = std::make_exception_ptr(
+      HttpRequestException("The connection broke before the reply body was complete.", std::move(broken)));
 }
 
 std::exception_ptr FinishReply(CURL* easy, Transfer& t) {
@@ -371,6 +376,7 @@ std::exception_ptr FinishReply(CURL* easy, Transfer& t) {
     if (t.decoder) t.decoder->Finish();
     t.decoder.reset();
   } catch (...) {
+    t.decode_failed = true;
     return std::make_exception_ptr(HttpRequestException("Error while copying content to a stream.", std::current_exception()));
   }
   FixDecodedHeaders(t.response);

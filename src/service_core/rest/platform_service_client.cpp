@@ -44,6 +44,14 @@ std::exception_ptr PlatformServiceClient::MapSendFailure(const std::exception_pt
   return Rest::TranslateSendFailure(failure);
 }
 
+std::exception_ptr PlatformServiceClient::MapExchangeFailure(const std::exception_ptr& failure, NoNetworkPolicy policy,
+                                                            bool notedUnreachable) {
+  if (notedUnreachable && policy == NoNetworkPolicy::NoteExchange) return NetworkUnreachable();
+  // A body that broke or stalled after the head is the send's failure.
+  if (Rest::IsTransportFailure(failure)) return MapSendFailure(failure, notedUnreachable);
+  return failure;
+}
+
 void PlatformServiceClient::ThrowStatusFailure(const PlatformOperation& operation, const Exchange& exchange) const {
   Rest::ThrowStatusFailure(exchange.response, exchange.headers,
                            {.bad_request = texts_.bad_request,
@@ -101,8 +109,7 @@ Platform::Task<PlatformServiceClient::Exchange> PlatformServiceClient::SendAsync
   } catch (const ApiException<ErrorResponse>&) {
     throw;
   } catch (...) {
-    if (operation.no_network == NoNetworkPolicy::NoteExchange && noted) std::rethrow_exception(NetworkUnreachable());
-    throw;
+    std::rethrow_exception(MapExchangeFailure(std::current_exception(), operation.no_network, noted));
   }
   co_return exchange;
 }

@@ -24,14 +24,16 @@
 // - No network (the engine's reachability), per operation (NoNetworkPolicy).
 // - Status 200 is the only success; every other answer and every transport failure is an
 //   ApiException<ErrorResponse> with the texts below. A failure before the send (writing the
-//   record, PrepareRequest) reaches the caller unchanged, and so does a failure of the body once
-//   the reply head arrived (the HTTP layer's IOException; NoteExchange excepted). The send is
-//   done at the head: cancelling after it has no effect.
+//   record, PrepareRequest) reaches the caller unchanged, and so does a body marked gzip that
+//   does not decode (an IOException; NoteExchange excepted). A body that breaks or stalls once the
+//   reply head arrived is a failed send. The send is done at the head: cancelling after it has
+//   no effect.
 //
 //   situation                               status   text                                    record
 //   not reachable (Refuse), or a failure    -100     "Network Unreachable"                   built (30)
 //     while noted not reachable
 //   transport failure, cancelled, time-out  -1       "Error making api request"              built (30/31/32), inner = the failure
+//     (of the send, or of the body after the head)
 //   200, reply empty or null                200      "Response was null which was not expected."  built
 //   400 / 401 with an error record          400/401  "Bad Request" / "Unauthorized"          the server's
 //   400 / 401 without one                   400/401  "Response was null which was not expected."  built
@@ -81,7 +83,8 @@ enum class NoNetworkPolicy {
   // Fails at once with "Network Unreachable" (-100); nothing is sent.
   Refuse,
   // Sent anyway; if the send then fails, whatever the failure, it becomes "Network
-  // Unreachable". Failures after the reply arrived are not changed.
+  // Unreachable" (a body that breaks or stalls is the send's failure). Other failures after the
+  // reply arrived are not changed.
   NoteSend,
   // Sent anyway; any later failure of the exchange that is not already an ApiException (the
   // send, ProcessResponse, reading the reply) becomes "Network Unreachable".
@@ -190,6 +193,10 @@ class PlatformServiceClient : public std::enable_shared_from_this<PlatformServic
   [[noreturn]] void ThrowStatusFailure(const PlatformOperation& operation, const Exchange& exchange) const;
   static std::exception_ptr NetworkUnreachable();
   static std::exception_ptr MapSendFailure(const std::exception_ptr& failure, bool notedUnreachable);
+  // A failure once the head arrived that is not an ApiException: a transport failure of the
+  // body as the send's; anything else as the policy says.
+  static std::exception_ptr MapExchangeFailure(const std::exception_ptr& failure, NoNetworkPolicy policy,
+                                               bool notedUnreachable);
 
   mutable std::mutex mu_;
   std::optional<std::string> base_url_;
@@ -233,9 +240,8 @@ Platform::Task<TReply> PlatformServiceClient::Complete(PlatformOperation operati
     } catch (const Errors::ApiException<Errors::ErrorResponse>&) {
       throw;
     } catch (...) {
-      if (operation.no_network == NoNetworkPolicy::NoteExchange && exchange.noted_unreachable)
-        std::rethrow_exception(NetworkUnreachable());
-      throw;
+      std::rethrow_exception(
+          MapExchangeFailure(std::current_exception(), operation.no_network, exchange.noted_unreachable));
     }
     if (!reply) Rest::ThrowNullReply(exchange.response.status, std::string(), exchange.headers);
     co_return std::move(*reply);

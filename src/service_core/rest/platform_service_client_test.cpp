@@ -272,14 +272,20 @@ TEST_F(PlatformServiceClientTest, NotingTheSendOrTheWholeExchange) {
   EXPECT_THROW(send_only.Result(), Platform::IOException) << "a failure after the reply passes unchanged";
   EXPECT_EQ(FailureOf(plain->Echo(Probe{}, NoNetworkPolicy::NoteExchange)).StatusCode(), -100);
 
-  // So are the failures the HTTP layer meets in the body once the head came: a connection cut
-  // short, a body marked gzip that is not.
+  // So is a body marked gzip that the HTTP layer cannot decode; a body cut short after the head
+  // is the send's failure: no network while noted offline, a transport failure otherwise.
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 30\r\n";
-  for (const std::string& reply : {head + "\r\n{\"te", head + "Content-Encoding: gzip\r\n\r\n" + std::string(30, 'z')}) {
-    server.Reply("POST", "/Probe/Echo", {.raw = reply});
-    auto noted = client->Echo(Probe{}, NoNetworkPolicy::NoteSend);
-    Finish(noted);
-    EXPECT_THROW(noted.Result(), Platform::IOException);
+  server.Reply("POST", "/Probe/Echo", {.raw = head + "Content-Encoding: gzip\r\n\r\n" + std::string(30, 'z')});
+  auto undecodable = client->Echo(Probe{}, NoNetworkPolicy::NoteSend);
+  Finish(undecodable);
+  EXPECT_THROW(undecodable.Result(), Platform::IOException);
+  server.Reply("POST", "/Probe/Echo", {.raw = head + "\r\n{\"te"});
+  EXPECT_EQ(FailureOf(client->Echo(Probe{}, NoNetworkPolicy::NoteSend)).StatusCode(), -100);
+  Platform::Application::SetInternetReachability(Platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+  for (NoNetworkPolicy policy : {NoNetworkPolicy::NoteSend, NoNetworkPolicy::NoteExchange}) {
+    auto cut = FailureOf(client->Echo(Probe{}, policy));
+    EXPECT_EQ(cut.StatusCode(), -1);
+    EXPECT_EQ(cut.Result().Error, 30);
   }
 }
 

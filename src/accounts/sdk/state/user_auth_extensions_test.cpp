@@ -7,6 +7,7 @@
 #include "accounts/sdk/testing/account_environment.h"
 #include "accounts/sdk/state/user_auth_extensions.h"
 #include "platform/engine/application.h"
+#include "testing/gate.h"
 #include "testing/log_capture.h"
 
 namespace Korvane::Services::Accounts {
@@ -35,6 +36,8 @@ class LoginCallsTest : public ::testing::Test {
     return {.status = 400, .body = body + "}"};
   }
 
+  // Where a reply holds in the middle of its body; it outlives the service's threads.
+  Platform::Testing::Gate held;
   TestEngine engine;
   Platform::Testing::LogCapture log;
   AccountEnvironment env{engine};
@@ -142,6 +145,38 @@ TEST_F(LoginCallsTest, ServerErrorsBecomeLoginErrors) {
   env.Service().Reply("POST", "/UserAuth/Login", {.action = HttpReply::Action::Close});
   auto dropped = AwaitOne(engine, UserAuthExtensions::LoginByCredential(Auth(), UniversalSdkType::Guest, "c"));
   EXPECT_EQ(dropped->Error().Error, Code::NetworkUnavailable);
+}
+
+// What a guest sign-in answers when the service fails it, before or after the reply's head: a
+// reply that breaks off is no network, one that stalls a time-out, wherever it happens.
+TEST_F(LoginCallsTest, FailedRepliesBecomeLoginErrorsWhereverTheyBreak) {
+  Auth()->HttpClient()->SetTimeout(std::chrono::milliseconds(500));
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2007\r\n\r\n";
+  const std::string start = R"({"user":{"id":)";
+  struct Row {
+    const char* name;
+    HttpReply reply;
+    Code login;
+  };
+  const Row rows[] = {
+      {"HTTP 500", {.status = 500, .body = "stack trace"}, Code::InternalError},
+      {"a stall before the head", {.action = HttpReply::Action::Stall}, Code::Timeout},
+      {"bad JSON", {.body = R"({"user":{"id":oops}})"}, Code::InternalError},
+      {"a body cut short", {.raw = head + start}, Code::NetworkUnavailable},
+      {"a stall in the body",
+       {.raw = head + start, .raw_hold_at = head.size() + start.size(), .hold = [this] { held.Pass(); }},
+       Code::Timeout},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto result = LoginWith(row.reply);
+    ASSERT_TRUE(result && !result->IsOk());
+    EXPECT_EQ(result->Error().Error, row.login) << Platform::DescribeException(result->Error().Exception);
+    EXPECT_THROW(std::rethrow_exception(result->Error().Exception),
+                 Core::Errors::ApiException<Core::Errors::ErrorResponse>);
+  }
+  EXPECT_TRUE(held.WaitReached(std::chrono::milliseconds(0))) << "the stalled reply had its head";
+  held.Open();
 }
 
 TEST_F(LoginCallsTest, ABanFailsTheLoginAndMarksTheCurrentUser) {
