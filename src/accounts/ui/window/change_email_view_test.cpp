@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/password/frequent_check_util.h"
 #include "accounts/ui/window/testing/window_test.h"
@@ -29,6 +31,17 @@ class ChangeEmailTest : public WindowTest {
     return *window._changeEmailView;
   }
   std::string Path(const char* part) { return At("ChangeEmailView", part); }
+  // Waits until the code's mail went out and the view's send has ended: the loading window
+  // alone also makes the button inert, and a send still running when the test ends is left
+  // half-done.
+  void MailSent() {
+    const std::string sent = "已发送邮件到绑定的邮箱，请在邮箱中确认修改操作";
+    ASSERT_TRUE(engine.RunUntil([&] {
+      const auto toasts = driver.Toasts();
+      return std::find(toasts.begin(), toasts.end(), sent) != toasts.end();
+    }));
+    Settle();
+  }
 };
 
 TEST_F(ChangeEmailTest, WithoutASignedInUserNoCurrentAddressShows) {
@@ -58,6 +71,7 @@ TEST_F(ChangeEmailTest, SendsACodeToTheNewAddressOnlyAndChangesWithIt) {
   ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserAuth/SendVerificationCode").empty(); }));
   EXPECT_EQ(Sent("/UserAuth/SendVerificationCode")[0].body, R"({"type":1,"account":"new@b.cd"})");
   ASSERT_TRUE(engine.RunUntil([&] { return !driver.Interactable(Path(kSend)); })) << "the shared countdown";
+  MailSent();
 
   driver.Type(Path(kCode), "123456");
   driver.Type(Path(kPassword), "pass-word1");
@@ -82,7 +96,7 @@ TEST_F(ChangeEmailTest, APastedAddressIsSentWithoutItsLineFeed) {
   ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserAuth/SendVerificationCode").empty(); }));
   EXPECT_EQ(Sent("/UserAuth/SendVerificationCode")[0].body, R"({"type":1,"account":"new@b.cd"})");
   EXPECT_EQ(driver.TextOf(Path(kNew)), "new@b.cd");
-  ASSERT_TRUE(engine.RunUntil([&] { return !driver.Interactable(Path(kSend)); })) << "the send has ended";
+  MailSent();
   view.NewEmailInputField->SetText("new@b.cd\r\n");
   driver.Type(Path(kCode), "123456");
   driver.Type(Path(kPassword), "pass-word1");
