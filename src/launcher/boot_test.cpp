@@ -292,7 +292,10 @@ TEST(Boot, AFailedVersionRequestEndsAtTheTimeOutPromptWithItsOwnFailureNamed) {
     server.Reply("POST", "/App/CheckAppVersion", row.reply);
     auto http = std::make_shared<Platform::Http::HttpClient>();
     http->SetBaseAddress(server.BaseUrl() + "/");
-    http->SetTimeout(200ms);
+    // Short where the row waits for it; elsewhere long, so a loaded machine's slow head is
+    // never taken for a stall.
+    const bool stalls = row.reply.action == HttpReply::Action::Stall || row.reply.hold;
+    http->SetTimeout(stalls ? 200ms : 10s);
     auto app = std::make_shared<Services::Emberwake::AppClient>("", http);
     LauncherWorld world(engine);
     world.services->version = [app](int) { return AskTheServer(app); };

@@ -150,7 +150,6 @@ TEST_F(LoginCallsTest, ServerErrorsBecomeLoginErrors) {
 // What a guest sign-in answers when the service fails it, before or after the reply's head: a
 // reply that breaks off is no network, one that stalls a time-out, wherever it happens.
 TEST_F(LoginCallsTest, FailedRepliesBecomeLoginErrorsWhereverTheyBreak) {
-  Auth()->HttpClient()->SetTimeout(std::chrono::milliseconds(500));
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2007\r\n\r\n";
   const std::string start = R"({"user":{"id":)";
   struct Row {
@@ -169,6 +168,10 @@ TEST_F(LoginCallsTest, FailedRepliesBecomeLoginErrorsWhereverTheyBreak) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    // Short where the row waits for it; elsewhere long, so a loaded machine's slow head is
+    // never taken for a stall.
+    const bool stalls = row.reply.action == HttpReply::Action::Stall || row.reply.hold;
+    Auth()->HttpClient()->SetTimeout(std::chrono::milliseconds(stalls ? 500 : 10000));
     auto result = LoginWith(row.reply);
     ASSERT_TRUE(result && !result->IsOk());
     EXPECT_EQ(result->Error().Error, row.login) << Platform::DescribeException(result->Error().Exception);
