@@ -33,9 +33,9 @@ void SortNewestFirst(std::vector<Payment::ClientOrder>& orders) {
   });
 }
 
-// The bound list. One that does not read is kept aside first, as the order store keeps its
-// own (tag + ".unreadable", or ".unreadable.2", ".3"... when an earlier one is kept), and reads
-// as empty. nullopt when it could not be kept aside: it must then not be saved over.
+// The bound list. One that does not read is kept aside first (detail::KeepAside), as the order
+// store keeps its own, and reads as empty. nullopt when it could not be kept aside: it must then
+// not be saved over.
 std::optional<std::vector<std::string>> ReadBoundList(Core::Libs::SdkCache& cache, const std::string& tag) {
   try {
     return cache.GetObject<std::vector<std::string>>(tag);
@@ -43,10 +43,7 @@ std::optional<std::vector<std::string>> ReadBoundList(Core::Libs::SdkCache& cach
     Platform::Log::Exception(std::current_exception(), "The bound channel-order list does not read; kept aside");
   }
   try {
-    std::string aside = tag + ".unreadable";
-    for (int n = 2; !cache.GetString(aside, "").empty(); ++n) aside = tag + ".unreadable." + std::to_string(n);
-    cache.SetString(aside, cache.GetString(tag));
-    cache.Delete(tag);
+    detail::KeepAside(cache, tag);
     return std::vector<std::string>{};
   } catch (...) {
     Platform::Log::Exception(std::current_exception(), "The bound channel-order list could not be kept aside; not saved");

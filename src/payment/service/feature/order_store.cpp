@@ -6,6 +6,7 @@
 
 #include "accounts/sdk/state/account_state_manager.h"
 #include "payment/service/feature/payment.h"
+#include "payment/service/feature/payment_internal.h"
 #include "platform/base/log.h"
 #include "platform/json/json.h"
 
@@ -19,9 +20,8 @@ namespace {
 // How long a stored order and a confirmed order id are kept.
 constexpr int64_t kKeptDays = 15;
 
-// The list under tag; one that does not read is kept aside (tag + ".unreadable", or
-// ".unreadable.2", ".3"... when an earlier one is kept) rather than overwritten by the next
-// change, as it may hold paid orders, and reads as empty.
+// The list under tag; one that does not read is kept aside (detail::KeepAside) rather than
+// overwritten by the next change, as it may hold paid orders, and reads as empty.
 template <typename T>
 std::vector<T> ReadList(Core::Libs::SdkCache& cache, const char* tag) {
   try {
@@ -29,11 +29,7 @@ std::vector<T> ReadList(Core::Libs::SdkCache& cache, const char* tag) {
   } catch (...) {
     Platform::Log::Exception(std::current_exception(), std::string("The stored list \"") + tag +
                                                            "\" does not read; kept aside");
-    // An earlier kept text is never replaced: the next free ".unreadable.N" takes this one.
-    std::string aside = std::string(tag) + ".unreadable";
-    for (int n = 2; !cache.GetString(aside, "").empty(); ++n) aside = std::string(tag) + ".unreadable." + std::to_string(n);
-    cache.SetString(aside, cache.GetString(tag));
-    cache.Delete(tag);
+    detail::KeepAside(cache, tag);
     return {};
   }
 }
@@ -50,6 +46,13 @@ bool Ended(const Order& stored, OrderStatus status, int64_t oldest) {
 int64_t OldestKept() { return Platform::DateTime::Now().AddDays(-kKeptDays).UtcTicks(); }
 
 }  // namespace
+
+void detail::KeepAside(Core::Libs::SdkCache& cache, const std::string& tag) {
+  std::string aside = tag + ".unreadable";
+  for (int n = 2; !cache.GetString(aside, "").empty(); ++n) aside = tag + ".unreadable." + std::to_string(n);
+  cache.SetString(aside, cache.GetString(tag));
+  cache.Delete(tag);
+}
 
 std::vector<Order> Payment::CachedOrders() const {
   return ReadList<Order>(StateManager()->Core().Cache(), CacheTag);

@@ -14,6 +14,7 @@
 #include "platform/async/task.h"
 #include "platform/base/log.h"
 #include "service_core/errors/error_response.h"
+#include "service_core/sdk_cache.h"
 
 namespace Korvane::Services::Accounts::Features::detail {
 
@@ -24,6 +25,11 @@ std::chrono::milliseconds SecondsSetting(const char* key, int64_t fallback);
 
 // "[中台] " + text, the line prefix of the channel side.
 inline void AgentLog(const std::string& text) { Platform::Log::Info(std::string(Platform::kAgentLogPrefix) + text); }
+
+// Moves the text under tag, which does not read, out of the way of the next write: to
+// tag + ".unreadable", or ".unreadable.2", ".3"... when an earlier one is kept there, never
+// replacing one. Raises what the cache raises when it cannot.
+void KeepAside(Core::Libs::SdkCache& cache, const std::string& tag);
 
 // The status's name ("Claimed"), or its number when it has none.
 std::string StatusName(Korvane::Payment::V1::OrderStatus status);
