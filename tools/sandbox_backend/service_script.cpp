@@ -34,6 +34,11 @@ void CallScript::LoseReplyNext(const std::string& route) {
   steps_[route].push_back({.kind = Step::Kind::LoseReply});
 }
 
+void CallScript::ResendNext(const std::string& route) {
+  std::lock_guard lock(mu_);
+  steps_[route].push_back({.kind = Step::Kind::Resend});
+}
+
 void CallScript::Run(const std::string& route, const httplib::Request& request, httplib::Response& response,
                      const std::function<void(httplib::Response&)>& handle) {
   std::optional<Step> step;
@@ -51,7 +56,7 @@ void CallScript::Run(const std::string& route, const httplib::Request& request, 
   }
   if (step && step->kind == Step::Kind::Delay) std::this_thread::sleep_for(step->delay);
 
-  if (step && step->kind == Step::Kind::Lose) {
+  if (step && (step->kind == Step::Kind::Lose || step->kind == Step::Kind::Resend)) {
     httplib::Response handled;
     handle(handled);
   }

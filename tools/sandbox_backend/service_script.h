@@ -1,7 +1,8 @@
 // What a test or the demo scripts on the sandbox's service routes (pay, mail): the next call of
 // a route fails with a given answer, waits before it is answered, gets the answer of the call
-// before it again (as a retried or duplicated delivery would) without touching the store, or
-// is carried out and its answer lost on the way back (the connection drops mid-reply).
+// before it again (as a retried or duplicated delivery would) without touching the store, is
+// carried out and its answer lost on the way back (the connection drops mid-reply), or is
+// carried out twice (sent again unseen by the client's HTTP stack).
 // Every call is recorded with its body, so a test sees what the client sent.
 //
 //   sandbox.State().pay.script.FailNext("/v1/Pay/Claim", 500, "down");
@@ -9,6 +10,7 @@
 //   sandbox.State().pay.script.DuplicateNext("/v1/Pay/Purchase");
 //   sandbox.State().pay.script.LoseNextAnswer("/v1/Pay/Claim", 502);     // claimed, the client sees 502
 //   sandbox.State().mail.script.LoseReplyNext("/Mail/AcceptAttachments");
+//   sandbox.State().pay.script.ResendNext("/v1/Pay/Claim");             // carried out twice
 //
 // Scripts queue per route and are used up one per call. Thread-safe.
 #pragma once
@@ -50,6 +52,9 @@ class CallScript {
   void DuplicateNext(const std::string& route);
   // The next call changes the store as usual, but its answer breaks off after the headers.
   void LoseReplyNext(const std::string& route);
+  // The next call is carried out twice and answers as the second time: what the service sees
+  // when an HTTP stack sends a request again after its connection died before any reply byte.
+  void ResendNext(const std::string& route);
 
   // Runs one call of route: what is scripted for it, else handle; the answer is kept for
   // DuplicateNext. Called by the route handlers.
@@ -62,7 +67,7 @@ class CallScript {
 
  private:
   struct Step {
-    enum class Kind { Fail, Delay, Duplicate, Lose, LoseReply } kind = Kind::Fail;
+    enum class Kind { Fail, Delay, Duplicate, Lose, LoseReply, Resend } kind = Kind::Fail;
     int status = 0;
     std::string body{};
     Headers headers{};

@@ -81,9 +81,15 @@ void LaterByDays(PaymentEnvironment& env, int days) {
   clock.SetUtcMicros(clock.UtcMicros() + int64_t{days} * 86400 * 1000000);
 }
 
+using Fault = std::function<void(PaymentEnvironment&)>;
+
+void Unavailable(PaymentEnvironment& env) { env.Pay().script.FailNext(kClaim, 503, "busy"); }
+void AnswerLost(PaymentEnvironment& env) { env.Pay().script.LoseNextAnswer(kClaim, 502); }
+
 // An order delivered and confirmed by a direct claim, named by the pre-pay step again days
-// later in a new process: nothing was bought, so nothing is delivered or stored.
-Deliveries NamedAgainLater(PaymentEnvironment& env, int days) {
+// later in a new process: nothing was bought, so nothing is delivered or stored, whatever the
+// first claim attempt of the new purchase meets (fault).
+Deliveries NamedAgainLater(PaymentEnvironment& env, int days, const Fault& fault = {}) {
   const auto x = PaidBeforehand(env);
   EXPECT_TRUE(env.AwaitOne(env.payment->Purchase(env.GemSku(), 1))->IsOk());
   env.Restart();
@@ -97,10 +103,39 @@ Deliveries NamedAgainLater(PaymentEnvironment& env, int days) {
   }
   NamedPaid(x.id);
   const std::string store = StoreText(env);
+  const size_t claims = env.Pay().script.CallCount(kClaim);
+  if (fault) fault(env);
   auto again = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
   EXPECT_EQ(again->Error().Error, PurchaseErrorKind::OrderAlreadyClaimed);
   EXPECT_EQ(StoreText(env), store);
+  if (fault) EXPECT_EQ(env.Pay().script.CallCount(kClaim), claims + 2) << "the fault met the first attempt";
   return expected;
+}
+
+// The player's own order claimed on the service, its answer lost, and the process killed
+// before the claim tried again: the device still stores it unclaimed.
+int64_t ClaimedUnseenThenKilled(PaymentEnvironment& env) {
+  env.Pay().script.LoseNextAnswer(kClaim, 502);
+  Platform::Rx::Testing::Recorder<PurchaseAnswer> answer;
+  auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(answer.Observe());
+  EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == 1; }));
+  env.engine.RunFrames(5);
+  const int64_t id = env.Pay().Orders().back().id;
+  env.Crash();
+  return id;
+}
+
+// A restore as the game runs it, up to giving the items: the order claimed and not received
+// is given; its confirmation is left to the caller.
+std::optional<Order> RestoreGives(PaymentEnvironment& env, int64_t id) {
+  auto restored = env.AwaitOne(env.payment->RestoreOrders());
+  EXPECT_TRUE(restored->IsOk());
+  std::optional<Order> given;
+  for (const auto& c : restored->Data().Orders)
+    if (c.Order.Id == id && c.Order.Status == OrderStatus::Claimed && !c.Received) given = c.Order;
+  EXPECT_TRUE(given) << "order " << id << " is handed out";
+  if (given) env.delivered.Add(*given);
+  return given;
 }
 
 struct Row {
@@ -220,6 +255,91 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
        [](PaymentEnvironment& env) { return NamedAgainLater(env, 1); }},
       {"... 16 days ago, its confirmation forgotten", Testing::kScriptedSetup,
        [](PaymentEnvironment& env) { return NamedAgainLater(env, 16); }},
+      {"... yesterday; the first claim attempt meets a 503", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) { return NamedAgainLater(env, 1, Unavailable); }},
+      {"... yesterday; the first claim attempt's answer is lost", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) { return NamedAgainLater(env, 1, AnswerLost); }},
+      {"... 16 days ago; the first claim attempt meets a 503", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) { return NamedAgainLater(env, 16, Unavailable); }},
+      {"... 16 days ago; the first claim attempt's answer is lost", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) { return NamedAgainLater(env, 16, AnswerLost); }},
+      {"a direct claim's request reaches the service twice", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) {
+         const auto x = PaidBeforehand(env);
+         env.Pay().script.ResendNext(kClaim);
+         auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_TRUE(answer->IsOk()) << answer->Error().ToString();
+         EXPECT_EQ(env.Pay().script.CallCount(kClaim), 1u) << "the client sent it once";
+         EXPECT_EQ(env.Deliveries(x.id), 1u) << "paid when the claim began: the claim is this one's";
+         return Deliveries{{x.id, 1}};
+       }},
+      {"the purchase's own claim reaches the service twice", {},
+       [](PaymentEnvironment& env) {
+         env.Pay().script.ResendNext(kClaim);
+         auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_TRUE(answer->IsOk()) << answer->Error().ToString();
+         const int64_t id = env.Pay().Orders().back().id;
+         EXPECT_EQ(env.Deliveries(id), 1u);
+         return Deliveries{{id, 1}};
+       }},
+      {"the purchase's claim answer and the query after it are both cut", {},
+       [](PaymentEnvironment& env) {
+         env.Pay().script.LoseReplyNext(kClaim);
+         env.Pay().script.LoseReplyNext(kQueryOrder);
+         auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_EQ(answer->Error().Error, PurchaseErrorKind::UnKnowError) << "not \"already owned\"";
+         EXPECT_EQ(env.Pay().script.CallCount(kQueryOrder), 1u);
+         const int64_t id = env.Pay().Orders().back().id;
+         EXPECT_EQ(env.Deliveries(id), 0u);
+         auto stored = Stored(env, id);
+         EXPECT_TRUE(stored && stored->Status != OrderStatus::Claimed) << "kept for the next restore";
+         return Deliveries{{id, 1}};
+       }},
+      {"a restore hands out an order whose claim answer was lost: its success comes again while another purchase waits",
+       {},
+       [](PaymentEnvironment& env) {
+         const int64_t a = ClaimedUnseenThenKilled(env);
+         auto given = RestoreGives(env, a);
+         if (!given) return Deliveries{};
+         auto b = StartWaiting(env);
+         const size_t claims = env.Pay().script.CallCount(kClaim);
+         ChannelReportsSuccess(env, a);
+         EXPECT_FALSE(b.answer->Ended()) << "nothing waits for a handed-out order";
+         EXPECT_EQ(env.Pay().script.CallCount(kClaim), claims);
+         env.Pay().MarkPaid(b.id, "T-B");
+         ChannelReportsSuccess(env, b.id);
+         EXPECT_TRUE(env.engine.RunUntil([&] { return b.answer->Ended(); }));
+         EXPECT_EQ(b.answer->Values().at(0)->Data().Id, b.id);
+         env.payment->ConfirmOrder(*given);
+         return Deliveries{{a, 1}, {b.id, 1}};
+       }},
+      {"... a pre-pay names it again", Testing::kScriptedSetup,
+       [](PaymentEnvironment& env) {
+         const auto x = PaidBeforehand(env);
+         env.Pay().script.LoseNextAnswer(kClaim, 502);
+         Platform::Rx::Testing::Recorder<PurchaseAnswer> first;
+         auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(first.Observe());
+         EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == 1; }));
+         env.engine.RunFrames(5);
+         env.Crash();
+         auto given = RestoreGives(env, x.id);
+         if (!given) return Deliveries{};
+         NamedPaid(x.id);
+         auto again = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
+         EXPECT_EQ(again->Error().Error, PurchaseErrorKind::OrderAlreadyClaimed);
+         EXPECT_EQ(env.Deliveries(x.id), 1u);
+         env.payment->ConfirmOrder(*given);
+         return Deliveries{{x.id, 1}};
+       }},
+      {"the app quits while a purchase waits; its payment is told to the service afterwards", {},
+       [](PaymentEnvironment& env) {
+         auto p = StartWaiting(env);
+         env.Restart();
+         EXPECT_TRUE(p.answer->Ended()) << "the purchase ends with the feature";
+         if (p.answer->Ended()) EXPECT_EQ(p.answer->Values().at(0)->Error().Error, PurchaseErrorKind::Cancelled);
+         env.Pay().MarkPaid(p.id, "T-P");
+         return Deliveries{{p.id, 1}};
+       }},
       {"a pre-pay names an order a restore claimed and handed out, not confirmed yet", Testing::kScriptedSetup,
        [](PaymentEnvironment& env) {
          const auto x = env.Pay().AddOrder(env.Pay().Skus()[0].id);

@@ -84,6 +84,15 @@ Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
       if (!answers[k]->IsOk()) continue;
       claimed[claimed_at[k]] = UpsertOrderInCache(answers[k]->Data());
     }
+    // Claimed on the service while this device still stores it unclaimed (the claim's answer was
+    // lost): handed out now, so stored as claimed, and nothing waits for it any more.
+    std::map<int64_t, OrderStatus> stored;
+    for (const auto& order : CachedOrders()) stored[order.Id] = order.Status;
+    for (const auto& listed : reply.Orders) {
+      auto it = stored.find(listed.Id);
+      if (listed.Status == OrderStatus::Claimed && it != stored.end() && it->second != OrderStatus::Claimed)
+        UpsertOrderInCache(listed);
+    }
     // Received: claimed, and either confirmed here or not waiting in this device's store.
     std::set<int64_t> waiting, confirmed;
     for (const auto& order : CachedOrders()) waiting.insert(order.Id);

@@ -21,8 +21,11 @@
 //   ("ConfirmedOrders#<gameId>"); a confirmed order is never stored, delivered or handed out by
 //   a restore again, and OnPurchaseResolved runs at most once per order id. A claim answered
 //   "already claimed" leaves the order store as it was (a confirmed order stays out of it) and
-//   delivers only an order this device waited for (stored, not claimed yet) or whose earlier
-//   claim here got no answer; any other answers OrderAlreadyClaimed. A stored order leaves the
+//   is judged by what held when the claim began: an order this device waited for (its own
+//   purchase's, or stored and not claimed yet) or one the service had not claimed then is
+//   delivered, or, when the service's record cannot be read, answered UnKnowError and left to
+//   the next restore; any other answers OrderAlreadyClaimed. A restore stores the orders it
+//   hands out as claimed, so nothing waits for them any more. A stored order leaves the
 //   store when the game confirms it, or when older than 15 days and expired, cancelled or
 //   refunded on the service: an order whose claim may have gone through stays until a restore
 //   hands it out.
@@ -206,10 +209,17 @@ class Payment : public std::enable_shared_from_this<Payment> {
   // Ends the waiting purchase, if any, as Cancelled and drops its handler.
   void EndPayWait();
   NativePurchase PayResult(const Order& order, const std::optional<PayOutcome>& outcome);
-  // waited: this device held the order as waiting when the claim began (its own purchase's
-  // order, one it adopted, a stored one the channel names); only then, or after an attempt
-  // without an answer, may "already claimed" deliver it.
-  Platform::Task<PurchaseAnswer> ClaimWithRetries(Order order, ParamPay pay, bool waited);
+  // mine: decided before the first attempt from what the service and the store said then:
+  // the order is this purchase's own, one this device held as waiting, or one the service had
+  // not claimed yet. Only then does "already claimed" mean that this claim (an attempt whose
+  // answer was lost, or a request the HTTP stack sent twice) claimed it, and deliver it; what
+  // the attempts happen to see never decides.
+  Platform::Task<PurchaseAnswer> ClaimWithRetries(Order order, ParamPay pay, bool mine);
+  // After "already claimed" (failure) for an order this device claimed itself: delivered when
+  // the service's record shows it claimed, failure when the record shows it not claimed; when
+  // the record cannot be read, a failure that is not final, the order kept stored for the next
+  // restore.
+  Platform::Task<PurchaseAnswer> ClaimedByThisDevice(Order order, Core::Failure<ClaimOrderErrorKind> failure);
   PurchaseAnswer Delivered(const Order& order);
   void ShowLoading();
   void HideLoading();

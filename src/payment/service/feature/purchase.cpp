@@ -274,8 +274,8 @@ Platform::Task<PurchaseAnswer> Payment::CreateOrder(Platform::Guid skuId, int32_
 
 Platform::Task<PurchaseAnswer> Payment::ClaimDirectly(int64_t orderId, ParamPay pay) {
   auto self = shared_from_this();
-  // Only an order this device waits for (an earlier claim of it got no answer, say) may be
-  // delivered when the service has it claimed already; one delivered before is not.
+  // An order the service has claimed already is delivered only when this device waits for it
+  // (an earlier claim of it got no answer, say); one delivered before, here or elsewhere, is not.
   const bool waited = HeldAsWaiting(orderId).has_value();
   // The service's record of the order (its currency, SKU and time among them) is what the claim
   // stores first: a claim whose reply is lost then leaves an order the next restore hands out.
@@ -287,7 +287,7 @@ Platform::Task<PurchaseAnswer> Payment::ClaimDirectly(int64_t orderId, ParamPay 
                          "; it is not claimed");
     co_return Err<Order>(PurchaseErrorKind::UnKnowError, queried->IsOk() ? nullptr : queried->Error().Exception);
   }
-  auto claiming = ClaimWithRetries(queried->Data(), pay, waited);
+  auto claiming = ClaimWithRetries(queried->Data(), pay, waited || queried->Data().Status != OrderStatus::Claimed);
   co_return co_await claiming;
 }
 
@@ -398,10 +398,8 @@ Payment::NativePurchase Payment::PayResult(const Order& order, const std::option
   }
 }
 
-Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay pay, bool waited) {
+Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay pay, bool mine) {
   auto self = shared_from_this();
-  // An attempt without the service's answer may have claimed the order.
-  bool unanswered = false;
   for (int attempt = 1;; ++attempt) {
     auto claiming = RunClaim(order, pay.extra);
     auto claim = co_await claiming;
@@ -410,26 +408,14 @@ Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay p
       const auto& failure = claim->Error();
       Platform::Log::Info("ClaimOrder.MapErr: " + failure.ToString());
       if (failure.Error == ClaimOrderErrorKind::OrderAlreadyClaimed) {
-        // Claimed before: by this device's own earlier claim (its reply was lost) or a restore,
-        // when the device waited for the order; else it was delivered before, or elsewhere.
-        if (!waited && !unanswered)
-          co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
-        auto querying = RunQuery(order.Id);
-        auto queried = co_await querying;
-        ThrowIfGone();
-        if (queried->IsOk() && queried->Data().Id == order.Id && queried->Data().Status == OrderStatus::Claimed) {
-          // Stored as claimed: a restore handed it to the game, or hands it at its next run.
-          if (auto entry = EntryOf(order.Id); entry && entry->second.Status == OrderStatus::Claimed) {
-            Platform::Log::Info("Order " + std::to_string(order.Id) + " was handed out by a restore; not delivered again");
-            co_return Ok<Order, PurchaseErrorKind>(queried->Data());
-          }
-          co_return Delivered(queried->Data());
-        }
-        co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
+        // Not this claim's: delivered before, here or elsewhere.
+        if (!mine) co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
+        // This claim's (or a restore's), its answer lost on the way.
+        auto claimed = ClaimedByThisDevice(order, failure);
+        co_return co_await claimed;
       }
       if (failure.Error == ClaimOrderErrorKind::InvalidArguments)
         co_return Err<Order>(PurchaseErrorKind::InvalidArguments, failure.Exception, "", failure.Details);
-      if (failure.Error == ClaimOrderErrorKind::UnknownError) unanswered = true;
     } else {
       Platform::Log::Info("ClaimOrder.AndThen: " + std::to_string(order.Id));
       const Order& r = claim->Data();
@@ -450,6 +436,30 @@ Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay p
     co_await pause;
     ThrowIfGone();
   }
+}
+
+Platform::Task<PurchaseAnswer> Payment::ClaimedByThisDevice(Order order, Core::Failure<ClaimOrderErrorKind> failure) {
+  auto self = shared_from_this();
+  auto querying = RunQuery(order.Id);
+  auto queried = co_await querying;
+  ThrowIfGone();
+  if (queried->IsOk() && queried->Data().Id == order.Id) {
+    if (queried->Data().Status != OrderStatus::Claimed)
+      co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
+    // Stored as claimed: a restore handed it to the game, or hands it at its next run.
+    if (auto entry = EntryOf(order.Id); entry && entry->second.Status == OrderStatus::Claimed) {
+      Platform::Log::Info("Order " + std::to_string(order.Id) + " was handed out by a restore; not delivered again");
+      co_return Ok<Order, PurchaseErrorKind>(queried->Data());
+    }
+    co_return Delivered(queried->Data());
+  }
+  // Nobody could read the outcome: the order stays known (as it was before the claim), so the
+  // next restore finds it claimed and hands it out. The player has nothing of it yet, so the
+  // answer is a failure that is not final, never "already claimed".
+  if (!EntryOf(order.Id)) UpsertOrderInCache(order);
+  Platform::Log::Warning("Order " + std::to_string(order.Id) +
+                         " is claimed already and its record could not be read; the next restore delivers it");
+  co_return Err<Order>(PurchaseErrorKind::UnKnowError, queried->IsOk() ? nullptr : queried->Error().Exception);
 }
 
 PurchaseAnswer Payment::Delivered(const Order& order) {

@@ -40,6 +40,11 @@ PaymentEnvironment::PaymentEnvironment(PaymentSetup setup) : engine(setup.engine
 }
 
 PaymentEnvironment::~PaymentEnvironment() {
+  ReleaseFeature();
+  account.reset();
+}
+
+void PaymentEnvironment::ReleaseFeature() {
   subscriptions_.clear();
   on_pay_ = {};
   payment.reset();
@@ -47,7 +52,6 @@ PaymentEnvironment::~PaymentEnvironment() {
   // went, as it would in the app's next frame.
   if (Platform::MainThread::IsCurrent())
     engine.RunUntil([] { return !Platform::MainThread::HasPending(); }, {.frames = 10});
-  account.reset();
 }
 
 void PaymentEnvironment::Start() {
@@ -82,17 +86,23 @@ void PaymentEnvironment::Start() {
 }
 
 void PaymentEnvironment::Restart() {
-  subscriptions_.clear();
-  on_pay_ = {};
-  payment.reset();
-  account.reset();
-  engine.Restart();
-  Start();
+  ReleaseFeature();
+  StartAgain();
 }
 
 void PaymentEnvironment::Crash() {
   crashed = true;
-  Restart();
+  // Killed: nothing of the old process runs on.
+  subscriptions_.clear();
+  on_pay_ = {};
+  payment.reset();
+  StartAgain();
+}
+
+void PaymentEnvironment::StartAgain() {
+  account.reset();
+  engine.Restart();
+  Start();
 }
 
 Payment::RestoreAnswer PaymentEnvironment::RestoreAndDeliver() {

@@ -49,7 +49,8 @@ class PaymentEnvironment {
   ~PaymentEnvironment();
 
   // A new process over the same files and the same pay service: account SDK, hub and feature
-  // made anew, the player signed in again.
+  // made anew, the player signed in again. What the released feature still had running (a
+  // purchase waiting for its channel) ends first, as at the old process's exit.
   void Restart();
   // Restart after the process was killed in the middle of a purchase. A real kill takes the
   // purchase along; here it stays suspended for good on a wait the restart dropped, so the leak
@@ -97,6 +98,8 @@ class PaymentEnvironment {
 
  private:
   void Start();
+  void ReleaseFeature();
+  void StartAgain();
 
   PaymentSetup setup_;
   Platform::Subscription on_pay_;
