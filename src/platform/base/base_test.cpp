@@ -333,6 +333,19 @@ TEST(Files, MoveAsideNeverReplacesAnEarlierKeptFile) {
   EXPECT_EQ(Files::ReadAll(path + ".unreadable"), "first damage");
   EXPECT_EQ(Files::ReadAll(path + ".unreadable.2"), "second damage");
   EXPECT_THROW(Files::MoveAside(path), IOException) << "nothing to move";
+
+  // A copy kept aside takes the next free name and leaves the file where it is.
+  Files::WriteAtomic(path, "current", 0600);
+  EXPECT_EQ(Files::KeepAside(path, "as read"), path + ".unreadable.3");
+  EXPECT_EQ(Files::ReadAll(path + ".unreadable.3"), "as read");
+  EXPECT_EQ(Files::ReadAll(path + ".unreadable"), "first damage");
+  EXPECT_EQ(Files::ReadAll(path), "current");
+  struct stat st {};
+  ASSERT_EQ(::stat((path + ".unreadable.3").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  size_t files = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 4u) << "a temporary was left behind";
 }
 
 }  // namespace

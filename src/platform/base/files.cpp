@@ -162,8 +162,11 @@ bool Exists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
-void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
-  fs::path target(path);
+namespace {
+
+// Writes data to a fresh temporary beside target, with mode, flushed to disk; answers its name,
+// held (ReleaseTemporary once no file of it is left). IOException with nothing left behind.
+std::string WriteTemporary(const fs::path& target, std::string_view data, mode_t mode) {
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   std::string temp;
@@ -184,37 +187,70 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
     ok = false;
     failure = ErrnoText("Cannot close", temp);
   }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    failure = ErrnoText("Cannot replace", path);
+  if (!ok) {
+    ::unlink(temp.c_str());
+    ReleaseTemporary(temp);
+    throw IOException(failure);
   }
-  if (!ok) ::unlink(temp.c_str());
-  // The name is given back only once no file of it is left.
-  ReleaseTemporary(temp);
-  if (!ok) throw IOException(failure);
-  // Make the rename itself durable.
+  return temp;
+}
+
+// Makes a rename in the folder of target durable.
+void SyncFolderOf(const fs::path& target) {
   const std::string dir = FolderOf(target).string();
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
-  RemoveStaleTemporaries(target);
 }
 
-std::string MoveAside(const std::string& path) {
+// Renames from to the first free "<path>.unreadable[.N]" and answers that name.
+std::string RenameAside(const std::string& from, const std::string& path) {
   for (int n = 1; n <= 1000; ++n) {
     const std::string aside = path + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n));
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
     if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS) throw IOException(ErrnoText("Cannot move aside", path));
+    if (errno != EINVAL && errno != ENOSYS) throw IOException(ErrnoText("Cannot move aside", from));
     // A file system without no-replace renames: check, then rename.
     struct stat st {};
     if (::lstat(aside.c_str(), &st) == 0) continue;
-    if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
-    throw IOException(ErrnoText("Cannot move aside", path));
+    if (::rename(from.c_str(), aside.c_str()) == 0) return aside;
+    throw IOException(ErrnoText("Cannot move aside", from));
   }
   throw IOException("No free name to keep '" + path + "' aside.");
+}
+
+}  // namespace
+
+void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
+  fs::path target(path);
+  const std::string temp = WriteTemporary(target, data, mode);
+  const bool ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  const std::string failure = ok ? std::string() : ErrnoText("Cannot replace", path);
+  if (!ok) ::unlink(temp.c_str());
+  // The name is given back only once no file of it is left.
+  ReleaseTemporary(temp);
+  if (!ok) throw IOException(failure);
+  SyncFolderOf(target);
+  RemoveStaleTemporaries(target);
+}
+
+std::string MoveAside(const std::string& path) { return RenameAside(path, path); }
+
+std::string KeepAside(const std::string& path, std::string_view text, mode_t mode) {
+  const std::string temp = WriteTemporary(fs::path(path), text, mode);
+  std::string aside;
+  try {
+    aside = RenameAside(temp, path);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    ReleaseTemporary(temp);
+    throw;
+  }
+  ReleaseTemporary(temp);
+  SyncFolderOf(fs::path(path));
+  return aside;
 }
 
 void EnsurePrivateFolder(const std::string& path) {

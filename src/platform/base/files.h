@@ -34,6 +34,11 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode = 0
 // no kept text is ever replaced. Answers the new path; IOException when it cannot be moved
 // (the file then stays where it is).
 std::string MoveAside(const std::string& path);
+// The same for a text that was read from path and is about to be left out of it: a copy of
+// text is kept under the next free one of those names (written to a temporary first, so a
+// crash leaves no torn copy), and the file at path stays as it is. Answers the new path;
+// IOException when it cannot be kept.
+std::string KeepAside(const std::string& path, std::string_view text, mode_t mode = 0600);
 
 // Makes the folder and its missing parents, and gives the folder itself mode 0700, for folders
 // that hold what only this app may read. IOException when it cannot.

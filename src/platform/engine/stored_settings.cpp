@@ -1,8 +1,11 @@
 #include "platform/engine/stored_settings.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -18,22 +21,96 @@ namespace {
 
 using Value = std::variant<int32_t, float, std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
+using Keys = std::set<std::string, std::less<>>;
 
-// The values of a stored text; a json exception when the text is damaged.
-Values Parse(const std::string& text) {
-  Values values;
-  auto doc = nlohmann::json::parse(text);
-  for (auto& [key, entry] : doc.at("values").items()) {
-    const std::string& type = entry.at("type").get_ref<const std::string&>();
-    const auto& v = entry.at("value");
-    if (type == "int")
-      values[key] = v.get<int32_t>();
-    else if (type == "float")
-      values[key] = v.get<float>();
-    else if (type == "string")
-      values[key] = v.get<std::string>();
+// Non-finite floats have no JSON number: they are stored as these texts.
+constexpr const char* kNaN = "NaN";
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kNegativeInfinity = "-Infinity";
+// The smallest magnitude that rounds to an infinite float: below it a double reads as a float.
+constexpr double kFloatOverflow = 0x1.ffffffp+127;
+
+// The value of one stored entry; nullopt, with why, when it does not read as its type.
+std::optional<Value> ReadEntry(const nlohmann::json& entry, std::string& why) {
+  const auto type = entry.is_object() ? entry.find("type") : entry.end();
+  const auto value = entry.is_object() ? entry.find("value") : entry.end();
+  if (!entry.is_object() || type == entry.end() || !type->is_string() || value == entry.end()) {
+    why = "not a typed entry";
+    return std::nullopt;
   }
-  return values;
+  const std::string& name = type->get_ref<const std::string&>();
+  const nlohmann::json& v = *value;
+  if (name == "int") {
+    if (v.is_number_unsigned()) {
+      if (v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return v.get<int32_t>();
+    } else if (v.is_number_integer()) {
+      const int64_t i = v.get<int64_t>();
+      if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(i);
+    } else if (v.is_number_float()) {
+      const double d = v.get<double>();
+      if (d == std::trunc(d) && d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(d);
+    }
+    why = v.is_number() ? "a number that is no 32-bit integer" : "an int that is not a number";
+    return std::nullopt;
+  }
+  if (name == "float") {
+    if (v.is_number()) {
+      const double d = v.get<double>();
+      if (std::fabs(d) < kFloatOverflow) return static_cast<float>(d);
+      why = "a number out of float range";
+    } else if (v.is_string()) {
+      const std::string& text = v.get_ref<const std::string&>();
+      if (text == kNaN) return std::numeric_limits<float>::quiet_NaN();
+      if (text == kInfinity) return std::numeric_limits<float>::infinity();
+      if (text == kNegativeInfinity) return -std::numeric_limits<float>::infinity();
+      why = "a float that is an unknown text";
+    } else {
+      // Earlier versions wrote NaN and the infinities as null, so which one it was is unknown.
+      why = v.is_null() ? "a float that is null" : "a float that is not a number";
+    }
+    return std::nullopt;
+  }
+  if (name == "string") {
+    if (v.is_string()) return v.get<std::string>();
+    why = "a string that is not a text";
+    return std::nullopt;
+  }
+  why = "an unknown type";
+  return std::nullopt;
+}
+
+nlohmann::json Entry(int32_t value) { return {{"type", "int"}, {"value", value}}; }
+nlohmann::json Entry(const std::string& value) { return {{"type", "string"}, {"value", value}}; }
+nlohmann::json Entry(float value) {
+  nlohmann::json stored = value;
+  if (std::isnan(value))
+    stored = kNaN;
+  else if (std::isinf(value))
+    stored = value > 0 ? kInfinity : kNegativeInfinity;
+  return {{"type", "float"}, {"value", std::move(stored)}};
+}
+
+struct Parsed {
+  Values values;
+  // The entries that did not read, by key, with why.
+  std::map<std::string, std::string> dropped;
+};
+
+// The values of a stored text, without the entries that do not read as their type; a json
+// exception when the text as a whole is not settings JSON.
+Parsed Parse(const std::string& text) {
+  Parsed parsed;
+  const auto doc = nlohmann::json::parse(text);
+  for (const auto& [key, entry] : doc.at("values").get_ref<const nlohmann::json::object_t&>()) {
+    std::string why;
+    if (auto value = ReadEntry(entry, why))
+      parsed.values.emplace(key, std::move(*value));
+    else
+      parsed.dropped.emplace(key, std::move(why));
+  }
+  return parsed;
 }
 
 // A parse failure by its kind and place: the parser's own text quotes the file, which holds
@@ -54,12 +131,20 @@ struct SettingsState {
   // it holds is unknown, so this process never moves or saves over it (until a Reload).
   bool unreadable = false;
   Values values;
+  // Entries of the file that did not read and that no set or delete has replaced since: the
+  // next save leaves them out, so it first keeps the text as read (read_text) aside.
+  Keys dropped;
+  std::string read_text;
+  // Counts loads, so a save knows whether what it kept aside is still the file of this load.
+  uint64_t generation = 0;
 
   void EnsureLoaded() {
     if (loaded) return;
     loaded = true;
     unreadable = false;
+    ++generation;
     values.clear();
+    Forget();
     const std::string path = StoredSettings::FilePath();
     std::optional<std::string> text;
     try {
@@ -72,7 +157,14 @@ struct SettingsState {
     if (!text) return;
     std::string failure;
     try {
-      values = Parse(*text);
+      Parsed parsed = Parse(*text);
+      values = std::move(parsed.values);
+      for (const auto& [key, why] : parsed.dropped) {
+        Log::Error("Stored settings entry \"" + key + "\" does not read (" + why +
+                   "); it is left out and the other values stand.");
+        dropped.insert(key);
+      }
+      if (!dropped.empty()) read_text = std::move(*text);
       return;
     } catch (const nlohmann::json::exception& e) {
       failure = ParseFailure(e);
@@ -87,6 +179,16 @@ struct SettingsState {
     } catch (...) {
       KeepUnreadable("Stored settings unreadable (" + failure + ") and not moved aside, so not saved over: ");
     }
+  }
+
+  // A value under key was set or deleted: what did not read there is replaced.
+  void Replaced(std::string_view key) {
+    if (auto it = dropped.find(key); it != dropped.end()) dropped.erase(it);
+    if (dropped.empty()) read_text.clear();
+  }
+  void Forget() {
+    dropped.clear();
+    read_text.clear();
   }
 
   // Called in a catch block: logs the exception being handled.
@@ -116,6 +218,7 @@ void Set(std::string_view key, Value value) {
   auto& s = State();
   std::lock_guard lock(s.mu);
   s.EnsureLoaded();
+  s.Replaced(key);
   auto it = s.values.find(key);
   if (it == s.values.end())
     s.values.emplace(std::string(key), std::move(value));
@@ -151,6 +254,7 @@ void StoredSettings::DeleteKey(std::string_view key) {
   auto& s = State();
   std::lock_guard lock(s.mu);
   s.EnsureLoaded();
+  s.Replaced(key);
   auto it = s.values.find(key);
   if (it != s.values.end()) s.values.erase(it);
 }
@@ -161,6 +265,7 @@ void StoredSettings::DeleteAll() {
   // Read first, so a file that does not read is still kept (aside, or untouched).
   s.EnsureLoaded();
   s.values.clear();
+  s.Forget();
 }
 
 void StoredSettings::Save() {
@@ -168,6 +273,8 @@ void StoredSettings::Save() {
   std::lock_guard saving(s.save_mu);
   std::string text;
   std::string path;
+  std::optional<std::string> keep;
+  uint64_t generation = 0;
   {
     std::lock_guard lock(s.mu);
     s.EnsureLoaded();
@@ -176,20 +283,26 @@ void StoredSettings::Save() {
       return;
     }
     nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : s.values) {
-      nlohmann::json entry;
-      std::visit(
-          [&](const auto& v) {
-            using V = std::decay_t<decltype(v)>;
-            entry["type"] = std::is_same_v<V, int32_t> ? "int" : std::is_same_v<V, float> ? "float" : "string";
-            entry["value"] = v;
-          },
-          value);
-      values[key] = std::move(entry);
-    }
+    for (const auto& [key, value] : s.values)
+      values[key] = std::visit([](const auto& v) { return Entry(v); }, value);
     text = nlohmann::json{{"version", 1}, {"values", std::move(values)}}.dump(
         2, ' ', false, nlohmann::json::error_handler_t::replace);
     path = FilePath();
+    if (!s.dropped.empty()) keep = s.read_text;
+    generation = s.generation;
+  }
+  if (keep) {
+    // What did not read is kept aside before this save leaves it out, never lost unseen.
+    try {
+      const std::string aside = Files::KeepAside(path, *keep);
+      Log::Error("Stored settings as read, with entries that do not read, kept aside as " + aside);
+    } catch (...) {
+      Log::Error("Stored settings not saved: entries that do not read could not be kept aside: " +
+                 DescribeException(std::current_exception()));
+      return;
+    }
+    std::lock_guard lock(s.mu);
+    if (s.generation == generation) s.Forget();
   }
   try {
     Files::WriteAtomic(path, text, 0600);
@@ -213,6 +326,7 @@ void StoredSettings::Reload() {
   std::lock_guard lock(s.mu);
   s.loaded = false;
   s.values.clear();
+  s.Forget();
 }
 
 }  // namespace Platform

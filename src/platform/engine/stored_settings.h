@@ -3,10 +3,19 @@
 // quit). The file is replaced atomically and is readable by the owner only (0600). A value
 // read with the wrong type answers the default. Safe from any thread.
 //
-// A file that is there and does not read is never lost: a damaged one (not settings JSON) is
-// moved aside (Files::MoveAside) and the values start empty; one that cannot be read at all
-// (an I/O error), or whose damage cannot be moved aside, stays as it is, the values live in
-// memory only and Save leaves that file alone, logging, until a Reload.
+// Every value a setter takes reads back after a restart: NaN and the infinities are stored as
+// the texts "NaN", "Infinity" and "-Infinity" (JSON has no number for them).
+//
+// One entry of the file that does not read as its type (a float that is null, a text or out of
+// float range, an int out of 32-bit range, an unknown type...) costs that entry alone: it is
+// logged by key and kind and left out, and the other values read. The first save that would
+// drop it from the file first keeps the text as read aside (Files::KeepAside), and does not
+// save when that fails; a set or delete of its key, or DeleteAll, replaces it and needs no copy.
+//
+// A file that is there and does not read as a whole is never lost: a damaged one (not settings
+// JSON) is moved aside (Files::MoveAside) and the values start empty; one that cannot be read
+// at all (an I/O error), or whose damage cannot be moved aside, stays as it is, the values live
+// in memory only and Save leaves that file alone, logging, until a Reload.
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <barrier>
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 #include <thread>
@@ -57,7 +60,7 @@ TEST(StoredSettings, ADamagedFileIsMovedAsideAndTheValuesStartAnew) {
   const std::string cases[] = {
       "{\"values\": {\"session\": {\"type\": \"string\", \"value\": \"secret-token\"",  // cut short
       "[\"secret-token\"]",                                                                // not an object
-      "{\"values\": {\"guest\": {\"type\": \"int\", \"value\": \"secret-token\"}}}",     // wrong type
+      "{\"values\": [\"secret-token\"]}",                                                // no entries object
       "",
   };
   TestEngine engine;
@@ -81,6 +84,178 @@ TEST(StoredSettings, ADamagedFileIsMovedAsideAndTheValuesStartAnew) {
     EXPECT_EQ(StoredSettings::GetString("guest"), "new");
   }
   EXPECT_FALSE(Files::Exists(path + ".corrupt"));
+}
+
+// The file of a guest: its id, its session and a float, as a save writes them, with one more
+// entry under "bad".
+std::string GuestFileWith(const std::string& bad_entry) {
+  return R"({"version": 1, "values": {"guestId": {"type": "int", "value": 10001},)"
+         R"( "session": {"type": "string", "value": "session-7"},)"
+         R"( "volume": {"type": "float", "value": 0.5}, "bad": )" +
+         bad_entry + "}}";
+}
+
+void ExpectTheGuestStands() {
+  EXPECT_EQ(StoredSettings::GetInt("guestId"), 10001);
+  EXPECT_EQ(StoredSettings::GetString("session"), "session-7");
+  EXPECT_EQ(StoredSettings::GetFloat("volume"), 0.5f);
+}
+
+TEST(StoredSettings, EveryFloatTheSetterTakesReadsBackAfterARestart) {
+  using L = std::numeric_limits<float>;
+  const float cases[] = {L::quiet_NaN(), L::infinity(), -L::infinity(), L::max(), L::lowest(),
+                         L::denorm_min(), -0.0f, 0.1f};
+  TestEngine engine;
+  for (float value : cases) {
+    SCOPED_TRACE(value);
+    StoredSettings::SetInt("guestId", 10001);
+    StoredSettings::SetString("session", "session-7");
+    StoredSettings::SetFloat("volume", 0.5f);
+    StoredSettings::SetFloat("value", value);
+    Testing::LogCapture capture;
+    StoredSettings::Save();
+    StoredSettings::Reload();
+    ExpectTheGuestStands();
+    const float read = StoredSettings::GetFloat("value", 7);
+    if (std::isnan(value))
+      EXPECT_TRUE(std::isnan(read)) << read;
+    else
+      EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(value)) << read;
+    EXPECT_FALSE(Files::Exists(StoredSettings::FilePath() + ".unreadable"));
+    EXPECT_TRUE(capture.Messages().empty()) << PrintToString(capture.Messages());
+  }
+  // JSON has no number for them: the file holds their names.
+  const auto file = nlohmann::json::parse(Files::ReadAll(StoredSettings::FilePath()));
+  EXPECT_EQ(file["values"]["value"]["value"], 0.1f);
+  StoredSettings::SetFloat("value", -L::infinity());
+  StoredSettings::Save();
+  EXPECT_EQ(nlohmann::json::parse(Files::ReadAll(StoredSettings::FilePath()))["values"]["value"]["value"], "-Infinity");
+}
+
+// An entry that does not read as its type is left out, logged by key and kind (never by its
+// value), and the guest beside it reads. The first save keeps the file as read aside before it
+// drops the entry; the file it writes then reads cleanly.
+TEST(StoredSettings, OneEntryThatDoesNotReadCostsThatEntryAlone) {
+  struct Case {
+    std::string entry;
+    std::string why;
+  };
+  const Case cases[] = {
+      {R"({"type": "float", "value": null})", "a float that is null"},  // NaN or infinity of earlier versions
+      {R"({"type": "float", "value": 1e300})", "a number out of float range"},
+      {R"({"type": "float", "value": -3.4028236e+38})", "a number out of float range"},  // rounds to infinity
+      {R"({"type": "float", "value": "secret-token"})", "a float that is an unknown text"},
+      {R"({"type": "float", "value": [1]})", "a float that is not a number"},
+      {R"({"type": "int", "value": "secret-token"})", "an int that is not a number"},
+      {R"({"type": "int", "value": true})", "an int that is not a number"},
+      {R"({"type": "int", "value": 2147483648})", "a number that is no 32-bit integer"},
+      {R"({"type": "int", "value": -2147483649})", "a number that is no 32-bit integer"},
+      {R"({"type": "int", "value": 2.5})", "a number that is no 32-bit integer"},
+      {R"({"type": "string", "value": 7})", "a string that is not a text"},
+      {R"({"type": "bool", "value": true})", "an unknown type"},
+      {R"({"type": "float"})", "not a typed entry"},
+      {R"("secret-token")", "not a typed entry"},
+  };
+  TestEngine engine;
+  const std::string path = StoredSettings::FilePath();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::string text = GuestFileWith(c.entry);
+    Files::WriteAtomic(path, text, 0600);
+    StoredSettings::Reload();
+    Testing::LogCapture capture;
+    ExpectTheGuestStands();
+    EXPECT_FALSE(StoredSettings::HasKey("bad"));
+    EXPECT_EQ(StoredSettings::GetFloat("bad", -1), -1);
+    EXPECT_TRUE(capture.Contains("Stored settings entry \"bad\" does not read (" + c.why + ")"))
+        << PrintToString(capture.Messages());
+    EXPECT_FALSE(capture.Contains("secret-token"));
+    EXPECT_FALSE(capture.Contains("unreadable")) << "the file is not taken as damaged";
+    EXPECT_EQ(Files::ReadAll(path), text) << "reading changes no file";
+
+    StoredSettings::SetInt("guestId", 10001);
+    StoredSettings::Save();
+    EXPECT_TRUE(capture.Contains("kept aside as " + path + ".unreadable"));
+    EXPECT_EQ(Files::ReadIfPresent(path + ".unreadable"), text);
+    capture.Clear();
+    StoredSettings::Reload();
+    ExpectTheGuestStands();
+    EXPECT_FALSE(StoredSettings::HasKey("bad"));
+    StoredSettings::Save();
+    EXPECT_TRUE(capture.Messages().empty()) << PrintToString(capture.Messages());
+    EXPECT_FALSE(Files::Exists(path + ".unreadable.2")) << "kept aside once";
+    std::filesystem::remove(path + ".unreadable");
+  }
+}
+
+// Numbers at the edges of their type read as that type.
+TEST(StoredSettings, EdgeNumbersInTheFileReadAsTheirType) {
+  struct Case {
+    std::string entry;
+    double expected;
+  };
+  const Case cases[] = {
+      {R"({"type": "float", "value": 3.4028235e+38})", std::numeric_limits<float>::max()},  // its shortest text
+      {R"({"type": "float", "value": -3.40282356e+38})", std::numeric_limits<float>::lowest()},  // rounds to it
+      {R"({"type": "float", "value": 1e-50})", 0},
+      {R"({"type": "float", "value": 2})", 2},
+      {R"({"type": "int", "value": -2147483648})", -2147483648.0},
+      {R"({"type": "int", "value": 2147483647})", 2147483647},
+      {R"({"type": "int", "value": 3.0})", 3},
+  };
+  TestEngine engine;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Files::WriteAtomic(StoredSettings::FilePath(), GuestFileWith(c.entry), 0600);
+    StoredSettings::Reload();
+    Testing::LogCapture capture;
+    ExpectTheGuestStands();
+    if (c.entry.find("float") != std::string::npos)
+      EXPECT_EQ(StoredSettings::GetFloat("bad", -1), static_cast<float>(c.expected));
+    else
+      EXPECT_EQ(StoredSettings::GetInt("bad", -1), static_cast<int32_t>(c.expected));
+    EXPECT_TRUE(capture.Messages().empty()) << PrintToString(capture.Messages());
+  }
+}
+
+// A save that would drop an entry that did not read and cannot keep it aside does not save; one
+// whose entry was set again since has nothing to keep.
+TEST(StoredSettings, WhatDidNotReadIsNeverDroppedUnseen) {
+  TestEngine engine;
+  const std::string path = StoredSettings::FilePath();
+  const std::string text = GuestFileWith(R"({"type": "float", "value": null})");
+  Files::WriteAtomic(path, text, 0600);
+  StoredSettings::Reload();
+  // Every name a copy could take is held.
+  std::vector<std::string> held;
+  for (int n = 1; n <= 1000; ++n) {
+    held.push_back(path + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n)));
+    std::ofstream(held.back()) << "earlier";
+  }
+  Testing::LogCapture capture;
+  StoredSettings::SetString("session", "session-8");
+  StoredSettings::Save();
+  EXPECT_EQ(capture.Count(LogType::Error, "Stored settings not saved: entries that do not read could not be kept aside"), 1u)
+      << PrintToString(capture.Messages());
+  EXPECT_EQ(Files::ReadAll(path), text);
+  EXPECT_EQ(StoredSettings::GetString("session"), "session-8") << "the values live on in memory";
+  for (const auto& name : held) std::filesystem::remove(name);
+  StoredSettings::Save();
+  EXPECT_EQ(Files::ReadIfPresent(path + ".unreadable"), text);
+  StoredSettings::Reload();
+  EXPECT_EQ(StoredSettings::GetString("session"), "session-8");
+  std::filesystem::remove(path + ".unreadable");
+
+  for (bool delete_all : {false, true}) {
+    SCOPED_TRACE(delete_all);
+    Files::WriteAtomic(path, text, 0600);
+    StoredSettings::Reload();
+    delete_all ? StoredSettings::DeleteAll() : StoredSettings::SetFloat("bad", 2);
+    StoredSettings::Save();
+    EXPECT_FALSE(Files::Exists(path + ".unreadable"));
+    StoredSettings::Reload();
+    EXPECT_EQ(StoredSettings::GetFloat("bad", -1), delete_all ? -1 : 2);
+  }
 }
 
 // A file that is there but cannot be read (an I/O error, not damage) holds the guest account

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "accounts/sdk/state/account_state_manager.h"
@@ -72,6 +74,26 @@ TEST_F(AccountStateTest, ASignInIsKeptProtectedAndSurvivesARestart) {
   EXPECT_FALSE(Manager().HasLoggedIn()) << "the user is not restored, only the session";
   EXPECT_EQ(restored.User.Id, 0);
   EXPECT_EQ(AuthorizationSent(), "Bearer secret-token");
+}
+
+// A float the game stores beside the guest, whatever its value, costs no account at the next
+// start.
+TEST_F(AccountStateTest, TheGuestSurvivesARestartAfterANonFiniteFloatIsStored) {
+  Manager().Login(UniversalSdkType::Guest, Reply(10001, "guest-token"));
+  Utils::Cache::SaveGuestId(Manager().Core().Cache(), "d1", "guest-10001");
+  using L = std::numeric_limits<float>;
+  for (float value : {L::quiet_NaN(), L::infinity(), -L::infinity()}) {
+    SCOPED_TRACE(value);
+    Core::Libs::DataHelper::Instance().SetFloat("volume#7", value);
+    env.Restart();
+    EXPECT_EQ(Manager().State()->Session.Token, "guest-token");
+    EXPECT_EQ(Manager().State()->Session.LoginBy, UniversalSdkType::Guest);
+    EXPECT_EQ(Utils::Cache::GetGuestId(Manager().Core().Cache(), "d1"), "guest-10001");
+    const float read = Core::Libs::DataHelper::Instance().GetFloat("volume#7", 0);
+    EXPECT_TRUE(std::isnan(value) ? std::isnan(read) : read == value) << read;
+  }
+  EXPECT_FALSE(log.Contains("does not read"));
+  EXPECT_FALSE(Platform::Files::Exists(Platform::StoredSettings::FilePath() + ".unreadable"));
 }
 
 TEST_F(AccountStateTest, AStoredTokenThatDoesNotReadBackIsAbsent) {
