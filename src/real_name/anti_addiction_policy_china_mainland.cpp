@@ -94,6 +94,13 @@ bool BeyondExactRange(double yuan) { return yuan > 0 && !YuanInHundredths(yuan);
 
 DateTime ServerNow() { return Utils::ServerTimePoller::Instance()->GetCurrentTime(); }
 
+// Whether a total received at unixSeconds is of now's calendar month at UTC+8.
+bool SameChinaMonth(int64_t unixSeconds, const DateTime& now) {
+  const auto then = RealNameUtils::TryAtOffset(unixSeconds, kOffset);
+  const DateTime today = RealNameUtils::AtOffset(now, kOffset);
+  return then && then->Year() == today.Year() && then->Month() == today.Month();
+}
+
 std::string LimitText(std::string_view key, const Config::PaymentLimit_China_2024& band) {
   return Platform::Text::FormatIndexed(
       Text(key, kLimitDefault),
@@ -274,9 +281,7 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
 
   const DateTime now = ServerNow();
   if (auto cache = GetCacheAntiAddictionCacheDataByUid(info->Uid)) {
-    const auto stored = RealNameUtils::TryAtOffset(cache->PurchaseMonthUnix, kOffset);
-    const DateTime today = RealNameUtils::AtOffset(now, kOffset);
-    const bool sameMonth = stored && stored->Year() == today.Year() && stored->Month() == today.Month();
+    const bool sameMonth = SameChinaMonth(cache->PurchaseMonthUnix, now);
     const auto cachedCents = YuanInHundredths(cache->MonthPurchaseAmount);
     // A stored total that is no amount tells nothing: the service is asked instead.
     if (sameMonth && !cachedCents) Log::Warning(std::string(kLog) + "CanPurchase the cached MonthPurchaseAmount is no amount");
@@ -289,10 +294,18 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
     }
   }
 
+  // A total beyond every limit is kept nowhere on disk, so within its window it refuses from here.
+  if (beyondEveryLimit_ && beyondEveryLimit_->uid == info->Uid && SameChinaMonth(beyondEveryLimit_->answeredUnix, now)) {
+    Log::Info(std::string(kLog) + "CanPurchase the month total answered in this throttle window is beyond every limit");
+    return Deliver(
+        PurchaseRefused(1005, "Price exceed monthly limit", LimitText("antiaddiction/price_exceed_monthly_limit", limit)));
+  }
+
   if (!CheckPurchasedAmountThrottled()) {
     Log::Info(std::string(kLog) + "GetPurchasedAmountThrottled");
     return Deliver(PurchasePass(1010, 0));
   }
+  const uint64_t window = window_;
 
   using Services::Accounts::Utils::CommonUiUtil;
   // The canvas object, as the account UI takes a parent: the component itself would be no parent.
@@ -302,7 +315,7 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
   Rx::AsyncSubject<CanPurchaseAnswer> outcome;
   const std::string uid = info->Uid;
   GetPurchasedAmount(realNameClient)
-      .Subscribe([this, outcome, canvas, uid, priceCents, monthlyCents, limit,
+      .Subscribe([this, outcome, canvas, uid, priceCents, monthlyCents, limit, window,
                   alive = std::weak_ptr<bool>(alive_)](const GetPurchasedAmountAnswer& answer) {
         CommonUiUtil::HideLoadingWindow(canvas);
         CanPurchaseAnswer result;
@@ -318,10 +331,13 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
                                          LimitText("antiaddiction/price_exceed_monthly_limit", limit))
                        : PurchasePass(0, static_cast<double>(monthlyCents - *amountCents) / 100);
         } else if (answer->IsOk() && BeyondExactRange(answer->Data().PurchasedAmount)) {
-          // The service counts more than any month allows: refused. Such a total is not stored, a
-          // stored one of that size would count as none and the service would be asked again.
+          // The service counts more than any month allows: refused. Such a total is not stored (a
+          // stored one of that size would count as none); it is held until the window closes.
           Log::Warning(std::string(kLog) + "GetPurchasedAmount the total is beyond every limit:" +
                        RealNameUtils::NumberText(answer->Data().PurchasedAmount));
+          if (!alive.expired() && _isThrottling && window_ == window)
+            beyondEveryLimit_ = BeyondEveryLimit{
+                .uid = uid, .answeredUnix = Utils::ServerTimePoller::Instance()->GetCurrentTime().ToUnixSeconds()};
           result = PurchaseRefused(1005, "Price exceed monthly limit",
                                    LimitText("antiaddiction/price_exceed_monthly_limit", limit));
         } else if (answer->IsOk()) {
@@ -344,10 +360,14 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
 bool AntiAddictionPolicy_ChinaMainLand::CheckPurchasedAmountThrottled() {
   if (_isThrottling) return false;
   _isThrottling = true;
+  ++window_;
+  beyondEveryLimit_.reset();
   subscription.Dispose();
   std::weak_ptr<bool> alive = alive_;
   subscription = (Rx::Timer(Seconds(ThrottleDuration)) | Rx::ObserveOnMainThread()).Subscribe([this, alive](int64_t) {
-    if (!alive.expired()) _isThrottling = false;
+    if (alive.expired()) return;
+    _isThrottling = false;
+    beyondEveryLimit_.reset();
   });
   return true;
 }

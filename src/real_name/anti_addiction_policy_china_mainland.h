@@ -15,12 +15,14 @@
 // its limit passes, and only amounts a double holds exactly are compared: a price that is not
 // finite or is negative is refused for everyone (1006), a larger one is above every minor's
 // limit (1004). A stored month total beyond that range counts as none (the service is asked); an
-// answered one is a total beyond every limit (1005, nothing stored), and one that is no amount
-// (negative, not a number) passes as a failed query (1009, nothing stored). A birth date after
-// now counts as age 0. Without a current identity, or with the placeholder of a skipped or
-// failed lookup (no name, birth time 0) or a birth time that names no date (a time in
-// milliseconds), every check refuses with 1016 (nobody is verified); a named identity born at 0
-// (1 January 1970) is of its age.
+// answered one, or one beyond what the reply's float holds, is a total beyond every limit (1005):
+// nothing of it is stored, it is held in memory for the throttle window its query opened, so
+// tries within that window are refused as a stored total would refuse them. An answered total
+// that is no amount (negative, not a number) passes as a failed query (1009, nothing stored).
+// A birth date after now counts as age 0. Without a current identity, or with the placeholder of
+// a skipped or failed lookup (no name, birth time 0) or a birth time that names no date (a time
+// in milliseconds), every check refuses with 1016 (nobody is verified); a named identity born at
+// 0 (1 January 1970) is of its age.
 // A failed or throttled month-total query never blocks a purchase (1009, 1010). No check
 // throws.
 //
@@ -104,6 +106,15 @@ class AntiAddictionPolicy_ChinaMainLand : public AntiAddictionPolicy {
 
   bool _isThrottling = false;
   Platform::Rx::Disposable subscription;
+  // Counts the throttle windows, so an answer knows whether the window of its query is still open.
+  uint64_t window_ = 0;
+  // A month total answered beyond every limit: whose, and when (unix seconds), for the rest of the
+  // window its query opened.
+  struct BeyondEveryLimit {
+    std::string uid;
+    int64_t answeredUnix = 0;
+  };
+  std::optional<BeyondEveryLimit> beyondEveryLimit_;
   // Answers and the throttle timer that arrive after the policy was replaced touch nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -353,7 +353,10 @@ TEST_F(ChinaPolicyTest, ExtremePricesAndTotalsAreRefusedOrAskedAgain) {
       {"a month total of 1e17 yuan", 12, 1000, std::nullopt, R"({"amount":1e17})", false, 1005},
       {"a month total of 1e17 yuan at 16", 16, 100, std::nullopt, R"({"amount":1e17})", false, 1005},
       {"an infinite month total", 12, 1000, std::nullopt, R"({"amount":"Infinity"})", false, 1005},
-      {"a reply beyond float does not read: a failed query", 12, 1000, std::nullopt, R"({"amount":1e40})", true, 1009},
+      {"a month total of 1e39 yuan, beyond float", 12, 1000, std::nullopt, R"({"amount":1e39})", false, 1005},
+      {"a month total of 1e40 yuan, beyond float", 12, 1000, std::nullopt, R"({"amount":1e40})", false, 1005},
+      {"a negative total beyond float does not read: a failed query", 12, 1000, std::nullopt, R"({"amount":-1e40})",
+       true, 1009},
       {"a negative month total is no amount", 12, 1000, std::nullopt, R"({"amount":-5})", true, 1009},
       {"a stored total of 1e300 yuan, then 1e17 answered", 12, 1000, 1e300, R"({"amount":1e17})", false, 1005},
       {"a stored total of 1e300 yuan is asked again", 12, 1000, 1e300, R"({"amount":20})", true, 0, 180},
@@ -389,6 +392,35 @@ TEST_F(ChinaPolicyTest, ExtremePricesAndTotalsAreRefusedOrAskedAgain) {
   auto answer = Purchase(fresh, 1000);
   ASSERT_TRUE(answer->IsOk());
   EXPECT_DOUBLE_EQ(answer->Data().RemainingAmount, 200);
+}
+
+// A total beyond every limit is kept nowhere, yet refuses for the rest of its query's throttle
+// window as a stored total would; the next window asks again.
+TEST_F(ChinaPolicyTest, ATotalBeyondEveryLimitRefusesForTheWholeThrottleWindow) {
+  Player(12);
+  for (const char* body : {R"({"amount":1e17})", R"({"amount":"Infinity"})", R"({"amount":1e39})"}) {
+    SCOPED_TRACE(body);
+    std::filesystem::remove(AntiAddictionPolicy_ChinaMainLand::AntiAddictionCachePath());
+    sandbox.State().identity.script.FailNext(kPurchasedRoute, 200, body);
+    sandbox.State().identity.SetPurchasedAmount(kToken, 20);
+    const size_t queries = Queries();
+    AntiAddictionPolicy_ChinaMainLand fresh;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      SCOPED_TRACE(attempt);
+      auto answer = Purchase(fresh, 1000);
+      ASSERT_TRUE(answer);
+      ASSERT_FALSE(answer->IsOk());
+      EXPECT_EQ(answer->Error().StatusCode, 1005);
+      EXPECT_EQ(Queries() - queries, 1u) << "within the window the service is not asked again";
+      Step(engine, 2);
+    }
+    EXPECT_FALSE(Cached()) << "nothing of the total is stored";
+    Step(engine, 4.1);
+    auto later = Purchase(fresh, 1000);
+    EXPECT_EQ(Queries() - queries, 2u) << "the next window asks again";
+    ASSERT_TRUE(later->IsOk());
+    EXPECT_DOUBLE_EQ(later->Data().RemainingAmount, 180);
+  }
 }
 
 // The placeholder of a skipped or failed lookup (no name, birth time 0) and a birth time that

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -112,10 +113,26 @@ struct SessionHeartBeatRequest {
 };
 SERVICE_RECORD(SessionHeartBeatRequest, (Sessionid, With<NonNull>), (Deviceid, With<NonNull>));
 
+// A purchased amount beyond what a float holds is more than any limit allows, not a reply that
+// does not read: it reads as infinity, as the text "Infinity" does. Everything else reads as any
+// float member does, so a negative one beyond the range still fails the reply.
+struct AmountBeyondFloat {
+  static void WriteJson(const float& value, Platform::Json::Document& out, const Platform::Json::Rules& rules) {
+    Platform::Json::WriteValue(value, out, rules);
+  }
+  static void ReadJson(const Platform::Json::Document& in, float& out, const Platform::Json::Rules& rules) {
+    if (in.is_number() && in.get<double>() > std::numeric_limits<float>::max()) {
+      out = std::numeric_limits<float>::infinity();
+      return;
+    }
+    Platform::Json::ReadValue(in, out, rules);
+  }
+};
+
 struct GetPurchasedAmountResponse {
   float Amount = 0;
 };
-SERVICE_RECORD(GetPurchasedAmountResponse, Amount);
+SERVICE_RECORD(GetPurchasedAmountResponse, (Amount, With<AmountBeyondFloat>));
 
 struct ChangePurchasedAmountRequest {
   // Added to the account's total.
