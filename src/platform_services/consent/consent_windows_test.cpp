@@ -88,6 +88,14 @@ class ConsentWindowsTest : public ::testing::Test {
     Platform::UI::EventSystem::Tap(point);
   }
   std::string Grant() const { return Platform::Files::ReadAll(PrivacyViewManager::GrantStatePath()); }
+  // The set-up's public-DNS lookup runs on after the step it belongs to has ended, and nobody
+  // waits for it: the test ends only after it has. Its answer is logged on the main thread, and
+  // the manager takes it in the next frame.
+  void TearDown() override {
+    if (!setup.Valid()) return;
+    ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("Get ips:"); })) << "the public-DNS lookup did not end";
+    engine.RunFrames(1);
+  }
 
   TestEngine engine;
   LogCapture logs;
@@ -279,10 +287,6 @@ TEST_F(ConsentWindowsTest, WithoutTheirTemplatesThereAreNoWindows) {
   EXPECT_TRUE(logs.Contains("path:Prefabs/PrivacySumWindow没有找到隐私弹窗的预制体"));
   manager->SetHyperLinkColor({1, 0, 0, 1});  // nothing to colour
   manager->ShowPrivacyPage(0, nullptr);
-  engine.RunFrames(1);
-  // The public-DNS lookup of the set-up ends before the test does: its answer is logged, and the
-  // manager takes it in the next frame.
-  ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains("Get ips:"); }));
   engine.RunFrames(1);
 }
 

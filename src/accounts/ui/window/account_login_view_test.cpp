@@ -197,15 +197,19 @@ TEST_F(LoginViewTest, ARememberedSignInStartsOncePerShowWhileSignedOut) {
   env.Core().Cache().SetLastLoginSuccessPassword("pass-word1");
   env.Service().Reply("POST", "/UserAuth/Login", Refusal(10003));
   auto& view = Show();
-  ASSERT_TRUE(engine.RunUntil([&] { return Sent("/UserAuth/Login").size() == 1; }));
+  // Each sign-in is waited for until the window heard its answer, and then for the frames
+  // that hand it back up: the reply's own log line comes from the transport's thread before
+  // the sign-in has taken it, so one waited for by that alone may still run when the test ends.
+  auto answered = [&](size_t n) { return engine.RunUntil([&] { return log.Count("OnLoginResult False") == n; }); };
+  ASSERT_TRUE(answered(1));
   Settle(10);
   EXPECT_EQ(Sent("/UserAuth/Login").size(), 1u);
   view.HideView({});
   view.ShowView({});
-  ASSERT_TRUE(engine.RunUntil([&] { return Sent("/UserAuth/Login").size() == 2; }));
-  // The second settles as the first did: none is left waiting when the test ends.
-  ASSERT_TRUE(engine.RunUntil([&] { return log.Count("received response: BadRequest") == 2; }));
+  ASSERT_TRUE(answered(2));
   Settle(10);
+  EXPECT_EQ(Sent("/UserAuth/Login").size(), 2u);
+  EXPECT_EQ(log.Count("received response: BadRequest"), 2u);
   EXPECT_FALSE(log.Contains("pass-word1"));
 }
 

@@ -80,7 +80,8 @@ TEST_F(WindowTest, IsTheAccountSdksWindowAndAPasswordSignInThroughItEndsOnceSign
   ASSERT_EQ(recorder.Values().size(), 1u);
   ASSERT_TRUE(recorder.Values()[0]->IsOk());
   EXPECT_EQ(recorder.Values()[0]->Data()->User.Id, 77);
-  Settle();
+  // The SDK's answer comes before the view's own sign-in has taken it.
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("Login result is (True"); }));
   EXPECT_FALSE(driver.Shown(At("AccountLoginView")));
   ASSERT_EQ(Sent("/UserAuth/Login").size(), 1u);
   EXPECT_NE(Sent("/UserAuth/Login")[0].body.find(R"("account":"+86 13800138000")"), std::string::npos)

@@ -106,7 +106,10 @@ TEST_F(EmailViewTest, APastedAddressIsSentWithoutItsLineFeed) {
   driver.Type(Path(kConfirmPassword), "pass-word1");
   paste(kRegisterEmail, "new@b.cd\r\n");
   driver.Click(Path("EmailLoginRegisteContent/RegisteView/RegisteBtn"));
-  ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserAuth/RegisterByEmail").empty(); }));
+  // The view's answer, not the request alone: a registration still running when the test ends
+  // is left half-done.
+  ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("ClickRegisteBtn result is (True"); }));
+  ASSERT_EQ(Sent("/UserAuth/RegisterByEmail").size(), 1u);
   EXPECT_EQ(Sent("/UserAuth/RegisterByEmail").at(0).body, R"({"email":"new@b.cd","password":"pass-word1"})");
 }
 
