@@ -255,6 +255,9 @@ Platform::Task<bool> GetAssetBundleNew::CheckGameVersion() {
     co_return self->NeedReDownloadAPK(version->second);
   } catch (...) {
     Log::Error("CheckGameVersion Failed");
+    // A failure no prompt answered (a reply that does not decode, anything not the network's)
+    // still leaves the player a button: the version information could not be had.
+    if (!BootStatus::Current().prompt) self->ShowPrompt(PromptType::UpdatePackageError);
     throw;
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/http/content_decoding.h"
 #include "platform/http/http_client.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/testing/ui_driver.h"
@@ -146,10 +147,11 @@ TEST(Boot, MaintenanceWithBothVersionKeysGoesOnBehindItsPrompt) {
   EXPECT_EQ(BootStatus::Current().state, BootState::Stalled);  // play mode 3, after the version check
 }
 
-TEST(Boot, OtherErrorsAreNotRetriedIntoAPromptButEndTheBoot) {
+TEST(Boot, OtherErrorsAreRetriedWithoutTheTimeOutAndEndAtTheVersionInformationPrompt) {
   TestEngine engine;
   LogCapture log;
   LauncherWorld world(engine);
+  UiDriver ui;
   world.services->version = [](int) { return Failing(std::make_exception_ptr(Platform::FormatException("odd"))); };
   world.Load();
   ASSERT_TRUE(world.RunUntilEnded());
@@ -157,8 +159,13 @@ TEST(Boot, OtherErrorsAreNotRetriedIntoAPromptButEndTheBoot) {
   EXPECT_TRUE(log.Contains("Max retries reached. Error: FormatException: odd"));
   EXPECT_TRUE(log.Contains("GetNetPathFromServer Failed: odd"));
   EXPECT_TRUE(log.Contains("CheckGameVersion Failed"));
-  EXPECT_EQ(BootStatus::Current().state, BootState::Stalled);
-  EXPECT_FALSE(BootStatus::Current().prompt.has_value());
+  EXPECT_EQ(BootStatus::Current().state, BootState::StoppedAtPrompt);
+  EXPECT_EQ(BootStatus::Current().prompt, PromptType::UpdatePackageError);
+  EXPECT_NE(BootStatus::Current().reason.find("version check failed: FormatException: odd"), std::string::npos)
+      << BootStatus::Current().reason;
+  EXPECT_EQ(ui.TextOf(kButton), "退出");
+  ui.Click(kButton);
+  EXPECT_TRUE(Platform::Application::QuitRequested());
 }
 
 TEST(Boot, OnlyTheFirstTwoPartsOfTheServerVersionArePrefixTested) {
@@ -244,20 +251,26 @@ Platform::Task<AppVersionReply> AskTheServer(std::shared_ptr<Services::Emberwake
 
 // The real app-version client over the real HTTP stack: a failed version request ends behind
 // the TimeOut prompt, and the end line names that failure, not the empty map it leaves. A reply
-// whose body breaks or stalls after its head is such a failure too.
-TEST(Boot, AFailedVersionRequestEndsAtTheTimeOutPromptWithItsOwnFailureNamed) {
+// whose body breaks or stalls after its head is such a failure too; one whose coding does not
+// decode is no network failure and ends behind UpdatePackageError.
+TEST(Boot, AFailedVersionRequestEndsAtAPromptWithItsOwnFailureNamed) {
   using namespace std::chrono_literals;
   const std::string long_key(5000, 'k');
   // A version reply of 2048 bytes whose head and first bytes go out; then the server holds (at a
   // gate that outlives the servers) or closes.
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2048\r\n\r\n";
   const std::string start = R"({"netPath":{"AndroidBundlePath":")";
+  // Half of a good gzip reply: a stream that stops inside itself.
+  const std::string packed = Platform::Http::GzipCompress(R"({"netPath":{"AndroidBundlePath":")" + long_key + "\"}}");
+  const std::string half = packed.substr(0, packed.size() / 2);
+  const std::string gzip_head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n";
   Platform::Testing::Gate held;
   std::atomic<int> heads_sent{0};
   struct Row {
     const char* name;
     HttpReply reply;
     const char* reason;
+    PromptType prompt = PromptType::TimeOut;
   };
   const Row rows[] = {
       {"a body cut short", {.raw = head + start},
@@ -283,6 +296,15 @@ TEST(Boot, AFailedVersionRequestEndsAtTheTimeOutPromptWithItsOwnFailureNamed) {
        "etc. at byte 32."},
       {"JSON of another shape", {.body = R"({"netPath":{")" + long_key + R"(":[1]}})"},
        "version check failed: the version reply (HTTP 200) does not read: JsonSerializationException: "},
+      // Only the close ends a body without a length: a stream cut there is a lost connection.
+      {"a gzip body without a length, cut", {.raw = gzip_head + "\r\n" + half},
+       "version check failed: the version request failed: HttpRequestException: The connection broke before the reply "
+       "body was complete."},
+      {"a body marked gzip that is not gzip", {.body = "not gzip at all", .headers = {{"Content-Encoding", "gzip"}}},
+       "version check failed: IOException: The response body is not valid gzip data.", PromptType::UpdatePackageError},
+      {"a gzip stream that stops inside its full length",
+       {.raw = gzip_head + "Content-Length: " + std::to_string(half.size()) + "\r\n\r\n" + half},
+       "version check failed: IOException: The response body is not valid gzip data.", PromptType::UpdatePackageError},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -305,7 +327,7 @@ TEST(Boot, AFailedVersionRequestEndsAtTheTimeOutPromptWithItsOwnFailureNamed) {
     const BootStatus& status = BootStatus::Current();
     EXPECT_EQ(server.RequestCount(), 4u);
     EXPECT_EQ(status.state, BootState::StoppedAtPrompt);
-    EXPECT_EQ(status.prompt, PromptType::TimeOut);
+    EXPECT_EQ(status.prompt, row.prompt);
     EXPECT_TRUE(status.reason.starts_with(row.reason)) << status.reason;
     EXPECT_EQ(status.reason.find("AndroidBundlePath\"."), std::string::npos) << status.reason;
     EXPECT_EQ(status.reason.find("stack trace"), std::string::npos) << "no reply body in the end line";

@@ -117,6 +117,7 @@ class GetAssetBundleNew : public Platform::Component {
   template <typename T>
   Platform::Task<T> ExecuteWithRetryAsync(std::function<Platform::Task<T>()> operation, int maxRetries,
                                           int delayMilliseconds);
+  // A failure that no prompt answered on the way ends behind UpdatePackageError.
   Platform::Task<bool> CheckGameVersion();
   bool NeedReDownloadAPK(const std::string& serverVersion);
   const Privacy::PrivacyResult& PrivacyResult() const { return privacy_result_; }

@@ -36,6 +36,8 @@
 //   failure there is the kind it would have failed the send with (the connection broke:
 //   HttpRequestException with an inner IOException; the time limits: as above), so it sorts
 //   as one wherever failures are sorted; a coding that does not decode is a bare IOException.
+//   An encoded HTTP/1 body that only the connection's close ends (no length, no chunks) and
+//   that stops inside its stream was cut: the connection broke, under either completion.
 // - A body always has at least kBodySpare (content_decoding.h) bytes of capacity beyond its
 //   end, so a reader that reads ahead of it (the JSON reader) reads it where it lies.
 // - Peer and host-name verification are always on; hooks only add to them (certificate.h).

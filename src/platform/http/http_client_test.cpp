@@ -362,6 +362,13 @@ TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
   const std::string head = "HTTP/1.1 200 OK\r\nX-Kept: 1\r\nContent-Length: 40\r\n";
   server.Reply("GET", "/cut", HttpReply{.raw = head + "\r\n{\"te"});
   server.Reply("GET", "/bad-gzip", HttpReply{.raw = head + "Content-Encoding: gzip\r\n\r\nnot gzip at all, forty bytes long......"});
+  // Half a gzip stream, where only the close ends the body and where its length does.
+  const std::string packed = GzipCompress(std::string(5000, 'z'));
+  const std::string half = packed.substr(0, packed.size() / 2);
+  const std::string gzip_head = "HTTP/1.1 200 OK\r\nX-Kept: 1\r\nContent-Encoding: gzip\r\n";
+  server.Reply("GET", "/gzip-cut", HttpReply{.raw = gzip_head + "\r\n" + half});
+  server.Reply("GET", "/gzip-short",
+               HttpReply{.raw = gzip_head + "Content-Length: " + std::to_string(half.size()) + "\r\n\r\n" + half});
   HttpClient client;
   client.SetBaseAddress(server.BaseUrl() + "/");
   auto headers_read = [](std::string url, CancellationToken token = {}) {
@@ -389,6 +396,14 @@ TEST(HttpClientTest, AtTheHeadTheSendIsDoneAndBodyFailuresComeWithTheReply) {
   HttpResponse bad_gzip = head_only("bad-gzip");
   EXPECT_THROW(bad_gzip.Body(), IOException);
   EXPECT_FALSE(FindInChain<HttpRequestException>(bad_gzip.body_error)) << DescribeException(bad_gzip.body_error);
+  // A stream that stops where the close ends the body was cut by a lost connection; one that
+  // stops at the end of its declared length was sent so.
+  HttpResponse gzip_cut = head_only("gzip-cut");
+  EXPECT_EQ(ExceptionMessage(gzip_cut.body_error), "The connection broke before the reply body was complete.");
+  EXPECT_TRUE(FindInChain<IOException>(gzip_cut.body_error));
+  HttpResponse gzip_short = head_only("gzip-short");
+  EXPECT_THROW(gzip_short.Body(), IOException);
+  EXPECT_FALSE(FindInChain<HttpRequestException>(gzip_short.body_error)) << DescribeException(gzip_short.body_error);
 
   // A time limit that runs out while the body streams is the body's failure too, as the same
   // limit ends a send: the client's as a cancelled task with a time-out inside, a request's own

@@ -136,7 +136,8 @@ std::exception_ptr MapTransferError(CURLcode code, Transfer& transfer, long os_e
 // (what ended it, code libcurl's result) becomes the reply's body_error. A network failure stays
 // the kind the send would have ended with, so whoever sorts failures reads it as one: a broken
 // connection as HttpRequestException with its IOException inside, the time limit as the time-out
-// it is. A coding that does not decode is the reply's own fault: its bare IOException.
+// it is. A coding that does not decode is the reply's own fault: its bare IOException (but a
+// stream cut where only the close ends the body is a broken connection, FinishReply).
 void FailBody(CURL* easy, Transfer& transfer, std::exception_ptr error, CURLcode code);
 
 }  // namespace Platform::Http::detail

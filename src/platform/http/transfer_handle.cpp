@@ -341,6 +341,20 @@ void NoteStatusAndUrl(CURL* easy, Transfer& t) {
   t.response.url = effective ? effective : t.url;
 }
 
+// An HTTP/1 body with neither a length nor chunks: only the connection's close ends it, so
+// libcurl cannot tell a lost connection from its end.
+bool EndsAtClose(CURL* easy, const HttpHeaders& headers) {
+  long version = 0;
+  curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+  if (version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1) return false;
+  if (headers.Contains("Content-Length")) return false;
+  if (const auto* values = headers.Find("Transfer-Encoding"))
+    for (const auto& value : *values)
+      for (const auto& part : Text::Split(value, ","))
+        if (Text::ToLowerAscii(Text::Trim(part)) == "chunked") return false;
+  return true;
+}
+
 }  // namespace
 
 void FailBody(CURL* easy, Transfer& t, std::exception_ptr error, CURLcode code) {
@@ -376,6 +390,13 @@ std::exception_ptr FinishReply(CURL* easy, Transfer& t) {
     if (t.decoder) t.decoder->Finish();
     t.decoder.reset();
   } catch (...) {
+    // A stream that stops inside its coding where the close ends the body was cut there: the
+    // connection broke, as a body cut short of its length does.
+    if (EndsAtClose(easy, t.response.headers)) {
+      return std::make_exception_ptr(HttpRequestException(
+          "An error occurred while sending the request.",
+          std::make_exception_ptr(IOException("The connection closed inside the reply's encoded body."))));
+    }
     t.decode_failed = true;
     return std::make_exception_ptr(HttpRequestException("Error while copying content to a stream.", std::current_exception()));
   }
