@@ -112,8 +112,9 @@ Deliveries NamedAgainLater(PaymentEnvironment& env, int days, const Fault& fault
   return expected;
 }
 
-// The player's own order claimed on the service, its answer lost, and the process killed
-// before the claim tried again: the device still stores it unclaimed.
+// A purchase's claim carried out on the service, its answer lost, and the process killed before
+// the claim tried again: the device still stores the order (the purchase's own, or the one its
+// pre-pay named) unclaimed. Answers its id.
 int64_t ClaimedUnseenThenKilled(PaymentEnvironment& env) {
   env.Pay().script.LoseNextAnswer(kClaim, 502);
   Platform::Rx::Testing::Recorder<PurchaseAnswer> answer;
@@ -316,12 +317,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
       {"... a pre-pay names it again", Testing::kScriptedSetup,
        [](PaymentEnvironment& env) {
          const auto x = PaidBeforehand(env);
-         env.Pay().script.LoseNextAnswer(kClaim, 502);
-         Platform::Rx::Testing::Recorder<PurchaseAnswer> first;
-         auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(first.Observe());
-         EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == 1; }));
-         env.engine.RunFrames(5);
-         env.Crash();
+         ClaimedUnseenThenKilled(env);
          auto given = RestoreGives(env, x.id);
          if (!given) return Deliveries{};
          NamedPaid(x.id);
@@ -373,12 +369,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
       {"... and the process dies; the pre-pay names the order again", Testing::kScriptedSetup,
        [](PaymentEnvironment& env) {
          const auto x = PaidBeforehand(env);
-         env.Pay().script.LoseNextAnswer(kClaim, 502);
-         Platform::Rx::Testing::Recorder<PurchaseAnswer> first;
-         auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(first.Observe());
-         EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == 1; }));
-         env.engine.RunFrames(5);
-         env.Crash();
+         ClaimedUnseenThenKilled(env);
          NamedPaid(x.id);
          auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
          EXPECT_TRUE(answer->IsOk()) << "the device waited for it";
@@ -433,13 +424,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
        }},
       {"a claim's reply is lost, the process dies, and the next purchase comes 16 days later", {},
        [](PaymentEnvironment& env) {
-         env.Pay().script.LoseNextAnswer(kClaim, 502);
-         Platform::Rx::Testing::Recorder<PurchaseAnswer> answer;
-         auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(answer.Observe());
-         EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == 1; }));
-         env.engine.RunFrames(5);
-         const int64_t a = env.Pay().Orders().back().id;
-         env.Crash();
+         const int64_t a = ClaimedUnseenThenKilled(env);
          LaterByDays(env, 16);
          auto b = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));  // delivered and confirmed: the prune runs
          EXPECT_TRUE(b->IsOk());
