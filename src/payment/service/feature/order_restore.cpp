@@ -84,18 +84,18 @@ Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
       if (!answers[k]->IsOk()) continue;
       claimed[claimed_at[k]] = UpsertOrderInCache(answers[k]->Data());
     }
-    // Claimed on the service while this device still stores it unclaimed (the claim's answer was
-    // lost): handed out now, so stored as claimed, and nothing waits for it any more.
     std::map<int64_t, OrderStatus> stored;
     for (const auto& order : CachedOrders()) stored[order.Id] = order.Status;
+    // Claimed on the service while this device still stores it unclaimed (the claim's answer was
+    // lost): handed out now, so stored as claimed, and nothing waits for it any more. The store
+    // keeps the same ids.
     for (const auto& listed : reply.Orders) {
       auto it = stored.find(listed.Id);
       if (listed.Status == OrderStatus::Claimed && it != stored.end() && it->second != OrderStatus::Claimed)
         UpsertOrderInCache(listed);
     }
     // Received: claimed, and either confirmed here or not waiting in this device's store.
-    std::set<int64_t> waiting, confirmed;
-    for (const auto& order : CachedOrders()) waiting.insert(order.Id);
+    std::set<int64_t> confirmed;
     for (const auto& order : ConfirmedOrders()) confirmed.insert(order.Id);
     std::vector<ClientOrder> result;
     for (size_t i = 0; i < reply.Orders.size(); ++i) {
@@ -104,7 +104,7 @@ Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
       result.push_back(ClientOrder{
           .Order = it != claimed.end() ? it->second : listed,
           .Received = listed.Status == OrderStatus::Claimed &&
-                      (confirmed.contains(listed.Id) || !waiting.contains(listed.Id))});
+                      (confirmed.contains(listed.Id) || !stored.contains(listed.Id))});
     }
     // The service's word on each order: what it ended without a claim leaves the store.
     DropEndedOrders(reply.Orders);
