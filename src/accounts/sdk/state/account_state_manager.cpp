@@ -29,6 +29,8 @@ const bool registered = Platform::ProcessState::Register(
 
 constexpr int32_t kPlayerHasBeenBanned = 10004;
 
+std::atomic<uint64_t> next_generation{1};
+
 std::shared_ptr<PasswordAuthGrantType> PasswordGrant(const Halvern::Config::GameConfig& config) {
   return GrantTypesExtension::GetPasswordAuth(config.Distro.GrantTypes);
 }
@@ -61,6 +63,7 @@ AccountEventResult RenewFailed(UniversalSdkType type, int32_t code, std::string 
 AccountStateManager::AccountStateManager(Core::KorvaneServiceCore& core,
                                          std::shared_ptr<Halvern::Config::GameConfig> config)
     : core_(core), config_(std::move(config)), state_(std::make_shared<SdkState>()) {
+  NextSignIn();
   if (!config_) throw Platform::ArgumentNullException("A distro configuration is needed.", "config");
   client_ = std::make_unique<APIsClient>(core);
 
@@ -86,6 +89,29 @@ AccountStateManager::AccountStateManager(Core::KorvaneServiceCore& core,
 }
 
 std::shared_ptr<AccountStateManager> AccountStateManager::Instance() { return Slot(); }
+
+SignIn SignIn::Current() {
+  auto manager = AccountStateManager::Instance();
+  return manager ? manager->CurrentSignIn() : SignIn(0, 0, false);
+}
+
+bool SignIn::IsCurrent() const {
+  auto manager = AccountStateManager::Instance();
+  return manager ? manager->generation_.load() == generation_ : generation_ == 0;
+}
+
+bool SignIn::Holds(std::string_view what) const {
+  if (IsCurrent()) return true;
+  Platform::Log::Warning("The answer of " + std::string(what) +
+                         " came for a sign-in that has ended; it is dropped");
+  return false;
+}
+
+SignIn AccountStateManager::CurrentSignIn() const {
+  return SignIn(generation_.load(), state_->User.Id, state_->Status == LoginStatus::LoggedIn);
+}
+
+void AccountStateManager::NextSignIn() { generation_.store(next_generation.fetch_add(1)); }
 
 void AccountStateManager::SetInstance(std::shared_ptr<AccountStateManager> manager) { Slot() = std::move(manager); }
 
@@ -120,6 +146,7 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
   state_->User = std::move(user);
   state_->Session = std::move(session);
   state_->CurrentLoginType = grantInfo.LoginBy;
+  NextSignIn();
 }
 
 void AccountStateManager::Clear() {
@@ -129,6 +156,7 @@ void AccountStateManager::Clear() {
   state_->Status = LoginStatus::UnLogin;
   core_.Context()->SetToken("");
   Utils::Cache::ClearSdkStateCache(core_.Cache());
+  NextSignIn();
 }
 
 void AccountStateManager::Logout() {

@@ -19,10 +19,13 @@
 // belongs to the caller and must outlive the manager.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "accounts/clients/user_auth_records.h"
 #include "accounts/sdk/state/apis_client.h"
@@ -33,6 +36,48 @@
 #include "service_core/korvane_service_core.h"
 
 namespace Korvane::Services::Accounts::Sdk {
+
+// The sign-in a request was made for. A login or a sign-out opens a new sign-in of the account
+// state; a renewal, a profile refresh or a registration step keeps the one there is. A feature
+// takes the ticket when it asks and checks it when the answer comes: an answer for a sign-in
+// that has ended is dropped (nothing stored, cached, shown or started) and its caller gets a
+// failure.
+//
+//   auto signIn = SignIn::Current();
+//   auto reply = co_await client.FetchAsync();
+//   if (!signIn.Holds("the profile refresh")) co_return Failed();
+//
+// A ticket taken with no account state set up stays current until one is. Any thread: the
+// generation is atomic; what a ticket remembers of the user is a copy.
+class SignIn {
+ public:
+  // Of no sign-in: never current while an account state exists.
+  SignIn() = default;
+
+  // The current sign-in of AccountStateManager::Instance().
+  static SignIn Current();
+
+  // Whether no login or sign-out has happened since the ticket was taken.
+  bool IsCurrent() const;
+  // IsCurrent; when not, logs that the answer of `what` came for a sign-in that has ended.
+  bool Holds(std::string_view what) const;
+
+  uint64_t Generation() const { return generation_; }
+  // The user id and signed-in flag when the ticket was taken (0 and false while signed out,
+  // and before a restored session is renewed).
+  int64_t UserId() const { return userId_; }
+  bool LoggedIn() const { return loggedIn_; }
+
+ private:
+  friend class AccountStateManager;
+  SignIn(uint64_t generation, int64_t userId, bool loggedIn)
+      : generation_(generation), userId_(userId), loggedIn_(loggedIn) {}
+
+  uint64_t generation_ = kNone;
+  int64_t userId_ = 0;
+  bool loggedIn_ = false;
+  static constexpr uint64_t kNone = ~uint64_t{0};
+};
 
 class AccountStateManager : public std::enable_shared_from_this<AccountStateManager> {
  public:
@@ -54,6 +99,9 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   const Halvern::Config::GameConfig& Config() const { return *config_; }
 
   bool HasLoggedIn() const { return state_->Status == LoginStatus::LoggedIn; }
+
+  // The current sign-in (see SignIn). Login, Logout and ExternalLogout each open a new one.
+  SignIn CurrentSignIn() const;
 
   // Records a successful login: user and session from the reply, status LoggedIn, the token
   // on the shared client, the stored entry replaced. Raises no event. A reply without user,
@@ -92,7 +140,9 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   static UniversalSdkType MatchAccountTypeByAccount(const std::optional<std::string>& account);
 
  private:
+  friend class SignIn;
   void Clear();
+  void NextSignIn();
   bool AcceptByAccountType(UniversalSdkType accountType,
                            std::optional<Halvern::Config::PasswordAuthAccountType> allowed) const;
 
@@ -101,6 +151,8 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   std::shared_ptr<SdkState> state_;
   SdkEvents events_;
   std::unique_ptr<APIsClient> client_;
+  // Drawn from one process-wide counter, so no ticket of an earlier manager matches this one.
+  std::atomic<uint64_t> generation_{0};
 };
 
 }  // namespace Korvane::Services::Accounts::Sdk

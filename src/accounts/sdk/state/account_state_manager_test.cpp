@@ -255,6 +255,58 @@ TEST_F(AccountStateTest, ARegisteredAccountCountsAsNewOnItsFirstLoginOnly) {
   EXPECT_FALSE(Manager().State()->User.IsNewUser);
 }
 
+// A ticket outlives only what keeps its sign-in: a login or a sign-out ends it, a refused login
+// and a renewal of the same session do not, and no ticket of an earlier start matches.
+TEST_F(AccountStateTest, ASignInTicketEndsWithItsSignInOnly) {
+  EXPECT_FALSE(SignIn().IsCurrent()) << "a ticket of no sign-in";
+  const SignIn signedOut = SignIn::Current();
+  EXPECT_TRUE(signedOut.IsCurrent());
+  EXPECT_FALSE(signedOut.LoggedIn());
+
+  Manager().Login(UniversalSdkType::Phone, Reply(42, "token-a"));
+  EXPECT_FALSE(signedOut.IsCurrent()) << "a login ends the signed-out state";
+  const SignIn a = SignIn::Current();
+  EXPECT_TRUE(a.LoggedIn());
+  EXPECT_EQ(a.UserId(), 42);
+
+  LoginReply refused = Reply(43, "token-b");
+  refused.Player.reset();
+  EXPECT_ANY_THROW(Manager().Login(UniversalSdkType::Phone, refused));
+  EXPECT_TRUE(a.IsCurrent()) << "a login that changed nothing keeps the sign-in";
+
+  Manager().Login(UniversalSdkType::Phone, Reply(42, "token-a2"));
+  EXPECT_FALSE(a.IsCurrent()) << "the same user signed in again is another sign-in";
+  const SignIn again = SignIn::Current();
+  Manager().ExternalLogout();
+  EXPECT_FALSE(again.IsCurrent());
+  EXPECT_FALSE(log.Contains("a sign-in that has ended"));
+  EXPECT_FALSE(again.Holds("the test's fetch"));
+  EXPECT_TRUE(log.Contains("The answer of the test's fetch came for a sign-in that has ended; it is dropped"));
+
+  Manager().Login(UniversalSdkType::Phone, Reply(42, "token-a3"));
+  const SignIn beforeRestart = SignIn::Current();
+  env.Restart();
+  EXPECT_FALSE(beforeRestart.IsCurrent()) << "a ticket of an earlier start";
+  const SignIn restored = SignIn::Current();
+  EXPECT_FALSE(restored.LoggedIn());
+  env.Service().ReplyOnce("POST", "/UserProfile/GetUserProfile",
+                          {.body = R"({"user":{"id":"42"},"player":{"id":"10"}})"});
+  EXPECT_TRUE(AwaitOne(engine, Manager().Renew()));
+  EXPECT_TRUE(restored.IsCurrent()) << "a renewal keeps the restored session's sign-in";
+  Manager().Logout();
+  EXPECT_FALSE(restored.IsCurrent());
+}
+
+TEST(SignInTicket, WithoutAnAccountStateATicketStaysCurrent) {
+  TestEngine engine;
+  ASSERT_EQ(AccountStateManager::Instance(), nullptr);
+  const SignIn ticket = SignIn::Current();
+  EXPECT_TRUE(ticket.IsCurrent());
+  EXPECT_TRUE(ticket.Holds("a fetch"));
+  AccountEnvironment env{engine};
+  EXPECT_FALSE(ticket.IsCurrent()) << "an account state set up since";
+}
+
 class RenewTest : public AccountStateTest {
  protected:
   RenewTest() {
