@@ -128,7 +128,14 @@ void AccountChangePasswordView::ShowView(const Utils::UI::ViewArgs& objects) {
   }
   phoneCodeSelector->SetTipsLanguage(Manager().Core().Context()->GameLang());
   // A signed-in player resets the password of the shown account only.
-  AccountInputField->SetReadOnly(Manager().State()->Status == LoginStatus::LoggedIn);
+  const SignIn signIn = SignIn::Current();
+  shownFor_.reset();
+  if (signIn.LoggedIn()) shownFor_ = signIn;
+  AccountInputField->SetReadOnly(signIn.LoggedIn());
+}
+
+bool AccountChangePasswordView::CloseIfSignInEnded() {
+  return shownFor_ && HideForEndedSignIn(*this, *shownFor_, "The password reset");
 }
 
 void AccountChangePasswordView::HideView(const Utils::UI::ViewArgs& objects) {
@@ -176,10 +183,13 @@ void AccountChangePasswordView::ClickConfirmChangePasswordBtn() { Reset(); }
 
 Platform::FireAndForget AccountChangePasswordView::Reset() {
   std::weak_ptr<Platform::Component> alive = weak_from_this();
+  const std::optional<SignIn> signIn = shownFor_;
   const std::string account = NormalizeAccount(AccountInputField->GetText());
   auto answer = co_await AccountSdkController::CommonChangePassword(
       account, PasswordInputField->GetText(), ConfirmPasswordInputField->GetText(), SendSmsInputField->GetText());
   if (!Alive(alive) || !answer.first) co_return;
+  // A signed-in account's reset: after a switch the view, if shown, is another sign-in's.
+  if (signIn && !signIn->Holds("the password reset")) co_return;
   // Taken before the hide empties the field: the login view opens with it.
   const std::string shown = AccountInputField->GetText();
   HideView({});

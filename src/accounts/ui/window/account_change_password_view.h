@@ -3,7 +3,8 @@
 // has mailed. Opened with AccountChangePasswordOptions (which form, the account to fill in);
 // AccountSdkController::CommonChangePassword checks and tells the player. After a reset the
 // signed-out player meets the login view with the account filled in, a signed-in one the
-// account information.
+// account information. Opened for a signed-in account, it belongs to that sign-in: once that
+// ends the window closes it (CloseIfSignInEnded), and a late answer of its reset leads nowhere.
 //
 // Its parts, below its object: "Title" ("Text", "ExitBtn", "vn_cp_icon"); "Content" with
 // "AccountInputField" (its "OnlyPhone", "OnlyEmail" and "PhoneCodeSelector"),
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/ui/view_manager.h"
 #include "accounts/ui/window/account_change_password_options.h"
 #include "agent_hub/config/config_enums.h"
@@ -60,6 +62,9 @@ class AccountChangePasswordView : public Utils::UI::BaseUIView {
   // The first argument, when it is an AccountChangePasswordOptions, chooses the form.
   void ShowView(const Utils::UI::ViewArgs& objects) override;
   void HideView(const Utils::UI::ViewArgs& objects) override;
+  // Hides the view when it was shown for a signed-in account whose sign-in has ended; true
+  // when it did. Shown signed out, the account is the player's typing and the view stays.
+  bool CloseIfSignInEnded();
 
   // A national number (trimmed in the field) with "+" and the calling code; anything else as
   // it is.
@@ -88,6 +93,8 @@ class AccountChangePasswordView : public Utils::UI::BaseUIView {
   void Place(Platform::UI::Vector2 position, Platform::UI::Vector2 size);
 
   bool subscribed_ = false;
+  // The sign-in of the signed-in account shown; none when shown signed out.
+  std::optional<SignIn> shownFor_;
 };
 
 }  // namespace Korvane::Services::Accounts::Sdk::UI

@@ -156,22 +156,32 @@ void AccountInformationView::FixData(InputField& inputField, const std::string& 
 
 void AccountInformationView::Row(InputField& field, bool shown) { field.Object()->Parent()->SetActive(shown); }
 
+void AccountInformationView::Hide(InputField& field) {
+  field.SetText("");
+  Row(field, false);
+}
+
+bool AccountInformationView::CloseIfSignInEnded() {
+  return HideForEndedSignIn(*this, shownFor_, "The account information");
+}
+
 void AccountInformationView::ShowView(const Utils::UI::ViewArgs& objects) {
   auto& manager = Manager();
   const auto& state = *manager.State();
   const auto& user = state.User;
+  shownFor_ = SignIn::Current();
   Redraw({EmailInputField.get(), PhoneNumberInputField.get(), ChannelName_ChannelUidInputField.get(),
           PlayerIdInputField.get(), DeviceIdInputField.get(), LocalCloudSaveTagInputField.get(),
           ChannelUIDContentInputField.get()});
   for (auto* field : {EmailInputField.get(), PhoneNumberInputField.get(), ChannelName_ChannelUidInputField.get(),
                       PlayerIdInputField.get(), DeviceIdInputField.get()})
-    Row(*field, false);
+    Hide(*field);
 
   const std::string saveTag = manager.Events().GetLocalDataId().value_or("");
-  if (!saveTag.empty()) LocalCloudSaveTagInputField->SetText(saveTag);
+  LocalCloudSaveTagInputField->SetText(saveTag);
   Row(*LocalCloudSaveTagInputField, !saveTag.empty());
 
-  Row(*ChannelUIDContentInputField, false);
+  Hide(*ChannelUIDContentInputField);
   auto hub = Hub();
   const std::string channelUser = hub ? hub->userInfo.GetThirdPartyUserId().value_or("") : std::string();
   if (!channelUser.empty()) {
@@ -293,7 +303,9 @@ void AccountInformationView::ClickChangeEmailBtn() {
 }
 
 void AccountInformationView::ClickChangePasswordBtn() {
-  auto open = [this](AccountChangePasswordOptions options) {
+  // The dialog may outlive the sign-in whose rows it would pass on.
+  auto open = [this, signIn = shownFor_](AccountChangePasswordOptions options) {
+    if (!signIn.Holds("the reset-method dialog")) return;
     HideView({});
     EventSystem::Broadcast(NewUIEventEnum::OpenChangeAccountPasswordView, options);
   };
@@ -339,12 +351,13 @@ void AccountInformationView::OpenVerify(bool change) {
 Platform::FireAndForget AccountInformationView::Verified(uint64_t opening, bool change, std::string phone,
                                                          std::string password, std::string code) {
   std::weak_ptr<Platform::Component> alive = weak_from_this();
+  const SignIn signIn = SignIn::Current();
   std::pair<bool, std::string> answer;
   if (change) answer = co_await AccountSdkController::PhoneChangeAccount(phone, password, code);
   else answer = co_await AccountSdkController::EmailAccountBindPhone(phone, password, code);
   if (!Alive(alive)) co_return;
   LogInfo(std::string(change ? "ChangePhone" : "BindPhone") + " result " + Describe(answer));
-  if (!answer.first) co_return;
+  if (!answer.first || !signIn.Holds(change ? "the phone change" : "the phone binding")) co_return;
   EventSystem::Broadcast(NewUIEventEnum::AddUseAccount, phone);
   // Another opener may have taken the view over meanwhile: it is no longer this opening's.
   if (commonPhoneVerifyView->IsOpen(opening)) commonPhoneVerifyView->HideView({});
@@ -367,7 +380,9 @@ void AccountInformationView::ClickLogOutBtn() {
   CommonUiUtil::ShowDialogWindow(AccountSdkController::ShowLoadingTransformParent(), Term("cloudsave/I_mul_tip6", "警告"),
                                  Term("cloudsave/confirm_logout", "确定退出登录？"),
                                  LabelledButton{Term("cloudsave/confirm", "确定"),
-                                                [this] {
+                                                [this, signIn = shownFor_] {
+                                                  // Confirmed for the sign-in that asked only.
+                                                  if (!signIn.Holds("the log-out confirmation")) return;
                                                   HideView({});
                                                   AccountSdkController::LogoutAll();
                                                 }},

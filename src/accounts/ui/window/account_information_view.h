@@ -4,8 +4,11 @@
 // user id, player id, device id, local save tag), recomputed from the account state at every
 // show, and the account actions the distro allows: change e-mail, reset password, change or
 // bind a phone (through the shared phone-verification view), bind Apple or Google (the game
-// binds), log out. Each row's info button explains the row while it is held. The game may
-// rewrite shown values through FixDataString. Its parts, below its object:
+// binds), log out. What it shows belongs to the sign-in it was shown for: once that ends (a
+// sign-out, or another sign-in) the window closes it (CloseIfSignInEnded), and its dialogs and
+// late answers act on nobody else; a hidden row keeps no text. Each row's info button explains
+// the row while it is held. The game may rewrite shown values through FixDataString. Its parts,
+// below its object:
 // "EmailLoginRegisteContent" (rows "<Row>Content/<Row>InputField" with their "InfoBtn";
 // "ExplainContent" with "Title/Text", "Title/ExitBtn" and "Explain") and "BtnContent" with the
 // buttons.
@@ -23,6 +26,7 @@
 #include <string>
 
 #include "accounts/sdk/password/account_sdk_controller.h"
+#include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/ui_hubs/handler_list.h"
 #include "accounts/ui/view_manager.h"
 #include "platform/async/task.h"
@@ -71,6 +75,8 @@ class AccountInformationView : public Utils::UI::BaseUIView {
 
   void InitView() override;
   void ShowView(const Utils::UI::ViewArgs& objects) override;
+  // Hides the view when the sign-in it shows has ended; true when it did.
+  bool CloseIfSignInEnded();
 
   void SetPhoneVerifyView(std::shared_ptr<CommonPhoneVerifyView> view) { commonPhoneVerifyView = std::move(view); }
   // action runs once, when the phone-verification view next hides.
@@ -97,6 +103,10 @@ class AccountInformationView : public Utils::UI::BaseUIView {
   void RefreshButtons();
   Platform::Routine PlaceButtons();
   void Row(Platform::UI::InputField& field, bool shown);
+  // A row hidden with its text emptied: a hidden row's text is still read (the reset dialog).
+  void Hide(Platform::UI::InputField& field);
+
+  SignIn shownFor_;
 };
 
 class CloudSaveInfoView : public Utils::UI::BaseUIView {

@@ -21,11 +21,7 @@ using Testing::WindowTest;
 constexpr const char* kButtons[] = {"ChangeEmailBtn", "ChangePasswordBtn", "ChangePhoneBtn", "BindPhoneBtn",
                                     "BindAppleBtn",   "BindGoogleBtn",     "LogOutBtn"};
 
-// Profiles that let the player edit the e-mail, the phone, the password and Google, and log
-// out; a channel session may change the phone only.
-const std::string kProfiles =
-    R"(,"profiles":{"email":{"editable":1,"channelAllowed":false},"phone":{"editable":1,"channelAllowed":true},)"
-    R"("logout":{"editable":1,"channelAllowed":false},"google":{"editable":1},"password":{"editable":1}})";
+const std::string kProfiles = Testing::kEditableProfiles;
 
 class InformationTest : public WindowTest {
  public:

@@ -183,6 +183,8 @@ void AccountSdkUIFacade::InitView() {
 }
 
 void AccountSdkUIFacade::ShowView(const Utils::UI::ViewArgs&) {
+  // Shown again after a switch, the window shows nothing of the sign-in before.
+  CloseEndedViews();
   _canvasGroup->SetAlpha(1);
   _canvasGroup->SetInteractable(true);
   _canvasGroup->SetBlocksRaycasts(true);
@@ -273,10 +275,12 @@ void AccountSdkUIFacade::ShowCommonPhoneVerifyView(Utils::UiAction callback) {
 Platform::FireAndForget AccountSdkUIFacade::BindPhone(uint64_t opening, std::string phone, std::string password,
                                                       std::string code) {
   std::weak_ptr<Platform::Component> self = weak_from_this();
+  const SignIn signIn = SignIn::Current();
   auto answer = co_await AccountSdkController::AccountBindPhone(phone, password, code);
   if (!Alive(self)) co_return;
   Platform::Log::Info("BindPhone result " + Describe(answer));
-  if (!answer.first) co_return;
+  // The opening of an ended sign-in was closed then, and its callers heard.
+  if (!answer.first || !signIn.Holds("the phone binding")) co_return;
   // Ended meanwhile (closed, or taken over by another opener, also by a callback): its callers
   // heard then, and the view is no longer this mode's to hide.
   if (_commonPhoneVerifyView->IsOpen(opening)) {
@@ -370,6 +374,7 @@ void AccountSdkUIFacade::OpenBindPhoneViewAction(const Utils::UiAction& action) 
 void AccountSdkUIFacade::OpenLoginViewAction() { GetLoginView()->ShowView({}); }
 
 void AccountSdkUIFacade::LogOut(bool logoutSuccess) {
+  CloseEndedViews();
   if (!logoutSuccess) return;
   _phoneRegisteView->HideView({});
   if (Manager().OnlyLoginByOAuth()) HideView({});
@@ -377,6 +382,20 @@ void AccountSdkUIFacade::LogOut(bool logoutSuccess) {
 
 void AccountSdkUIFacade::OnLoginResult(const AccountEventResult& eventResult) {
   LogInfo(std::string("OnLoginResult ") + (eventResult->IsOk() ? "True" : "False"));
+  CloseEndedViews();
+}
+
+void AccountSdkUIFacade::CloseEndedViews() {
+  // Each on its own: closing one may run a caller's callback that changes the others.
+  if (_accountInformationView) _accountInformationView->CloseIfSignInEnded();
+  if (_changeEmailView) _changeEmailView->CloseIfSignInEnded();
+  if (_accountChangePasswordView) _accountChangePasswordView->CloseIfSignInEnded();
+  if (_commonPhoneVerifyView) _commonPhoneVerifyView->CloseIfSignInEnded();
+}
+
+void AccountSdkUIFacade::OnUpdate() {
+  // A sign-out may come without an event (a channel's, a refused renewal's).
+  if (AccountStateManager::Instance()) CloseEndedViews();
 }
 
 void AccountSdkUIFacade::OnFocus(bool hasFocus) {

@@ -3,7 +3,11 @@
 // names, routes the window events, the hubs' requests and the account events to them, shows
 // and hides itself by its canvas group, picks the login and register views of the distro's
 // planes, runs the bind-phone mode of the phone-verification view and keeps the two corner
-// buttons that switch between the account information and the cloud-save information.
+// buttons that switch between the account information and the cloud-save information. The
+// views that show a signed-in account (the account information, the e-mail change, a
+// signed-in password reset, the phone verification) close once the sign-in they were shown
+// for ends: at the sign-out and login events, when the window shows, and at the latest in the
+// next frame (a sign-out may raise no event).
 //
 //   auto window = AccountSdkUIFacade::GetAccountSdkUIFacade();   // found or made
 //   window->ShowView({});
@@ -119,6 +123,7 @@ class AccountSdkUIFacade : public Utils::UI::BaseUIView {
   void OnFocus(bool hasFocus) override;
 
  protected:
+  void OnUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -128,6 +133,8 @@ class AccountSdkUIFacade : public Utils::UI::BaseUIView {
   // The callbacks waiting on the bind-phone mode, each once.
   void RunBindPhoneWaiting();
   bool CloudInfoAllowed() const;
+  // Closes each view that shows a sign-in that has ended.
+  void CloseEndedViews();
 
   bool listening_ = false;
   // The callbacks of the bind-phone mode's openers, until it ends.

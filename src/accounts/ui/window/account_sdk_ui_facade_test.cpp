@@ -37,16 +37,6 @@ constexpr const char* kViews[] = {"AccountLoginView",       "PhoneRegisteView", 
 constexpr const char* kPhoneField = "AccountLoginContent/AccountContent/AccountInputField";
 constexpr const char* kPasswordField = "AccountLoginContent/PasswordContent/PasswordInputField";
 
-// Types a number, its code and the e-mail session's password into the verification view and
-// confirms them.
-void ConfirmAPhone(WindowTest& window) {
-  const std::string view = "CommonPhoneVerifyView";
-  window.driver.Type(WindowTest::At(view, "Content/PhoneNumberInputField"), "13900139000");
-  window.driver.Type(WindowTest::At(view, "Content/SmsContent/SmsInputField"), "123456");
-  window.driver.Type(WindowTest::At(view, "Content/PasswordInputField"), "pass-word1");
-  window.driver.Click(WindowTest::At(view, "Content/VerifySmsCodeBtn"));
-}
-
 TEST_F(WindowTest, IsMadeOnceUnderTheAccountCanvasWithEveryViewHiddenAndFoundAgainWhenHidden) {
   auto& window = Open();
   EXPECT_EQ(window.Object()->Parent(), AccountSdkUIFacade::GetCloudSaveCanvas().get());
@@ -185,7 +175,7 @@ TEST_F(WindowTest, BindPhoneModeBindsOnceRunsTheCallbackAndAddsTheNumber) {
   env.Service().Reply("POST", "/UserProfile/UpdatePasswordAuthInfo",
                       {.body = Reply(42, R"(,"email":"a@b.cd","phone":"+86 13900139000")")});
   Settle();
-  ConfirmAPhone(*this);
+  ConfirmAPhone();
   ASSERT_TRUE(engine.RunUntil([&] { return called > 0; }));
   Settle();
   EXPECT_EQ(called, 1);
@@ -214,7 +204,7 @@ TEST_F(WindowTest, ABindingEndsTheCloseModeAndItsCallbackNeverRunsAgain) {
                       {.body = Reply(42, R"(,"email":"a@b.cd","phone":"+86 13900139000")")});
   Settle();
   const std::string view = "CommonPhoneVerifyView";
-  ConfirmAPhone(*this);
+  ConfirmAPhone();
   ASSERT_TRUE(engine.RunUntil([&] { return !driver.Shown(At(view)); }));
   EXPECT_EQ(called, 1);
 
@@ -247,7 +237,7 @@ TEST_F(WindowTest, BindPhoneModeOpenedTwiceBindsOnceAndTellsEachCallerOnce) {
   window.ShowCommonPhoneVerifyView([&] { ++second; });
   window.ShowCommonPhoneVerifyView(nullptr);
   Settle();
-  ConfirmAPhone(*this);
+  ConfirmAPhone();
   ASSERT_TRUE(engine.RunUntil([&] { return !driver.Shown(At(view)); }));
   Settle();
   EXPECT_EQ(Sent("/UserProfile/UpdatePasswordAuthInfo").size(), 1u) << "one binding";
@@ -322,7 +312,7 @@ TEST_F(WindowTest, TheBindModeTakingOverTheSignInPromptsFormAnswersThePromptAtOn
   env.Service().Reply("POST", "/UserProfile/UpdatePasswordAuthInfo",
                       {.body = Reply(42, R"(,"email":"a@b.cd","phone":"+86 13900139000")")});
   Settle();
-  ConfirmAPhone(*this);
+  ConfirmAPhone();
   ASSERT_TRUE(engine.RunUntil([&] { return !driver.Shown(At(view)); }));
   EXPECT_EQ(called, 1);
   EXPECT_EQ(prompt, 1);
@@ -355,7 +345,7 @@ TEST_F(WindowTest, ALateBindingAnswerLeavesTheOpenerThatTookTheViewOver) {
   int called = 0, prompt = 0;
   window.ShowCommonPhoneVerifyView([&] { ++called; });
   Settle();
-  ConfirmAPhone(*this);
+  ConfirmAPhone();
   ASSERT_TRUE(engine.RunUntil([&] { return !Sent("/UserProfile/UpdatePasswordAuthInfo").empty(); }));
 
   Utils::CloudSaveUiUtil::OnOpenBindPhoneViewAction([&] { ++prompt; });

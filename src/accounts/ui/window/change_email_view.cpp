@@ -61,12 +61,16 @@ void ChangeEmailView::InitView() {
 }
 
 void ChangeEmailView::ShowView(const Utils::UI::ViewArgs& objects) {
+  shownFor_ = SignIn::Current();
   Redraw({EmailInputField.get(), NewEmailInputField.get(), PasswordInputField.get(), VerificationCodeInputField.get()});
   const std::string email = CurrentEmail();
   EmailInputField->Object()->SetActive(!email.empty());
-  if (!email.empty()) EmailInputField->SetText(email);
+  // Hidden, the field is emptied too: it held the address of whoever was shown it last.
+  EmailInputField->SetText(email);
   BaseUIView::ShowView(objects);
 }
+
+bool ChangeEmailView::CloseIfSignInEnded() { return HideForEndedSignIn(*this, shownFor_, "The e-mail change"); }
 
 void ChangeEmailView::HideView(const Utils::UI::ViewArgs& objects) {
   BaseUIView::HideView(objects);
@@ -101,11 +105,13 @@ void ChangeEmailView::ClickChangeEmailBtn() { Change(); }
 
 Platform::FireAndForget ChangeEmailView::Change() {
   std::weak_ptr<Platform::Component> alive = weak_from_this();
+  const SignIn signIn = SignIn::Current();
   const std::string address = TrimField(*NewEmailInputField);
   auto answer = co_await AccountSdkController::EmailChangeAccount(address, PasswordInputField->GetText(),
                                                                   VerificationCodeInputField->GetText());
   if (!Alive(alive)) co_return;
-  if (answer.first) HideView({});
+  // After a switch the view, if shown, is another sign-in's.
+  if (answer.first && signIn.Holds("the e-mail change")) HideView({});
   LogInfo("EmailChangeAccount result " + Describe(answer));
 }
 

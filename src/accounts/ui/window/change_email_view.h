@@ -2,7 +2,9 @@
 // resend countdown is the one shared with every code view), the account password.
 // AccountSdkController::EmailChangeAccount checks and tells the player; on success its notice
 // signs the player out. The view's own check: a code for the address the account has already
-// is not asked for.
+// is not asked for. It belongs to the sign-in it was shown for: once that ends the window
+// closes it (CloseIfSignInEnded), and a late answer of that sign-in's change leaves the view
+// alone.
 //
 // Its parts, below its object: "Title" ("Text", "ExitBtn") and "EmailLoginRegisteContent/
 // Content" with "EmailInputField", "NewEmailInputField" (its "DiffImage"), "PasswordInputField",
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/ui/view_manager.h"
 #include "platform/async/task.h"
 
@@ -41,6 +44,8 @@ class ChangeEmailView : public Utils::UI::BaseUIView {
   // signed in).
   void ShowView(const Utils::UI::ViewArgs& objects) override;
   void HideView(const Utils::UI::ViewArgs& objects) override;
+  // Hides the view when the sign-in it was shown for has ended; true when it did.
+  bool CloseIfSignInEnded();
 
   void ClickExitBtn();
   void ClickSendVerificationCodeBtn();
@@ -57,6 +62,7 @@ class ChangeEmailView : public Utils::UI::BaseUIView {
   Platform::FireAndForget Change();
 
   bool subscribed_ = false;
+  SignIn shownFor_;
 };
 
 }  // namespace Korvane::Services::Accounts::Sdk::UI

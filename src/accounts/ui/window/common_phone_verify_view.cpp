@@ -119,11 +119,17 @@ void CommonPhoneVerifyView::HideView(const Utils::UI::ViewArgs& objects) {
 }
 
 uint64_t CommonPhoneVerifyView::BeginOpening(const void* opener, Utils::UiAction ended) {
+  // An opening of an ended sign-in is not gone on with, not even by its own opener.
+  CloseIfSignInEnded();
   // Again while the earlier opener's end or after-hide handlers open the view for another.
   while (opening_ && opening_->opener != opener) HideView({});
-  if (!opening_) opening_ = Opening{opener, ++openings_, nullptr};
+  if (!opening_) opening_ = Opening{opener, ++openings_, nullptr, SignIn::Current()};
   opening_->ended = std::move(ended);
   return opening_->number;
+}
+
+bool CommonPhoneVerifyView::CloseIfSignInEnded() {
+  return opening_ && HideForEndedSignIn(*this, opening_->signIn, "The phone verification");
 }
 
 CommonPhoneVerifyView& CommonPhoneVerifyView::SetTitleText(const std::string& text) {

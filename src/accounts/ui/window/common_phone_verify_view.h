@@ -14,7 +14,9 @@
 // button (dropping a direct-close action, which so runs at most once), ends the opening and
 // runs the AfterHideView handlers added since the last hide, once. An opener that finds the
 // view open by another takes it over: the earlier opening is hidden first, as a close, so its
-// opener hears at once and never later. Its parts, below its object:
+// opener hears at once and never later. Every opener proves a phone for the signed-in account:
+// an opening belongs to the sign-in it began in, and once that ends the window closes the
+// view (CloseIfSignInEnded), which ends the opening as a close does. Its parts, below its object:
 // "Title" ("Text", "ExitBtn", "CloseBtn", "ChangePhoneImage", "BindPhoneImage",
 // "SercurityVerifyImage"), "Mask", "Content" ("GuideText", "IntervalTextContent/IntervalText",
 // "SmsContent/SendSmsBtn" with "DisableImage", "SmsContent/SmsInputField", "VerifySmsCodeBtn",
@@ -28,6 +30,7 @@
 #include <optional>
 #include <string>
 
+#include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
 #include "accounts/ui/view_manager.h"
 #include "platform/async/task.h"
@@ -89,6 +92,8 @@ class CommonPhoneVerifyView : public Utils::UI::BaseUIView {
   uint64_t BeginOpening(const void* opener, Utils::UiAction ended);
   // Whether the opening of that number is still open: an opener's late answer acts only then.
   bool IsOpen(uint64_t opening) const { return opening_ && opening_->number == opening; }
+  // Hides the view when its opening's sign-in has ended; true when it did.
+  bool CloseIfSignInEnded();
   // Shows the title picture ga (one of ImageGas) and hides the others.
   CommonPhoneVerifyView& SetTitleGa(const std::shared_ptr<Platform::SceneObject>& ga);
 
@@ -114,6 +119,7 @@ class CommonPhoneVerifyView : public Utils::UI::BaseUIView {
     const void* opener;
     uint64_t number;
     Utils::UiAction ended;
+    SignIn signIn;
   };
   bool subscribed_ = false;
   std::optional<Opening> opening_;

@@ -155,6 +155,13 @@ std::string Describe(const std::pair<bool, std::string>& answer) {
 
 void LogInfo(const std::string& line) { Core::Libs::LogHelper::Instance().Log(line); }
 
+bool HideForEndedSignIn(Utils::UI::BaseUIView& view, const SignIn& shownFor, std::string_view what) {
+  if (!view.Active() || shownFor.IsCurrent()) return false;
+  LogInfo(std::string(what) + " closes: the sign-in it was shown for has ended");
+  view.HideView({});
+  return true;
+}
+
 namespace {
 
 float Jitter() {

@@ -1,7 +1,8 @@
 // Inside the account window: what its views share. Finding a view's parts, the texts it
 // writes, the account state and distro rules it reads, the toast it shows, the attention
 // shake of a missing privacy consent, the passwords-differ markers, the resend countdown a
-// view resumes when it is set up, and the guard of its asynchronous click handlers.
+// view resumes when it is set up, the guard of its asynchronous click handlers and the close
+// of a view whose sign-in has ended.
 //
 // Main thread only, as every view.
 #pragma once
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/ui/view_manager.h"
 #include "agent_hub/config/distro_info.h"
 #include "agent_hub/config/grant_types.h"
 #include "platform/engine/routine.h"
@@ -120,6 +122,11 @@ void WireConsent(const std::shared_ptr<Platform::UI::Toggle>& toggle, Platform::
 std::string Describe(const std::pair<bool, std::string>& answer);
 // An information line of the account UI, through the service core's log.
 void LogInfo(const std::string& line);
+
+// Hides view, when it is showing, once the sign-in it was shown for has ended (a sign-out, or
+// a sign-in of any account since): what it shows and what its buttons act on belong to that
+// sign-in's account. True when it hid the view.
+bool HideForEndedSignIn(Utils::UI::BaseUIView& view, const SignIn& shownFor, std::string_view what);
 
 // Whether a component an asynchronous handler resumed for still exists.
 inline bool Alive(const std::weak_ptr<Platform::Component>& component) {

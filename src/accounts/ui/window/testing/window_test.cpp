@@ -73,4 +73,12 @@ void WindowTest::SignIn(int64_t id, const std::string& email, const std::string&
 
 void WindowTest::Settle(int frames) { engine.RunFrames(frames); }
 
+void WindowTest::ConfirmAPhone() {
+  const std::string view = "CommonPhoneVerifyView";
+  driver.Type(At(view, "Content/PhoneNumberInputField"), "13900139000");
+  driver.Type(At(view, "Content/SmsContent/SmsInputField"), "123456");
+  driver.Type(At(view, "Content/PasswordInputField"), "pass-word1");
+  driver.Click(At(view, "Content/VerifySmsCodeBtn"));
+}
+
 }  // namespace Korvane::Services::Accounts::Sdk::UI::Testing

@@ -26,6 +26,11 @@ inline constexpr const char* kWindow = "AccountsCanvas/LoginWindow(Clone)";
 std::string WindowConfig(const std::string& grants = "", const std::string& distroExtra = "");
 // The password grant with these rules.
 std::string PasswordGrant(int allowLogin, int registerType, const std::string& extra = "");
+// Profiles (a distro member for WindowConfig) that let the player edit the e-mail, the phone,
+// the password and Google, and log out; a channel session may change the phone only.
+inline constexpr const char* kEditableProfiles =
+    R"(,"profiles":{"email":{"editable":1,"channelAllowed":false},"phone":{"editable":1,"channelAllowed":true},)"
+    R"("logout":{"editable":1,"channelAllowed":false},"google":{"editable":1},"password":{"editable":1}})";
 
 // Public throughout, so that a test may also hold one per case of a table.
 class WindowTest : public Accounts::Testing::SdkFlowTest {
@@ -50,6 +55,9 @@ class WindowTest : public Accounts::Testing::SdkFlowTest {
   static std::string Reply(int64_t id, const std::string& userExtra);
   // Runs a few frames for the screen to settle; it waits on no request: wait on the result's log line.
   void Settle(int frames = 3);
+  // Types the number 13900139000, a code and the e-mail session's password into the phone
+  // verification view and confirms them.
+  void ConfirmAPhone();
 
   Platform::UI::Testing::UiDriver driver{engine};
 };
