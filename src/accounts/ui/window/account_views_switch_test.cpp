@@ -27,11 +27,13 @@ constexpr const char* kBEmail = "b@b.cd";
 constexpr const char* kResetAccount = "Content/AccountInputField";
 constexpr const char* kProfileRoute = "/UserProfile/UpdatePasswordAuthInfo";
 
-enum class Switch { None, SignOut, ChannelSignOut, SignOutAndB };
+// None and Renewal keep A's sign-in: the controls.
+enum class Switch { None, Renewal, SignOut, ChannelSignOut, SignOutAndB };
 
 const char* Name(Switch s) {
   switch (s) {
     case Switch::None: return "nothing switches";
+    case Switch::Renewal: return "A's session renewed";
     case Switch::SignOut: return "a sign-out";
     case Switch::ChannelSignOut: return "a sign-out without an event";
     case Switch::SignOutAndB: return "a sign-out and B's sign-in";
@@ -50,6 +52,12 @@ class SwitchTest : public WindowTest {
     // The account has no channel agent: the state is cleared and no logout event is raised.
     if (s == Switch::ChannelSignOut) AccountSdkController::ExternalLogout();
     if (s == Switch::SignOutAndB) SignIn(43, kBEmail);
+    if (s == Switch::Renewal) {
+      env.Service().ReplyOnce("POST", "/UserProfile/GetUserProfile",
+                              {.body = R"({"user":{"id":"42","email":"a@b.cd","phone":"+86 13800138000"},)"
+                                       R"("player":{"id":"9"}})"});
+      EXPECT_TRUE(Accounts::Testing::AwaitOne(engine, Manager().Renew()));
+    }
     Settle();
   }
   static std::string Info(const std::string& part = "") { return At("AccountInformationView", part); }
@@ -62,8 +70,9 @@ TEST(AccountViewsAcrossASwitch, ShowNothingOfTheSignInThatEndedAndTheResetTakesT
   enum class Seen { LeftOpen, InAHiddenWindow, ClosedAndOpenedAgain };
   for (View view : {View::Information, View::ChangeEmail}) {
     for (Seen seen : {Seen::LeftOpen, Seen::InAHiddenWindow, Seen::ClosedAndOpenedAgain}) {
-      for (Switch s : {Switch::None, Switch::SignOut, Switch::ChannelSignOut, Switch::SignOutAndB}) {
+      for (Switch s : {Switch::None, Switch::Renewal, Switch::SignOut, Switch::ChannelSignOut, Switch::SignOutAndB}) {
         const bool information = view == View::Information;
+        const bool kept = s == Switch::None || s == Switch::Renewal;
         SCOPED_TRACE(std::string(information ? "the account information" : "the e-mail change") + ", " +
                      (seen == Seen::LeftOpen          ? "left open"
                       : seen == Seen::InAHiddenWindow ? "in a window hidden and shown again"
@@ -92,22 +101,24 @@ TEST(AccountViewsAcrossASwitch, ShowNothingOfTheSignInThatEndedAndTheResetTakesT
         if (seen == Seen::InAHiddenWindow) f.sdk->ShowUiView();
         if (seen == Seen::ClosedAndOpenedAgain) open();
         const bool reopened = seen == Seen::ClosedAndOpenedAgain;
-        EXPECT_EQ(f.driver.Shown(path), reopened || s == Switch::None);
-        EXPECT_EQ(f.Sees(kAEmail), s == Switch::None);
-        EXPECT_EQ(f.Sees("13800138000"), s == Switch::None && information);
-        if (reopened && s == Switch::SignOutAndB) EXPECT_TRUE(f.Sees(kBEmail)) << f.driver.Outline();
+        EXPECT_EQ(f.driver.Shown(path), reopened || kept);
+        EXPECT_EQ(f.Sees(kAEmail), kept);
+        EXPECT_EQ(f.Sees("13800138000"), kept && information);
+        if (reopened && s == Switch::SignOutAndB) {
+          EXPECT_TRUE(f.Sees(kBEmail)) << f.driver.Outline();
+        }
 
         // A reset from the account information resets the signed-in account's password only.
         f.sdk->ShowAccountData();
         f.Settle();
-        const bool signedIn = s == Switch::None || s == Switch::SignOutAndB;
+        const bool signedIn = kept || s == Switch::SignOutAndB;
         ASSERT_EQ(f.driver.Shown(f.Info("BtnContent")), signedIn);
         if (!signedIn) continue;
         f.driver.Click(f.Info("BtnContent/ChangePasswordBtn"));
         f.driver.Press("手机号");
         ASSERT_TRUE(f.driver.Shown(WindowTest::At("AccountChangePasswordView")));
         EXPECT_EQ(f.driver.TextOf(WindowTest::At("AccountChangePasswordView", kResetAccount)),
-                  s == Switch::None ? kAPhone : "");
+                  kept ? kAPhone : "");
       }
     }
   }
@@ -158,13 +169,20 @@ TEST(WhatAsViewsOpenedAcrossASwitch, ClosesOrActsOnNobodyElse) {
       f.Open();
       c.open(f);
       f.Settle();
-      if (c.press) ASSERT_EQ(f.driver.Dialogs().size(), 1u);
-      else ASSERT_TRUE(f.driver.Shown(c.view));
+      if (c.press) {
+        ASSERT_EQ(f.driver.Dialogs().size(), 1u);
+      } else {
+        ASSERT_TRUE(f.driver.Shown(c.view));
+      }
       f.Play(s);
       if (c.press) f.driver.Press(c.press);
       f.Settle();
-      if (!c.view.empty()) EXPECT_EQ(f.driver.Shown(c.view), !switched);
-      if (switched) EXPECT_FALSE(f.Sees("13800138000") || f.Sees(kAEmail)) << f.driver.Outline();
+      if (!c.view.empty()) {
+        EXPECT_EQ(f.driver.Shown(c.view), !switched);
+      }
+      if (switched) {
+        EXPECT_FALSE(f.Sees("13800138000") || f.Sees(kAEmail)) << f.driver.Outline();
+      }
       const bool signsOut = c.press && c.view.empty() && !switched;
       EXPECT_EQ(f.Manager().HasLoggedIn(), !signsOut) << "A signs out only when A confirms";
       if (c.bindMode) {
