@@ -14,11 +14,10 @@ namespace {
 
 using Testing::HeldAnswer;
 using ::testing::Contains;
-using ::testing::ElementsAre;
 using ::testing::Not;
 
 constexpr const char* kPhone = Testing::kTestPhone;
-// A's new phone number, as the service answers a binding.
+// The service binds A's new phone number.
 constexpr const char* kBoundReply = R"({"user":{"id":"42","phone":"+86 13800138000"},"player":{"id":"9"}})";
 // B: another account with its own session.
 constexpr const char* kReplyOfB =
