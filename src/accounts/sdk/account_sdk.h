@@ -216,6 +216,10 @@ class AccountSdk : public std::enable_shared_from_this<AccountSdk> {
   Platform::Rx::Observable<LoginResult> Renew(UniversalSdkType loginType);
 
   // ---- binding, inspection and the profile (binding/account_sdk_binding.cpp) ----
+  // Bind, GetUserProfile(Remote) and VerifyPhoneNumber work for the sign-in they were called
+  // in: an answer (the channel's, the service's, the phone-binding view's) that comes after a
+  // login or a sign-out changes no state and opens nothing, and the operation fails (Bind with
+  // Unauthenticated, the profile's stream with an error, the phone check with UnExpected).
   enum class BindErrorKind : int32_t {
     AlreadyExists = 0,
     NotFound = 1,
@@ -253,7 +257,9 @@ class AccountSdk : public std::enable_shared_from_this<AccountSdk> {
 
   // ---- the account web pages (binding/account_sdk_web_pages.cpp) ----
   // The bind-phone, bind-e-mail and log-off pages of the account website in the web view; their
-  // outcome comes through SdkEvents (BindPhone, BindEmail, LogoffAction).
+  // outcome comes through SdkEvents (BindPhone, BindEmail, LogoffAction). A page acts for the
+  // sign-in it was opened in: after a login or a sign-out it gets no session, a binding it
+  // reports is a failure ("1") and a log-off is LogoffAction(false) that signs nobody out.
   void BindPhone();
   void BindEmail();
   void LogOff();

@@ -100,8 +100,12 @@ Platform::Rx::Observable<AccountSdk::BindResult> AccountSdk::Bind(UniversalSdkTy
 Platform::Task<AccountSdk::BindResult> AccountSdk::BindRoutine(Platform::Task<AgentLoginAnswer> answerTask,
                                                               UniversalSdkType type) {
   auto self = shared_from_this();
+  // Taken before the first wait, so it is the sign-in Bind was called for.
+  const Sdk::SignIn signIn = Sdk::SignIn::Current();
   const AgentLoginAnswer answer = co_await answerTask;
   if (!answer->IsOk()) co_return BindFailed(BindErrorKind::NativeClientError, NativeError(answer));
+  // The channel's identity goes to no account that signed in after it was asked for.
+  if (!signIn.Holds("the channel login of a binding")) co_return BindFailed(BindErrorKind::Unauthenticated);
   Platform::Log::Info("send bind request, type: " + TypeName(type));
   if (type != UniversalSdkType::Google && type != UniversalSdkType::Apple)
     throw Platform::NotSupportedException("bind type not supported");
@@ -115,10 +119,14 @@ Platform::Task<AccountSdk::BindResult> AccountSdk::BindRoutine(Platform::Task<Ag
     // a co_await expression twice.
     if (credential.google) {
       auto request = profile->BindingWithGooglePlayAsync(*credential.google);
-      state->User.GooglePlay = co_await request;
+      auto bound = co_await request;
+      if (!signIn.Holds("the bind request")) co_return BindFailed(BindErrorKind::Unauthenticated);
+      state->User.GooglePlay = std::move(bound);
     } else {
       auto request = profile->BindingWithAppleIdAsync(*credential.apple);
-      state->User.Apple = co_await request;
+      auto bound = co_await request;
+      if (!signIn.Holds("the bind request")) co_return BindFailed(BindErrorKind::Unauthenticated);
+      state->User.Apple = std::move(bound);
     }
     Platform::Log::Info("bind success, type: " + TypeName(type));
     co_return BindGenericResult::Ok(Manager().State());
@@ -175,10 +183,13 @@ Platform::Rx::Observable<std::shared_ptr<Sdk::SdkState>> AccountSdk::GetUserProf
 
 Platform::Task<std::shared_ptr<Sdk::SdkState>> AccountSdk::GetUserProfileRoutine() {
   auto self = shared_from_this();
+  const Sdk::SignIn signIn = Sdk::SignIn::Current();
   auto request = Manager().Client().UserProfile()->GetUserProfileAsync(
       UserAuthService::GetUserProfileWhereInput{.GrantTypes = AllGrantTypes()});
   auto answered = Within(std::move(request), kProfileTimeoutSeconds);
-    auto reply = co_await answered;
+  auto reply = co_await answered;
+  if (!signIn.Holds("the profile refresh"))
+    throw Platform::InvalidOperationException("The profile came for a sign-in that has ended.");
   if (!reply) throw Platform::TimeoutException("The profile had no answer within 10 seconds.");
   auto state = Manager().State();
   state->User = Sdk::User::From(*reply);
@@ -201,8 +212,16 @@ using VerifySource = Platform::TaskCompletionSource<AccountSdk::VerifyAnswer>;
 // The phone refresh, then the phone-binding view while there is still no phone. Once the
 // answer is given (the agent hub went) nothing of it goes on: the state stays as it is and no
 // view opens.
-Platform::Task<void> RefreshPhoneThenBind(std::shared_ptr<VerifySource> answer, Platform::CancellationToken ct) {
+Platform::Task<void> RefreshPhoneThenBind(std::shared_ptr<VerifySource> answer, Sdk::SignIn signIn,
+                                         Platform::CancellationToken ct) {
   const auto answered = [answer] { return answer->GetTask().IsCompleted(); };
+  // An answer for a sign-in that has ended: the check fails, and no view opens for whoever is
+  // signed in now.
+  const auto ended = [answer, signIn](std::string_view what) {
+    if (signIn.Holds(what)) return false;
+    answer->TrySetResult(VerifyFailed(AccountSdk::VerifyErrorKind::UnExpected));
+    return true;
+  };
   try {
     std::vector<UniversalSdkType> grants = AllGrantTypes();
     if (std::find(grants.begin(), grants.end(), UniversalSdkType::Phone) == grants.end())
@@ -217,7 +236,7 @@ Platform::Task<void> RefreshPhoneThenBind(std::shared_ptr<VerifySource> answer, 
     } catch (...) {
       error = std::current_exception();
     }
-    if (answered()) co_return;
+    if (answered() || ended("the phone check's profile")) co_return;
     if (error) {
       const std::exception* e = Platform::UnwrapException(error);
       Platform::Log::Error(std::string("[VerifyPhoneNumber] get user profile error: ") + (e ? e->what() : "unknown"));
@@ -233,7 +252,8 @@ Platform::Task<void> RefreshPhoneThenBind(std::shared_ptr<VerifySource> answer, 
       answer->TrySetResult(AccountSdk::VerifyPhoneNumberResult::Ok(Manager().State()));
     } else if (auto window = Utils::AccountUi::Window()) {
       window->Show();
-      window->ShowCommonPhoneVerifyView([answer] {
+      window->ShowCommonPhoneVerifyView([answer, ended] {
+        if (ended("the phone-binding view")) return;
         if (auto manager = AccountStateManager::Instance())
           answer->TrySetResult(AccountSdk::VerifyPhoneNumberResult::Ok(manager->State()));
       });
@@ -258,7 +278,7 @@ Platform::Task<AccountSdk::VerifyAnswer> AccountSdk::VerifyPhoneNumberRoutine() 
     answer->TrySetResult(VerifyFailed(VerifyErrorKind::Exit));
     cancel->Cancel();
   });
-  Platform::Forget(RefreshPhoneThenBind(answer, cancel->Token()), "VerifyPhoneNumber");
+  Platform::Forget(RefreshPhoneThenBind(answer, Sdk::SignIn::Current(), cancel->Token()), "VerifyPhoneNumber");
   auto decided = answer->GetTask();
   VerifyAnswer result = co_await decided;
   Halvern::AgentHub::doDestroy().Remove(hub_gone);

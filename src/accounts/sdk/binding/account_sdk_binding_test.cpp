@@ -5,6 +5,7 @@
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/state/sdk_state.h"
+#include "accounts/sdk/testing/held_answer.h"
 #include "accounts/sdk/testing/sdk_flow_test.h"
 #include "agent_hub/agents/base_account_agent.h"
 #include "agent_hub/sdk_error.h"
@@ -19,6 +20,7 @@ using Halvern::Config::UniversalSdkType;
 using Halvern::Sdk::Agent::Param::SdkError;
 using Kind = AccountSdk::BindErrorKind;
 using Testing::AccountEnvironment;
+using Testing::HeldAnswer;
 using ::testing::HasSubstr;
 
 // Google first, so it is the distro's default grant; Google, Apple and HuaWei with agents.
@@ -230,6 +232,102 @@ TEST_F(BindingTest, ThePhoneCheckAnswersExitAsSoonAsTheAgentHubGoesAndOpensNothi
   EXPECT_THAT(window->calls, ::testing::Not(::testing::Contains("ShowCommonPhoneVerifyView")));
   EXPECT_THAT(window->calls, ::testing::Not(::testing::Contains("Show")));
   EXPECT_FALSE(log.Contains("[VerifyPhoneNumber] get user profile")) << "the request went with the hub";
+}
+
+TEST_F(BindingTest, AnAnswerForASignInThatHasEndedChangesNothingOfWhoeverIsSignedInNow) {
+  enum class Op { Profile, PhoneCheck, PhoneView, GoogleBind, GoogleChannel };
+  enum class Switch { None, SignOut, SignOutAndB };
+  struct Case {
+    const char* name;
+    Op op;
+    Switch when_switch;
+  };
+  // Each row holds A's answer (the service's, the account window's or the channel's) while A
+  // signs out, and B perhaps signs in.
+  const Case cases[] = {
+      {"profile refresh, nothing switches", Op::Profile, Switch::None},
+      {"profile refresh after a sign-out", Op::Profile, Switch::SignOut},
+      {"profile refresh after B signed in", Op::Profile, Switch::SignOutAndB},
+      {"phone check, nothing switches", Op::PhoneCheck, Switch::None},
+      {"phone check after a sign-out", Op::PhoneCheck, Switch::SignOut},
+      {"phone check after B signed in", Op::PhoneCheck, Switch::SignOutAndB},
+      {"phone view, nothing switches", Op::PhoneView, Switch::None},
+      {"phone view closed after B signed in", Op::PhoneView, Switch::SignOutAndB},
+      {"Google bind, nothing switches", Op::GoogleBind, Switch::None},
+      {"Google bind after a sign-out", Op::GoogleBind, Switch::SignOut},
+      {"Google bind after B signed in", Op::GoogleBind, Switch::SignOutAndB},
+      {"Google channel answering after B signed in", Op::GoogleChannel, Switch::SignOutAndB},
+  };
+  const std::string a_phone = "+86 13800138000";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Manager().Logout();
+    ASSERT_TRUE(AwaitLogin(sdk->Login(UniversalSdkType::Guest))->IsOk());  // A, account 42
+    ASSERT_EQ(Manager().State()->User.Id, 42);
+    window->calls.clear();
+    window->phone_verify_closed = nullptr;
+    log.Clear();
+
+    std::optional<HeldAnswer> held;
+    std::function<bool()> ended, succeeded;
+    auto watch = [&](auto stream, auto ok) {
+      auto recorder = Watch(stream);
+      ended = [recorder] { return recorder->Ended(); };
+      succeeded = [recorder, ok] { return !recorder->Error() && !recorder->Values().empty() && ok(recorder->Values()[0]); };
+    };
+    auto is_ok = [](const auto& answer) { return answer->IsOk(); };
+    switch (c.op) {
+      case Op::Profile:
+      case Op::PhoneCheck:
+        held.emplace(env.Service(), "/UserProfile/GetUserProfile", Platform::Testing::HttpReply{.body = ProfileWithPhone(a_phone)});
+        if (c.op == Op::Profile)
+          watch(sdk->GetUserProfile(AccountSdk::GetUserProfileMode::Remote), [](const auto&) { return true; });
+        else
+          watch(sdk->VerifyPhoneNumber(), is_ok);
+        break;
+      case Op::PhoneView:
+        env.Service().ReplyOnce("POST", "/UserProfile/GetUserProfile", {.body = ProfileWithPhone("")});
+        watch(sdk->VerifyPhoneNumber(), is_ok);
+        ASSERT_TRUE(engine.RunUntil([&] { return static_cast<bool>(window->phone_verify_closed); }));
+        break;
+      case Op::GoogleBind:
+      case Op::GoogleChannel:
+        held.emplace(env.Service(), "/UserProfile/BindingWithGooglePlay", Platform::Testing::HttpReply{.body = R"({"openId":"g-a"})"});
+        watch(sdk->Bind(UniversalSdkType::Google, ""), is_ok);
+        if (c.op == Op::GoogleBind) Answer(UniversalSdkType::Google, R"({"token":"gt-a"})");
+        break;
+    }
+    if (held && c.op != Op::GoogleChannel) ASSERT_TRUE(engine.RunUntil([&] { return held->Reached(); }));
+
+    const size_t binds = Sent("/UserProfile/BindingWithGooglePlay").size();
+    if (c.when_switch != Switch::None) Manager().Logout();
+    if (c.when_switch == Switch::SignOutAndB) {
+      env.Service().ReplyOnce("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(43, "tok-b")});
+      ASSERT_TRUE(AwaitLogin(sdk->Login(UniversalSdkType::Guest))->IsOk());
+    }
+    if (c.op == Op::GoogleChannel) Answer(UniversalSdkType::Google, R"({"token":"gt-a"})");
+    if (c.op == Op::PhoneView) window->phone_verify_closed();
+    if (held) held->Release();
+    ASSERT_TRUE(engine.RunUntil(ended));
+
+    const auto& user = Manager().State()->User;
+    if (c.when_switch == Switch::None) {
+      EXPECT_TRUE(succeeded());
+      if (c.op == Op::Profile || c.op == Op::PhoneCheck) EXPECT_EQ(user.Phone, a_phone);
+      if (c.op == Op::GoogleBind) EXPECT_EQ(user.GooglePlay->OpenId, "g-a");
+      continue;
+    }
+    EXPECT_FALSE(succeeded()) << "a failure for the sign-in that asked";
+    EXPECT_EQ(user.Id, c.when_switch == Switch::SignOutAndB ? 43 : 0);
+    EXPECT_EQ(Manager().State()->Session.Token, c.when_switch == Switch::SignOutAndB ? "tok-b" : "");
+    EXPECT_FALSE(user.Phone.has_value() && !user.Phone->empty()) << "nothing of A's";
+    EXPECT_FALSE(user.GooglePlay);
+    if (c.op != Op::PhoneView)
+      EXPECT_THAT(window->calls, ::testing::Not(::testing::Contains("ShowCommonPhoneVerifyView")));
+    if (c.op == Op::GoogleChannel)
+      EXPECT_EQ(Sent("/UserProfile/BindingWithGooglePlay").size(), binds) << "A's identity goes to nobody's account";
+    EXPECT_TRUE(log.Contains("came for a sign-in that has ended"));
+  }
 }
 
 }  // namespace

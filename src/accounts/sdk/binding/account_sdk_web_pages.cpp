@@ -62,9 +62,12 @@ bool Trusted(const std::string& url, std::string_view what) {
   return false;
 }
 
-// The session, into the document an event came from, when that document is an account page.
-// Called from the event's handler, so the document is still the one the event is about.
-void InjectIfTrusted(WebViewClient& client, const std::shared_ptr<Core::KorvaneServiceCore>& core) {
+// The session, into the document an event came from, when that document is an account page
+// opened for the sign-in that holds the session now. Called from the event's handler, so the
+// document is still the one the event is about.
+void InjectIfTrusted(WebViewClient& client, const std::shared_ptr<Core::KorvaneServiceCore>& core,
+                     const Sdk::SignIn& signIn) {
+  if (!signIn.Holds("an account page's session request")) return;
   const WebViewClient::PageDocument document = client.CurrentDocument();
   if (Trusted(document.Url, "The session")) client.InjectLoginToken(core->Context()->Token(), document);
 }
@@ -81,6 +84,8 @@ std::string ParseFailure(const nlohmann::json::exception& e) {
 // One bind page: its outcome so far and this call's handlers.
 struct BindPage {
   bool email = false;
+  // The sign-in the page was opened for: its messages count for that one only.
+  Sdk::SignIn signIn = Sdk::SignIn::Current();
   std::string state = "2";
   std::optional<std::string> resultData = "Cancel";
   bool ended = false;
@@ -106,6 +111,12 @@ struct BindPage {
     should_close = 0;
   }
   void Bound(const std::optional<std::string>& data) {
+    if (!signIn.Holds("a bind page")) {
+      // Reported as failed when the page goes, with nothing of the page's data.
+      state = "1";
+      resultData = std::nullopt;
+      return;
+    }
     state = "0";
     auto manager = AccountStateManager::Instance();
     if (manager && manager->State() && data) {
@@ -173,11 +184,11 @@ void AccountSdk::OpenBindPage(bool email) {
     page->load.Reset();
     Platform::Log::Info(std::string(kTag) + "bind page loaded, status: " + std::to_string(status) +
                         ", address: " + AccountWebPages::ForLog(url));
-    InjectIfTrusted(client, core);
+    InjectIfTrusted(client, core, page->signIn);
   });
   page->message = web->OnJSMessageReceived.Subscribe([page, core](WebViewClient& client, const WebViewClient::JSMessage& m) {
     if (page->ended || (m.Path != "send-message" && m.Path != "refresh-token")) return;
-    if (m.Path == "refresh-token") return InjectIfTrusted(client, core);
+    if (m.Path == "refresh-token") return InjectIfTrusted(client, core, page->signIn);
     if (!Trusted(client.CurrentUrl(), "A page message")) return;
     auto action = m.Args.find("action-name");
     if (action == m.Args.end()) return;
@@ -209,24 +220,29 @@ void AccountSdk::LogOff() {
   auto web = core_->WebViewClient();
   if (!web) throw Platform::InvalidOperationException("The service core has no web view.");
   std::shared_ptr<Core::KorvaneServiceCore> core = core_;
+  const Sdk::SignIn signIn = Sdk::SignIn::Current();
   auto& shared = Shared();
   shared.logoff_load.Reset();
   shared.logoff_message.Reset();
   shared.logoff_closed.Reset();
-  shared.logoff_load = web->OnPageLoadFinish.Subscribe([core](WebViewClient& client, int32_t status, const std::string& url) {
+  shared.logoff_load = web->OnPageLoadFinish.Subscribe([core, signIn](WebViewClient& client, int32_t status,
+                                                                      const std::string& url) {
     Platform::Log::Info(std::string(kTag) + "log-off page loaded, status: " + std::to_string(status) +
                         ", address: " + AccountWebPages::ForLog(url));
-    InjectIfTrusted(client, core);
+    InjectIfTrusted(client, core, signIn);
   });
-  shared.logoff_message = web->OnJSMessageReceived.Subscribe([core](WebViewClient& client, const WebViewClient::JSMessage& m) {
+  shared.logoff_message = web->OnJSMessageReceived.Subscribe([core, signIn](WebViewClient& client,
+                                                                            const WebViewClient::JSMessage& m) {
     if (m.Path != "logoff-finished" && m.Path != "refresh-token") return;
-    if (m.Path == "refresh-token") return InjectIfTrusted(client, core);
+    if (m.Path == "refresh-token") return InjectIfTrusted(client, core, signIn);
     if (!Trusted(client.CurrentUrl(), "A page message")) return;
     auto type = m.Args.find("type");
     LogOffExtra extra;
     extra.State = type == m.Args.end() ? "unknown" : type->second;
-    if (auto manager = AccountStateManager::Instance()) manager->Events().OnLogoffAction(true, extra);
-    Sdk::AccountSdkController::LogoutAll();
+    // Whoever signed in after the page opened has logged nothing off, and is not signed out.
+    const bool current = signIn.Holds("the log-off page");
+    if (auto manager = AccountStateManager::Instance()) manager->Events().OnLogoffAction(current, extra);
+    if (current) Sdk::AccountSdkController::LogoutAll();
   });
   // Unlike a bind page's, these handlers would outlive the page and hand the session to every
   // later page: they go when it closes.

@@ -294,6 +294,79 @@ TEST_F(AccountPageAddressTest, ABindPageRefusedByAnOpenPageEndsAtOnce) {
   EXPECT_EQ(outcomes.size(), 1u) << "the open page is not this call's";
 }
 
+TEST_F(AccountPageAddressTest, APageOpenedForASignInThatHasEndedNeitherGetsTheSessionNorActs) {
+  enum class Switch { None, SignOut, SignOutAndB };
+  struct Case {
+    const char* name;
+    bool logoff;
+    Switch when_switch;
+  };
+  const Case cases[] = {
+      {"bind page, nothing switches", false, Switch::None},
+      {"bind page after a sign-out", false, Switch::SignOut},
+      {"bind page after B signed in", false, Switch::SignOutAndB},
+      {"log-off page, nothing switches", true, Switch::None},
+      {"log-off page after a sign-out", true, Switch::SignOut},
+      {"log-off page after B signed in", true, Switch::SignOutAndB},
+  };
+  // {"phone":"+86 13900139000"}, Base64URL.
+  const std::string bound = "eyJwaG9uZSI6Iis4NiAxMzkwMDEzOTAwMCJ9";
+  std::vector<std::pair<std::string, std::string>> outcomes;
+  Utils::Handler<void(const std::string&, const std::string&)> on_phone(
+      [&](const std::string& s, const std::string& d) { outcomes.emplace_back(s, d); });
+  Sdk::SdkEvents::OnBindPhone.Add(on_phone);
+  std::vector<std::string> logoffs;
+  Sdk::SdkEvent<void(bool, const LogOffExtra&)>::HandlerType on_logoff(
+      [&](bool done, const LogOffExtra& extra) { logoffs.push_back((done ? "true:" : "false:") + extra.State); });
+  Sdk::SdkEvents::LogoffAction.Add(on_logoff);
+  auto web = env.Core().WebViewClient();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Manager().Logout();
+    env.Service().ReplyOnce("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(42, "tok")});
+    ASSERT_TRUE(AwaitLogin(sdk->Login(UniversalSdkType::Guest))->IsOk());  // A
+    outcomes.clear();
+    logoffs.clear();
+    if (c.logoff) sdk->LogOff();
+    else sdk->BindPhone();
+    auto page = Platform::WebView::Testing::FakeWebView::Last();
+    page->FinishPage(200, Opened());
+    ASSERT_EQ(page->Scripts().size(), 1u) << "A's page gets A's session";
+
+    if (c.when_switch != Switch::None) Manager().Logout();
+    if (c.when_switch == Switch::SignOutAndB) {
+      env.Service().ReplyOnce("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(43, "tok-b")});
+      ASSERT_TRUE(AwaitLogin(sdk->Login(UniversalSdkType::Guest))->IsOk());
+    }
+    page->EmitMessage("vexwv://refresh-token");
+    page->EmitMessage(c.logoff ? "vexwv://logoff-finished?type=done"
+                               : "vexwv://send-message?action-name=bind-phone-success&data=" + bound);
+    web->Close();
+
+    const auto& state = *Manager().State();
+    if (c.when_switch == Switch::None) {
+      EXPECT_EQ(page->Scripts().size(), 2u) << "the session again when the page asks";
+      if (c.logoff) {
+        EXPECT_THAT(logoffs, ElementsAre("true:done"));
+        EXPECT_FALSE(Manager().HasLoggedIn());
+      } else {
+        EXPECT_THAT(outcomes, ElementsAre(std::pair<std::string, std::string>{"0", R"({"phone":"+86 13900139000"})"}));
+        EXPECT_EQ(state.User.Phone, "+86 13900139000");
+      }
+      continue;
+    }
+    EXPECT_EQ(page->Scripts().size(), 1u) << "B's session goes to no page of A's";
+    if (c.logoff) EXPECT_THAT(logoffs, ElementsAre("false:done"));
+    else EXPECT_THAT(outcomes, ElementsAre(std::pair<std::string, std::string>{"1", ""}));
+    EXPECT_FALSE(state.User.Phone.has_value());
+    EXPECT_EQ(Manager().HasLoggedIn(), c.when_switch == Switch::SignOutAndB) << "nobody is signed out";
+    EXPECT_EQ(state.User.Id, c.when_switch == Switch::SignOutAndB ? 43 : 0);
+    EXPECT_TRUE(log.Contains("came for a sign-in that has ended"));
+  }
+  Sdk::SdkEvents::OnBindPhone.Remove(on_phone);
+  Sdk::SdkEvents::LogoffAction.Remove(on_logoff);
+}
+
 TEST(GatewayException, ReadsItsRecordOrSaysItCannot) {
   GatewayException error;
   ASSERT_TRUE(GatewayException::TryParse(R"({"Ok":false,"ErrorCode":10007,"Message":"exists"})", error));

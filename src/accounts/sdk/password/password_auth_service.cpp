@@ -55,6 +55,14 @@ void ForgetLastLogin(Core::Libs::SdkCache& cache) {
   if (!cache.GetString(password).empty()) cache.SetLastLoginSuccessPassword("");
 }
 
+// A registration signs nobody in or out: its steps move the status only while nobody is signed
+// in, so a player signed in meanwhile (a renewal of the stored session) stays signed in.
+void MoveRegistrationStatus(AccountStateManager& manager, LoginStatus status) {
+  if (!manager.HasLoggedIn()) manager.State()->Status = status;
+}
+
+std::string RegistrationFailed() { return Prefixed("cloudsave/reg_fail", "注册失败"); }
+
 std::string RegisterFailureLog(const std::string& kind, const std::exception_ptr& error) {
   return "Register by " + kind + " failed: " + Platform::DescribeException(error);
 }
@@ -78,17 +86,22 @@ Platform::Task<ResultPair> PasswordAuthService::BaseLogin(std::string account, s
     manager.State()->View.LastLoginAccount = account;
     if (activeCall && NeedsPhoneBinding(manager)) {
       // The game hears of the login once, when the player has answered the binding request,
-      // however the dialog and the binding view go away (at once when no window shows them).
+      // however the dialog and the binding view go away (at once when no window shows them);
+      // of a sign-in that ended before, it hears nothing, and no binding view opens for it.
+      const SignIn signIn = SignIn::Current();
       auto announced = std::make_shared<bool>(false);
-      auto announce = [kind, announced] {
+      auto announce = [kind, announced, signIn] {
         if (std::exchange(*announced, true)) return;
-        RaiseLoginSucceeded(kind);
+        if (signIn.Holds("the login's phone-binding request")) RaiseLoginSucceeded(kind);
+      };
+      auto bind = [announce, signIn] {
+        if (signIn.IsCurrent()) Utils::CloudSaveUiUtil::OnOpenBindPhoneViewAction(announce);
+        else announce();
       };
       CommonUiUtil::ShowDialogWindow(
           AccountSdkController::ShowLoadingTransformParent(), Text("cloudsave/I_mul_tip6", "警告"),
           Text("cloudsave/guide_bind", "请在30天内绑定实际使用的手机号，若超期未绑定导致账号无法登录，请玩家自行负责"),
-          {Text("cloudsave/confirm", "确定"), [announce] { Utils::CloudSaveUiUtil::OnOpenBindPhoneViewAction(announce); }},
-          {Text("cloudsave/cancel", "取消"), announce}, announce);
+          {Text("cloudsave/confirm", "确定"), bind}, {Text("cloudsave/cancel", "取消"), announce}, announce);
     } else {
       RaiseLoginSucceeded(kind);
     }
@@ -157,20 +170,22 @@ Platform::Task<ResultPair> PasswordAuthService::BaseRegister(std::string account
 
 Platform::Task<ResultPair> PasswordAuthService::RegisterByEmail(std::string email, std::string password,
                                                                 ExceptionCallback) {
+  const SignIn signIn = SignIn::Current();
   auto send = [&] {
     auto& manager = Manager();
-    manager.State()->Status = LoginStatus::Registing;
+    MoveRegistrationStatus(manager, LoginStatus::Registing);
     UserAuthService::RegisterByEmailArgs args{.Email = email, .Password = password};
     return manager.Client().UserAuth()->RegisterByEmailAsync(args);
   };
   auto sent = Attempt(send);
   auto outcome = co_await sent;
+  if (!signIn.Holds("the e-mail registration")) co_return ResultPair{false, RegistrationFailed()};
   auto manager = AccountStateManager::Instance();
   if (outcome.value) {
     Utils::Cache::SaveNewUser(manager->Core().Cache(), email);
     Platform::StoredSettings::Save();
     manager->Events().OnSignUpResultAction(detail::SuccessEvent(AccountSuccessResult(UniversalSdkType::Email, false)));
-    manager->State()->Status = LoginStatus::UnLogin;
+    MoveRegistrationStatus(*manager, LoginStatus::UnLogin);
     std::string content = Platform::Text::FormatIndexed(
         Text("cloudsave/confirm_email_registe", "验证邮件已发送到邮箱：{0}，请在1h内点击邮件中的链接完成注册"), {email});
     CommonUiUtil::ShowDialogWindow(
@@ -190,7 +205,7 @@ Platform::Task<ResultPair> PasswordAuthService::RegisterByEmail(std::string emai
         message = Text("cloudsave/email_registed", "该账号已经被注册了");
         break;
       default:
-        message = Prefixed("cloudsave/reg_fail", "注册失败");
+        message = RegistrationFailed();
     }
     if (manager)
       manager->Events().OnSignUpResultAction(detail::FailureEvent(
@@ -200,19 +215,21 @@ Platform::Task<ResultPair> PasswordAuthService::RegisterByEmail(std::string emai
   if (manager)
     manager->Events().OnSignUpResultAction(
         detail::FailureEvent(AccountFailResult(UniversalSdkType::Email, false, 0, ""), outcome.error));
-  co_return ResultPair{false, Prefixed("cloudsave/reg_fail", "注册失败")};
+  co_return ResultPair{false, RegistrationFailed()};
 }
 
 Platform::Task<ResultPair> PasswordAuthService::RegisterByPhone(std::string phone, std::string code,
                                                                 std::string password, ExceptionCallback) {
+  const SignIn signIn = SignIn::Current();
   auto send = [&] {
     auto& manager = Manager();
-    manager.State()->Status = LoginStatus::Registing;
+    MoveRegistrationStatus(manager, LoginStatus::Registing);
     UserAuthService::RegisterByPhoneArgs args{.Phone = phone, .Password = password, .Verification_code = code};
     return manager.Client().UserAuth()->RegisterByPhoneAsync(args);
   };
   auto sent = Attempt(send);
   auto outcome = co_await sent;
+  if (!signIn.Holds("the phone registration")) co_return ResultPair{false, RegistrationFailed()};
   auto manager = AccountStateManager::Instance();
   if (outcome.value) {
     Platform::Log::Info("Regeiste result true");
@@ -222,7 +239,7 @@ Platform::Task<ResultPair> PasswordAuthService::RegisterByPhone(std::string phon
     Platform::StoredSettings::Save();
     // IsRenew true is what listeners have always been told of a phone registration.
     manager->Events().OnSignUpResultAction(detail::SuccessEvent(AccountSuccessResult(UniversalSdkType::Phone, true)));
-    manager->State()->Status = LoginStatus::RegisteSuccess;
+    MoveRegistrationStatus(*manager, LoginStatus::RegisteSuccess);
     co_return ResultPair{true, Text("cloudsave/reg_success", "注册成功")};
   }
   Platform::Log::Error(RegisterFailureLog("phone", outcome.error));
@@ -239,7 +256,7 @@ Platform::Task<ResultPair> PasswordAuthService::RegisterByPhone(std::string phon
         message = Text("cloudsave/verify_sms_fail_retry", "");
         break;
       default:
-        message = Prefixed("cloudsave/reg_fail", "注册失败");
+        message = RegistrationFailed();
     }
     if (manager)
       manager->Events().OnSignUpResultAction(detail::FailureEvent(
@@ -249,7 +266,7 @@ Platform::Task<ResultPair> PasswordAuthService::RegisterByPhone(std::string phon
   if (manager)
     manager->Events().OnSignUpResultAction(
         detail::FailureEvent(AccountFailResult(UniversalSdkType::Phone), outcome.error));
-  co_return ResultPair{false, Prefixed("cloudsave/reg_fail", "注册失败")};
+  co_return ResultPair{false, RegistrationFailed()};
 }
 
 Platform::Task<ResultPair> PasswordAuthService::SendSmsCode(std::string phoneNumber, ExceptionCallback) {

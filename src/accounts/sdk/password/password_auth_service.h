@@ -17,6 +17,12 @@
 // - Logs name accounts and phone numbers, never passwords or verification codes.
 // - Operations that need a session (EmailAccountBindPhone, BaseChangeAccount) send nothing
 //   without one.
+// - An answer that comes after a login or a sign-out since the request (the registrations,
+//   the phone binding, the account change) is dropped: nothing stored, no event, no notice,
+//   and the operation's own failure text. A notice's sign-out, and the login's request to bind
+//   a phone, act only while the sign-in they were shown for is current.
+// - A registration signs nobody in or out: its status steps apply only while nobody is signed
+//   in.
 //
 // Main thread only.
 #pragma once

@@ -26,7 +26,15 @@ void ShowNotice(const std::string& content, Utils::UiAction onConfirm) {
                                  content, onConfirm, nullptr, CommonUiUtil::DialogOption::OnlyAgreeBtn);
 }
 
-void LogOutFromNotice() { AccountSdkController::_agent().Logout(); }
+// The notice's button signs out the sign-in the flow ran for, and nobody who signed in since.
+Utils::UiAction LogOutFromNotice(SignIn signIn, std::string what) {
+  return [signIn, what] {
+    if (signIn.Holds(what)) AccountSdkController::_agent().Logout();
+  };
+}
+
+std::string BindPhoneFailed() { return Prefixed("cloudsave/bind_phone_fail", "绑定手机号失败"); }
+std::string ChangeAccountFailed() { return Prefixed("cloudsave/change_account_fail", "修改账户失败"); }
 
 std::string BindPhoneRefusal(int32_t code) {
   auto bind_failed = [](const std::string& key, const std::string& defaultText) {
@@ -50,7 +58,7 @@ std::string BindPhoneRefusal(int32_t code) {
     case UpdatePasswordAuthInfoErrorKind::ValidateFailedAccountAlreadyTaken:
       return Text("cloudsave/phone_already_in_use", "该手机号被占用，请更换手机号");
     default:
-      return Prefixed("cloudsave/bind_phone_fail", "绑定手机号失败");
+      return BindPhoneFailed();
   }
 }
 
@@ -65,7 +73,7 @@ std::string ChangeAccountRefusal(int32_t code, UniversalSdkType kind) {
       if (kind == UniversalSdkType::Email) return Text("cloudsave/email_already_in_use", "该邮箱被占用，请更换邮箱");
       return "";
     default:
-      return Prefixed("cloudsave/change_account_fail", "修改账户失败");
+      return ChangeAccountFailed();
   }
 }
 
@@ -138,6 +146,7 @@ Platform::Task<ResultPair> PasswordAuthService::EmailAccountBindPhone(std::strin
                                                                       bool showDialog, ExceptionCallback) {
   Platform::Log::Info("EmailAccountBindPhone");
   if (!Manager().HasLoggedIn()) co_return ResultPair{false, Text("cloudsave/not_login", "您尚未登录，请先登录")};
+  const SignIn signIn = SignIn::Current();
   auto send = [&] {
     UserAuthService::EditUserProfileArgs args{
         .UpdateInput = UserAuthService::PasswordAuthUpdateInput{.Phone = phone},
@@ -146,13 +155,15 @@ Platform::Task<ResultPair> PasswordAuthService::EmailAccountBindPhone(std::strin
   };
   auto sent = Attempt(send);
   auto outcome = co_await sent;
+  if (!signIn.Holds("the phone binding")) co_return ResultPair{false, BindPhoneFailed()};
   if (outcome.value) {
     Platform::Log::Info("EmailAccountBindPhone result true");
     const auto& reply = *outcome.value;
     // A reply without its user still means the phone is bound.
     Manager().State()->User.Phone = reply.User ? reply.User->Phone : std::optional<std::string>(phone);
     std::string content = Text("cloudsave/bind_phone_success", "手机号绑定成功");
-    if (showDialog) ShowNotice(content, autoLogout ? Utils::UiAction(&LogOutFromNotice) : Utils::UiAction());
+    if (showDialog)
+      ShowNotice(content, autoLogout ? LogOutFromNotice(signIn, "the phone binding's notice") : Utils::UiAction());
     co_return ResultPair{true, content};
   }
   if (auto refusal = ServiceError(outcome.error)) {
@@ -160,7 +171,7 @@ Platform::Task<ResultPair> PasswordAuthService::EmailAccountBindPhone(std::strin
     co_return ResultPair{false, BindPhoneRefusal(refusal->Error)};
   }
   Platform::Log::Error("EmailAccountBindPhone failed: " + Platform::DescribeException(outcome.error));
-  co_return ResultPair{false, Prefixed("cloudsave/bind_phone_fail", "绑定手机号失败")};
+  co_return ResultPair{false, BindPhoneFailed()};
 }
 
 Platform::Task<ResultPair> PasswordAuthService::BaseChangeAccount(std::string newAccount, std::string password,
@@ -168,6 +179,7 @@ Platform::Task<ResultPair> PasswordAuthService::BaseChangeAccount(std::string ne
   Platform::Log::Info("BaseChangeAccount");
   if (Manager().State()->Status != LoginStatus::LoggedIn)
     co_return ResultPair{false, Text("cloudsave/not_login", "您尚未登录，请先登录")};
+  const SignIn signIn = SignIn::Current();
   const UniversalSdkType kind = AccountStateManager::MatchAccountTypeByAccount(newAccount);
   auto send = [&] {
     UserAuthService::PasswordAuthUpdateInput update;
@@ -180,15 +192,16 @@ Platform::Task<ResultPair> PasswordAuthService::BaseChangeAccount(std::string ne
   };
   auto sent = Attempt(send);
   auto outcome = co_await sent;
+  if (!signIn.Holds("the account change")) co_return ResultPair{false, ChangeAccountFailed()};
   if (outcome.value) {
     // The state stays as it is: the notice signs out and the player signs in again.
     std::string content = Text("cloudsave/change_account_success", "账户修改成功");
-    ShowNotice(content, &LogOutFromNotice);
+    ShowNotice(content, LogOutFromNotice(signIn, "the account change's notice"));
     co_return ResultPair{true, content};
   }
   if (auto refusal = ServiceError(outcome.error)) co_return ResultPair{false, ChangeAccountRefusal(refusal->Error, kind)};
   Platform::Log::Error("BaseChangeAccount failed: " + Platform::DescribeException(outcome.error));
-  co_return ResultPair{false, Prefixed("cloudsave/change_account_fail", "修改账户失败")};
+  co_return ResultPair{false, ChangeAccountFailed()};
 }
 
 }  // namespace Korvane::Services::Accounts::Sdk

@@ -117,6 +117,21 @@ TEST_F(PhoneRequiredTest, AnEmailAccountWithoutPhoneIsAskedToBindBeforeTheLoginI
     }
     ASSERT_EQ(events.Logins().size(), 1u);
     EXPECT_TRUE(events.Logins()[0]->IsOk());
+
+    // Answered after that sign-in ended: no binding view for nobody, and no login announced.
+    ui.Clear();
+    events.Clear();
+    env.Service().ReplyOnce("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(42, "tok")});
+    EXPECT_TRUE(Login("a@b.cd").first);
+    dialogs = ui.Dialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    Service().Logout();
+    if (answer == "bind") dialogs[0].Confirm();
+    else if (answer == "later") dialogs[0].Cancel();
+    else dialogs[0].Close();
+    EXPECT_TRUE(ui.Of(Kind::BindPhone).empty());
+    EXPECT_TRUE(events.Logins().empty());
+    EXPECT_EQ(events.Logouts(), std::vector<bool>{true});
   }
   // Without activeCall there is no dialog.
   ui.Clear();
