@@ -75,5 +75,8 @@ void BasePayAgent::callConsumeAllOrders() {}
 void BasePayAgent::callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>&) {}
 void BasePayAgent::callSetExtra(const std::string&) {}
 void BasePayAgent::callConsumeChannelOrder(const std::string&) {}
+void BasePayAgent::callConfirmKeptPurchase(const std::string& thirdPartyOrderId) {
+  callConfirmPaySuccess(thirdPartyOrderId);
+}
 
 }  // namespace Halvern::Agent

@@ -114,9 +114,15 @@ class BasePayAgent : public SdkAgent {
   virtual Platform::Task<IResult<std::vector<MetaProductInfo>>> callGetMetaProductsInfo();
   // Asks the channel to consume every order it still holds; nothing in the base.
   virtual void callConsumeAllOrders();
+  // Keeps orders whose channel purchase is closed before their account claimed them, where a
+  // later history finds them again; nothing in the base.
   virtual void callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& orders);
   virtual void callSetExtra(const std::string& extra);
   virtual void callConsumeChannelOrder(const std::string& thirdOrderId);
+  // Closes the channel purchase of an order the signed-in account lacks, once it was kept
+  // (callSaveOrder2KeyChain): as callConfirmPaySuccess, but what is kept of it stays, so the
+  // account that owns the order still finds it. The base confirms it.
+  virtual void callConfirmKeptPurchase(const std::string& thirdPartyOrderId);
 
  protected:
   // The products of the last request; none before the first.

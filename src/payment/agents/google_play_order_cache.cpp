@@ -62,8 +62,34 @@ void GooglePlayPayAgent::callSaveOrder2KeyChain(const std::vector<CacheOrderInfo
     Platform::Log::Info(kNoCacheYet);
     cache.emplace();
   }
-  cache->orderList.insert(cache->orderList.end(), orders.begin(), orders.end());
+  auto& list = cache->orderList;
+  for (const auto& order : orders) {
+    auto same = std::find_if(list.begin(), list.end(), [&](const CacheOrderInfo& kept) {
+      return kept.ThirdPartyOrderId == order.ThirdPartyOrderId && kept.OrderId == order.OrderId;
+    });
+    if (same != list.end())
+      *same = order;
+    else
+      list.push_back(order);
+  }
   SaveOrderCache(*cache);
+}
+
+void GooglePlayPayAgent::AddKeptOrders() {
+  const std::optional<OrderCaches> cache = LoadOrderCaches();
+  if (!cache) return;
+  size_t added = 0;
+  for (const auto& kept : cache->orderList) {
+    const bool fetched = std::any_of(resultOrderList.begin(), resultOrderList.end(), [&](const ParamPay& order) {
+      return order.channelOrderId == kept.ThirdPartyOrderId && order.orderId == kept.OrderId;
+    });
+    if (fetched) continue;
+    resultOrderList.push_back(ParamPay{.orderId = kept.OrderId, .productId = kept.ProductId,
+                                       .purchaseToken = kept.PurchaseToken, .channelOrderId = kept.ThirdPartyOrderId,
+                                       .extra = kept.Extra, .dateTimeOffset = kept.Created_at});
+    ++added;
+  }
+  if (added > 0) Platform::Log::Info("[中台] GooglePlay 历史订单加入缓存的订单，数量：" + std::to_string(added));
 }
 
 void GooglePlayPayAgent::RemoveOrderFromPendingKeychain(const std::string& thirdId) {

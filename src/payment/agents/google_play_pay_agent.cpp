@@ -127,6 +127,11 @@ void GooglePlayPayAgent::callConfirmPaySuccess(const std::string& thirdPartyOrde
 
 void GooglePlayPayAgent::callConsumeChannelOrder(const std::string& thirdOrderId) { ConfirmChannelOrder(thirdOrderId); }
 
+void GooglePlayPayAgent::callConfirmKeptPurchase(const std::string& thirdPartyOrderId) {
+  Call("callConfirmPaySuccess", thirdPartyOrderId);
+  Platform::Log::Info("callConfirmKeptPurchase thirdPartyOrderId:" + thirdPartyOrderId);
+}
+
 // ---- product details ----
 
 std::vector<GooglePlayPayAgent::MetaProductInfo> GooglePlayPayAgent::MetaList(bool withLocalizedPrice) const {
@@ -278,6 +283,7 @@ void GooglePlayPayAgent::recvHistoryOrders(const std::string& text) {
   }
   if (!callHasFetchPurchaseFinish() || !recvHistoryOrderTask || recvHistoryOrderTask->started) return;
   recvHistoryOrderTask->started = true;
+  AddKeptOrders();
   Platform::ThreadPool::Shared().Post([source = recvHistoryOrderTask->source, list = resultOrderList]() mutable {
     source.TrySetResult(std::move(list));
   });

@@ -23,8 +23,11 @@
 // - The pending-order cache: orders kept for later confirmation (callSaveOrder2KeyChain) in the
 //   file "OCahce.txt" of the persistent data path, DES-encrypted JSON in Base64 under the key
 //   CryptSettings::PendingOrderKey. The cache holds purchase tokens: it is written mode 0600 and
-//   replaced atomically, so a crash mid-write leaves the old cache or the new one. Confirming or
-//   consuming a channel order removes its entries. A cache that does not decrypt counts as
+//   replaced atomically, so a crash mid-write leaves the old cache or the new one. They are
+//   purchases of another account's orders that the restore kept before it consumed them: every
+//   history answers them after the twin's orders (but those the twin still holds), so the
+//   owning account claims them on this device. Confirming or consuming a channel order removes
+//   its entries; callConfirmKeptPurchase keeps them. A cache that does not decrypt counts as
 //   none and is first moved aside; one that cannot be read at all is never written over.
 //
 // No log line holds a purchase token or a store receipt. Main thread only, but for the
@@ -83,6 +86,8 @@ class GooglePlayPayAgent : public AndroidPayAgent, public ISdkRestore {
   void callConfirmPaySuccess(const std::string& thirdPartyOrderId) override;
   // The same as callConfirmPaySuccess.
   void callConsumeChannelOrder(const std::string& thirdOrderId) override;
+  // The twin's "callConfirmPaySuccess" only: the id's entries stay in the cache.
+  void callConfirmKeptPurchase(const std::string& thirdPartyOrderId) override;
   // A success without an order id is reported as the failure above.
   void recvPaySuccess(const std::string& text) override;
   // The callback's JSON object: each member's text (a string's value, any other value's JSON
@@ -113,8 +118,9 @@ class GooglePlayPayAgent : public AndroidPayAgent, public ISdkRestore {
   void callSetTolvarPlayerId(const std::string& playerId);
 
   // ---- the pending-order cache ----
-  // Appends the orders as given and saves; IOException when the cache cannot be read or
-  // written (the file is then as it was).
+  // Adds the orders and saves; an order the cache holds already (the same channel order and
+  // order id) is replaced, so keeping a purchase again does not grow the cache. IOException when
+  // the cache cannot be read or written (the file is then as it was).
   void callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& orders) override;
   // The cache; none when the file is missing, empty or unreadable (logged). A text that does
   // not decrypt or read is moved aside ("OCahce.txt.unreadable"), so no save replaces it.
@@ -145,6 +151,8 @@ class GooglePlayPayAgent : public AndroidPayAgent, public ISdkRestore {
   std::vector<MetaProductInfo> MetaList(bool withLocalizedPrice) const;
   // Reads the orders of one history answer; false when the answer fails.
   bool ReadHistoryAnswer(const std::string& text);
+  // Appends the cache's orders that the fetch does not hold to resultOrderList.
+  void AddKeptOrders();
   void ConfirmChannelOrder(const std::string& thirdPartyOrderId);
 
   std::shared_ptr<PendingHistory> recvHistoryOrderTask;

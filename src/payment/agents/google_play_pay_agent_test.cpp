@@ -325,6 +325,36 @@ TEST(GooglePlayPayAgent, OrdersTheTwinSendsBeforeAnyRequestAnswerTheFirstRequest
   EXPECT_EQ(Ids(history.Result()), (std::vector<std::string>{"GPA.1"}));
 }
 
+// Purchases a restore kept before it consumed them come back in every history, after the
+// twin's orders, but for one the twin still holds.
+TEST(GooglePlayPayAgent, AHistoryAnswersTheKeptPurchasesTheTwinNoLongerHolds) {
+  GooglePlayBuild gp;
+  auto& env = gp.env;
+  const auto held = env.Channel().AddOrder({.order_id = "8", .product_id = "gem_60", .channel_order_id = "GPA.8"});
+  const CacheOrder consumed{.ProductId = "gem_60", .ThirdPartyOrderId = "GPA.7", .PurchaseToken = "TOKEN-7",
+                            .OrderId = "7", .Created_at = Platform::DateTime(2024, 5, 1, 8), .Extra = "extra-7"};
+  gp.agent->callSaveOrder2KeyChain({consumed, {.ProductId = "gem_60", .ThirdPartyOrderId = "GPA.8",
+                                               .PurchaseToken = held.purchase_token, .OrderId = "8"}});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto history = gp.agent->callGetHistoryOrders("");
+    ASSERT_TRUE(env.engine().RunUntil([&] { return history.IsCompleted(); }));
+    const auto orders = history.Result();
+    ASSERT_EQ(Ids(orders), (std::vector<std::string>{"GPA.8", "GPA.7"}));
+    EXPECT_EQ(orders[1].orderId, "7");
+    EXPECT_EQ(orders[1].productId, "gem_60");
+    EXPECT_EQ(orders[1].purchaseToken, "TOKEN-7");
+    EXPECT_EQ(orders[1].extra, "extra-7");
+    EXPECT_EQ(orders[1].dateTimeOffset, consumed.Created_at);
+  }
+  EXPECT_EQ(env.env.log.Count("TOKEN-7"), 0u);
+  // Its claim's confirm ends it.
+  gp.agent->callConfirmPaySuccess("GPA.7");
+  auto after = gp.agent->callGetHistoryOrders("");
+  ASSERT_TRUE(env.engine().RunUntil([&] { return after.IsCompleted(); }));
+  EXPECT_EQ(Ids(after.Result()), (std::vector<std::string>{"GPA.8"}));
+}
+
 TEST(GooglePlayPayAgent, UnlinkedItNeitherFetchesNorAnswers) {
   GooglePlayBuild gp(/*link=*/false);
   auto never = gp.agent->callGetHistoryOrders("");
@@ -353,8 +383,12 @@ TEST(GooglePlayPayAgent, TheCacheKeepsOrdersEncryptedAndPrivateAndLosesThemOnCon
   const CacheOrder b{.ProductId = "gem_60", .ThirdPartyOrderId = "GPA.2", .PurchaseToken = "TOKEN-B", .OrderId = "2"};
   agent->callSaveOrder2KeyChain({a, b});
   EXPECT_TRUE(gp.env.env.log.Contains("[中台] GooglePay 目前还未有订单缓存"));
-  agent->callSaveOrder2KeyChain({a});
-  EXPECT_EQ(gp.CachedIds(), (std::vector<std::string>{"GPA.1", "GPA.2", "GPA.1"})) << "appended as given";
+  // Kept again (a later restore of another account): replaced, the cache does not grow.
+  CacheOrder again = a;
+  again.Extra = "again";
+  agent->callSaveOrder2KeyChain({again});
+  EXPECT_EQ(gp.CachedIds(), (std::vector<std::string>{"GPA.1", "GPA.2"}));
+  EXPECT_EQ(agent->LoadOrderCaches()->orderList.at(0).Extra, "again");
   EXPECT_EQ(agent->GameConfigPath, CachePath());
 
   const std::string stored = Platform::Files::ReadAll(CachePath());
@@ -365,14 +399,18 @@ TEST(GooglePlayPayAgent, TheCacheKeepsOrdersEncryptedAndPrivateAndLosesThemOnCon
   ASSERT_EQ(::stat(CachePath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  // An id the cache does not hold leaves the file as it was; one held twice goes twice.
+  // An id the cache does not hold leaves the file as it was; the close of a kept purchase keeps
+  // it; one held twice (an older build appended) goes twice.
   agent->callConfirmPaySuccess("GPA.9");
   EXPECT_EQ(Platform::Files::ReadAll(CachePath()), stored);
+  agent->callConfirmKeptPurchase("GPA.1");
+  EXPECT_EQ(Platform::Files::ReadAll(CachePath()), stored);
+  agent->SaveOrderCache({.orderList = {a, b, a}});
   agent->callConfirmPaySuccess("GPA.1");
   EXPECT_EQ(gp.CachedIds(), (std::vector<std::string>{"GPA.2"}));
   agent->callConsumeChannelOrder("GPA.2");
   EXPECT_TRUE(gp.CachedIds().empty());
-  EXPECT_EQ(gp.env.TwinCalls("callConfirmPaySuccess").size(), 3u);
+  EXPECT_EQ(gp.env.TwinCalls("callConfirmPaySuccess").size(), 4u);
   EXPECT_TRUE(gp.env.env.log.Contains("callConfirmPaySuccess thirdPartyOrderId:GPA.2"));
   EXPECT_EQ(gp.env.env.log.Count("TOKEN-"), 0u);
 }

@@ -5,6 +5,7 @@
 #include "agent_hub/log/log_utils.h"
 #include "agent_hub/util/file_util.h"
 #include "platform/base/errors.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/process_state.h"
 #include "platform/base/text.h"
@@ -171,7 +172,7 @@ Platform::Task<BasePayAgent::PrePayResult> UnityIAPAgent::callPrePayInfo(const P
         toLog("[中台] PrePay 票据中的交易ID:" + transaction + " 与原生交易ID不一致，使用原生交易ID:" + nativeTransaction);
         transaction = nativeTransaction;
       }
-      const std::string guid = GetOrderId(records, nativeProduct, time);
+      const std::string guid = GetOrderId(MatchableBy(std::move(*records), transaction), nativeProduct, time);
       if (!guid.empty()) {
         const std::string orderId = UUIDToString(guid);
         if (!orderId.empty()) {
@@ -302,6 +303,7 @@ Purchasing::ProcessingResult UnityIAPAgent::ProcessPurchase(const Product& purch
       if (!orderId.empty()) {
         pay.orderId = orderId;
         toLog("[中台]ProcessPurchase Parse UUID to OrderId Success orderid:" + orderId + " UUID:" + name);
+        StampOrderRecord(productId, name, purchase.transactionID);
       }
     } catch (const Platform::FormatException&) {
       toLog("[中台] ProcessPurchase Parse UUID to OrderId Fail ");
@@ -313,11 +315,12 @@ Purchasing::ProcessingResult UnityIAPAgent::ProcessPurchase(const Product& purch
         auto entry = GetAppleInAppPurchaseReceiptByProductId(getAppleReceiptFromBase64String(GetAppReceipt()), productId);
         if (!entry) throw Platform::NullReferenceException("No receipt entry of the product.");
         const auto [transaction, time] = TransactionOf(*entry);
-        const std::string guid = GetOrderId(records, productId, time);
+        const std::string guid = GetOrderId(MatchableBy(std::move(*records), purchase.transactionID), productId, time);
         if (!guid.empty()) {
           pay.orderId = UUIDToString(guid);
           toLog("[中台]ProcessPurchase Parse UUID to OrderId Success orderid:" + pay.orderId + " productid:" +
                 entry->productID + " OriginalTransactionId:" + transaction);
+          StampOrderRecord(productId, guid, purchase.transactionID);
         }
       }
     } catch (const Platform::FormatException&) {
@@ -361,24 +364,37 @@ void UnityIAPAgent::OnPurchaseFailed(const Product& product, Purchasing::Purchas
   toLog("[中台] 支付出现错误，三方订单Id:" + product.transactionID);
 }
 
-void UnityIAPAgent::callConfirmPaySuccess(const std::string& thirdPartyOrderId) {
-  auto held = _pendingProductsCache.find(thirdPartyOrderId);
+void UnityIAPAgent::FinishInStore(const std::string& transactionId) {
+  auto held = _pendingProductsCache.find(transactionId);
   if (held != _pendingProductsCache.end()) {
-    toLog("[中台] confirm thirdorderId:" + thirdPartyOrderId);
+    toLog("[中台] confirm thirdorderId:" + transactionId);
     if (_storeController) _storeController->ConfirmPendingPurchase(held->second);
     _pendingProductsCache.erase(held);
   } else {
-    toLog("[中台] confirm thirdorderId:" + thirdPartyOrderId + "not record");
+    toLog("[中台] confirm thirdorderId:" + transactionId + "not record");
   }
-  RemoveOrderItemByThirdOrderId(thirdPartyOrderId);
-  RemoveOrderFromPendingKeychain(thirdPartyOrderId);
+}
+
+void UnityIAPAgent::ClearPendingOfHistoryOrder(const std::string& transactionId) {
   if (resultOrderList.empty()) return;
   for (const auto& order : resultOrderList)
-    if (order.channelOrderId == thirdPartyOrderId) {
+    if (order.channelOrderId == transactionId) {
       RemoveProductStateFromCache(order.productId);
       return;
     }
-  toLog("未根据thirdpartorderId:" + thirdPartyOrderId + ",找到对应的productid.");
+  toLog("未根据thirdpartorderId:" + transactionId + ",找到对应的productid.");
+}
+
+void UnityIAPAgent::callConfirmPaySuccess(const std::string& thirdPartyOrderId) {
+  FinishInStore(thirdPartyOrderId);
+  RemoveOrderItemByThirdOrderId(thirdPartyOrderId);
+  RemoveOrderFromPendingKeychain(thirdPartyOrderId);
+  ClearPendingOfHistoryOrder(thirdPartyOrderId);
+}
+
+void UnityIAPAgent::callConfirmKeptPurchase(const std::string& thirdPartyOrderId) {
+  FinishInStore(thirdPartyOrderId);
+  ClearPendingOfHistoryOrder(thirdPartyOrderId);
 }
 
 std::optional<ParamPay> UnityIAPAgent::ConvertArgToPurchaseInfo(const std::string& text) {
@@ -403,6 +419,10 @@ bool UnityIAPAgent::AvailableProductToPurchase(const std::string& productInfoID,
 }
 
 void UnityIAPAgent::WriteProductState() {
+  if (_productStateInTheWay) {
+    toLog("productstate could not be read: it is not written over");
+    return;
+  }
   try {
     FileUtil::WriteFile(PRODUCT_STATE_CACHE_PATH, Platform::Json::Write(pendingProductList));
   } catch (const std::exception& error) {
@@ -430,16 +450,32 @@ void UnityIAPAgent::RemoveProductStateFromCache(const std::string& productInfoID
 }
 
 void UnityIAPAgent::LoadProductStateFromCache() {
-  if (!FileUtil::Exists(PRODUCT_STATE_CACHE_PATH)) {
+  _productStateInTheWay = false;
+  std::optional<std::string> text;
+  try {
+    text = Platform::Files::ReadIfPresent(PRODUCT_STATE_CACHE_PATH);
+  } catch (const std::exception& error) {
+    // There but unreadable: it may still say what is pending, so nothing writes over it.
+    toLog(std::string("LoadProductStateFromCache Error: ") + error.what());
+    _productStateInTheWay = true;
+    return;
+  }
+  if (!text) {
     toLog("Can not Find Product Cache");
     return;
   }
+  if (text->empty()) return;  // made empty before its first write: nothing pending
   try {
     using States = Platform::OrderedMap<std::string, DateTime>;
-    pendingProductList =
-        Platform::Json::Parse<std::optional<States>>(FileUtil::ReadFile(PRODUCT_STATE_CACHE_PATH)).value_or(States{});
+    pendingProductList = Platform::Json::Parse<std::optional<States>>(*text).value_or(States{});
   } catch (const std::exception& error) {
     toLog(std::string("LoadProductStateFromCache Error: ") + error.what());
+    try {
+      toLog("LoadProductStateFromCache: kept aside as " + Platform::Files::MoveAside(PRODUCT_STATE_CACHE_PATH));
+    } catch (const std::exception& aside) {
+      toLog(std::string("LoadProductStateFromCache: not kept aside, so not written over: ") + aside.what());
+      _productStateInTheWay = true;
+    }
   }
 }
 

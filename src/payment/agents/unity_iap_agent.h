@@ -15,12 +15,17 @@
 //   answered (the pending-product state, kept in persistent/"productstate").
 // - A purchase that comes back without its order id (an old or interrupted transaction) is
 //   matched to the latest order the agent started for that product before the store's purchase
-//   time (order records in the keychain, "UnityIAPOrderRecord").
+//   time (order records in the keychain, "UnityIAPOrderRecord"). A record ends with its
+//   purchase: the store's hand-over stamps it with the transaction (TransActionId), and no other
+//   transaction is matched to it then; the transaction's confirm removes it. Records of
+//   purchases the store never completed stay, for a transaction that may still come back.
 // - A purchase the store hands over is never completed there: it stays open until the payment
 //   feature has claimed the order and calls callConfirmPaySuccess; a failed one (but a user
 //   cancellation) is confirmed at once so the store does not offer it again.
 // - History orders come from the app receipt plus our orders kept in the keychain
-//   ("KorvaneOrderRecord", written by callSaveOrder2KeyChain, never with a purchase token).
+//   ("KorvaneOrderRecord", written by callSaveOrder2KeyChain, never with a purchase token): the
+//   purchases of other accounts' orders that a restore closed in the store (callConfirmKeptPurchase
+//   keeps them), until a confirm of their transaction.
 //
 // Outcomes reach the payment feature through the hub's onPay: Success when the store hands a
 // purchase over (but one whose payment the store still holds as pending, which stays open with
@@ -77,7 +82,7 @@ class UnityIAPAgent : public BasePayAgent, public ISdkRestore, public Platform::
   // An order the agent started: the order id as GUID text and when it started.
   struct OrderRecordItem {
     std::string OrderId{};
-    std::optional<std::string> TransActionId{};  // no step of the agent fills it
+    std::optional<std::string> TransActionId{};  // the store transaction it was handed over with
     Platform::DateTime DateTimeOffset{};
   };
   // Product id -> (order GUID text -> record).
@@ -129,6 +134,9 @@ class UnityIAPAgent : public BasePayAgent, public ISdkRestore, public Platform::
                int32_t price, const std::string& extra) override;
   // Closes the store purchase of that transaction id and forgets its records.
   void callConfirmPaySuccess(const std::string& thirdPartyOrderId) override;
+  // Closes the store purchase as callConfirmPaySuccess does; its kept order and its order
+  // record stay, for the account that owns the order.
+  void callConfirmKeptPurchase(const std::string& thirdPartyOrderId) override;
   // "orderId;productId": nothing else is filled.
   std::optional<ParamPay> ConvertArgToPurchaseInfo(const std::string& text) override;
   // Restores the store's purchases; the task completes with the receipt's and the keychain's
@@ -138,7 +146,8 @@ class UnityIAPAgent : public BasePayAgent, public ISdkRestore, public Platform::
   // The store's products with their prices; isOk false with no products when the store has not
   // started within 15 s.
   Platform::Task<MetaProducts> callGetMetaProductsInfo() override;
-  // Keeps our orders in the keychain, each without its purchase token.
+  // Keeps our orders in the keychain, each without its purchase token. IOException when they
+  // could not be kept (logged; the keychain is as it was).
   void callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& orders) override;
 
   // ---- the store's listener ----
@@ -219,8 +228,19 @@ class UnityIAPAgent : public BasePayAgent, public ISdkRestore, public Platform::
   // onPay Fail for a purchase that could not start, its reason in the extra.
   void ReportStartFailure(const std::string& orderId, const std::string& productId, int32_t code,
                           const std::string& reason);
-  // Writes pendingProductList to the file; failures are logged.
+  // Writes pendingProductList to the file; failures are logged. Nothing while a file that could
+  // not be read stays in the way.
   void WriteProductState();
+  // The held store purchase of that transaction is confirmed to the store and let go.
+  void FinishInStore(const std::string& transactionId);
+  // The pending state of the history order of that transaction ends.
+  void ClearPendingOfHistoryOrder(const std::string& transactionId);
+  // The product's record of the order (GUID text) is stamped with the store's transaction;
+  // failures are logged.
+  void StampOrderRecord(const std::string& productId, const std::string& guid, const std::string& transactionId) const;
+  // The records without those stamped with another transaction than transactionId: an order
+  // handed over once is never matched to a second transaction.
+  static AppleOrderRecordList MatchableBy(AppleOrderRecordList records, const std::string& transactionId);
   // The same clock reading taken as UTC (18:00 at +08:00 becomes 18:00 at +00:00): order times
   // and order records are compared in this form.
   static Platform::DateTime AsUtcReading(const Platform::DateTime& time);
@@ -230,6 +250,9 @@ class UnityIAPAgent : public BasePayAgent, public ISdkRestore, public Platform::
   static std::pair<std::string, Platform::DateTime> TransactionOf(const AppleInAppPurchaseReceipt& entry);
   static Platform::Task<MetaProducts> StoreProducts(std::optional<Platform::Task<bool>> started);
   static std::shared_ptr<Platform::Purchasing::AppleExtensions> Apple();
+
+  // Set when "productstate" could not be read nor moved aside: it is not written over.
+  bool _productStateInTheWay = false;
 };
 
 JSON_RECORD(UnityIAPAgent::OrderRecordItem, OrderId, TransActionId, DateTimeOffset);

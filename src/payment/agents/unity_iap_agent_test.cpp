@@ -1,10 +1,12 @@
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "agent_hub/util/file_util.h"
 #include "payment/agents/testing/pay_agent_environment.h"
+#include "payment/agents/testing/unreadable_files.h"
 #include "payment/agents/unity_iap_agent.h"
 #include "platform/engine/application.h"
 #include "platform/json/json.h"
@@ -325,6 +327,60 @@ TEST_F(StoreAgentTest, AnOldTransactionWithoutItsOrderIsMatchedToTheLatestOrderS
   EXPECT_EQ(bare.pay.productId, "vip");
 }
 
+// An order's record ends with its purchase: stamped with the store's transaction when the store
+// hands the purchase over, gone at its confirm; so a player's many purchases leave no records.
+TEST_F(StoreAgentTest, OrderRecordsEndWithTheirPurchases) {
+  Platform::Application::SetRunningPlatform(Platform::RuntimePlatform::IPhone);  // a device with a keychain
+  Started();
+  const std::string guid = UnityIAPAgent::StringToUUID("100");
+  for (int i = 0; i < 40; ++i) {
+    Pay(std::to_string(100 + i), i % 2 ? "vip" : "gem_60");
+    const PayReport report = WaitReport(i + 1);
+    ASSERT_EQ(report.state, PayState::Success);
+    if (i == 0) {
+      const auto handed = agent->GetOrderRecord()->DataDictionary.at("gem_60").at(guid);
+      EXPECT_EQ(handed.TransActionId, report.pay.channelOrderId) << "stamped at the hand-over";
+    }
+    agent->callConfirmPaySuccess(report.pay.channelOrderId);
+  }
+  const auto records = agent->GetOrderRecord();
+  EXPECT_TRUE(!records || records->DataDictionary.empty());
+}
+
+// A store purchase that comes back without its order is never taken for an order that the store
+// handed over already, confirmed or still waiting for its claim.
+TEST_F(StoreAgentTest, ALatePurchaseWithoutItsOrderIsNeverTakenForAnOrderHandedOverAlready) {
+  Platform::Application::SetRunningPlatform(Platform::RuntimePlatform::IPhone);
+  store->AddProduct({.id = "gem_300"});
+  Make();
+  auto requests = Requests();
+  requests.push_back({.id = "gem_300"});
+  agent->callRequestProductInfo(requests);
+  ASSERT_TRUE(env.engine().RunUntil([] { return UnityIAPAgent::Inited(); }));
+  struct Case {
+    const char* product;
+    bool confirmed;  // the earlier order's purchase
+  };
+  size_t n = 0;
+  int order = 42;
+  for (const Case& c : {Case{"gem_60", true}, Case{"gem_300", false}}) {
+    SCOPED_TRACE(std::string(c.product) + (c.confirmed ? ": confirmed" : ": waiting for its claim"));
+    const std::string earlier = std::to_string(order++);
+    store->Script().purchases.push_back({.purchase_date = DateTime(2024, 5, 1, 10, 1)});
+    Pay(earlier, c.product, "2024-05-01T10:00:00Z");
+    const PayReport handed = WaitReport(++n);
+    ASSERT_EQ(handed.pay.orderId, earlier);
+    if (c.confirmed) agent->callConfirmPaySuccess(handed.pay.channelOrderId);
+
+    store->Script().purchases.push_back(
+        {.with_username = false, .purchase_date = DateTime(2024, 5, 1, 10, 10)});
+    Pay(std::to_string(order++), c.product, "2024-05-01T11:00:00Z");  // started after: not its record
+    const PayReport late = WaitReport(++n);
+    EXPECT_EQ(late.state, PayState::Success);
+    EXPECT_EQ(late.pay.orderId, "");
+  }
+}
+
 TEST_F(StoreAgentTest, PrePayNamesTheOrderOfATransactionTheNativeStoreStillHolds) {
   Platform::Application::SetRunningPlatform(Platform::RuntimePlatform::IPhone);
   Started();
@@ -363,6 +419,37 @@ TEST_F(StoreAgentTest, PendingProductsSurviveARestartAndExpire) {
   agent->LoadProductStateFromCache();
   EXPECT_TRUE(agent->pendingProductList.empty());
   EXPECT_TRUE(env.env.log.Contains("LoadProductStateFromCache Error: "));
+}
+
+// A pending-product file that does not read is kept aside before a purchase writes a new one; one
+// that cannot be read at all is never written over.
+TEST_F(StoreAgentTest, ADamagedProductStateIsKeptAsideNotOverwritten) {
+  const std::string path = Platform::Application::PersistentDataPath() + "/productstate";
+  const char* damaged[] = {R"({"gem_60":"2024-05-01T08:0)", R"(["gem_60"])"};
+  FileUtil::WriteFile(path, damaged[0]);
+  Started();
+  store->Script().otherwise.outcome = PurchaseOutcome::Silent;
+  Pay("1", "gem_60");
+  EXPECT_TRUE(agent->pendingProductList.contains("gem_60"));
+  EXPECT_TRUE(Platform::Json::ParseDocument(FileUtil::ReadFile(path)).contains("gem_60"));
+  EXPECT_EQ(FileUtil::ReadFile(path + ".unreadable"), damaged[0]);
+  FileUtil::WriteFile(path, damaged[1]);
+  agent->LoadProductStateFromCache();
+  agent->RemoveProductStateFromCache("gem_60");
+  EXPECT_EQ(FileUtil::ReadFile(path + ".unreadable"), damaged[0]) << "an earlier one is never replaced";
+  EXPECT_EQ(FileUtil::ReadFile(path + ".unreadable.2"), damaged[1]);
+
+  const std::string folder = Platform::Application::PersistentDataPath();
+  for (const auto& unreadable : Testing::UnreadableFiles()) {
+    SCOPED_TRACE(unreadable.name);
+    std::filesystem::remove_all(path);
+    unreadable.make(path);
+    const auto before = Testing::Snapshot(folder, "productstate");
+    agent->LoadProductStateFromCache();
+    agent->SaveProductStateToCache("vip", DateTime(2024, 5, 1, 8));
+    EXPECT_TRUE(agent->pendingProductList.contains("vip")) << "the state holds in memory";
+    EXPECT_EQ(Testing::Snapshot(folder, "productstate"), before);
+  }
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ void UnityIAPAgent::AlreadyHasAppReceipt(const std::string& appReceipt) {
       toLog("[中台] 打印原生商品的Extra：" + pay.extra);
       if (records) {
         try {
-          const std::string guid = GetOrderId(records, id, pay.dateTimeOffset);
+          const std::string guid = GetOrderId(MatchableBy(*records, pay.channelOrderId), id, pay.dateTimeOffset);
           if (!guid.empty()) {
             pay.orderId = UUIDToString(guid);
             toLog("[中台]Restore Parse UUID to OrderId Success orderid:" + pay.orderId + " productid:" +
@@ -270,17 +270,46 @@ void UnityIAPAgent::RemoveOrderItemByThirdOrderId(const std::string& thirdId) co
     auto records = ReadKept<AppleOrderRecordList>(SERVER_NAME);
     if (!records) return;
     AppleOrderRecordList kept;
+    bool removed = false;
     for (const auto& [product, orders] : records->DataDictionary) {
       Platform::OrderedMap<std::string, OrderRecordItem> left;
       for (const auto& [guid, item] : orders)
         if (item.TransActionId != thirdId) left.insert_or_assign(guid, item);
+      removed = removed || left.size() != orders.size() || orders.empty();
       if (!left.empty()) kept.DataDictionary.insert_or_assign(product, std::move(left));
     }
-    KorvaneKeychainHelper::Save(SERVER_NAME, Json::Write(kept));
+    if (removed) KorvaneKeychainHelper::Save(SERVER_NAME, Json::Write(kept));
   } catch (const std::exception& error) {
     Platform::Log::Error(std::string("[中台] RemoveOrderItemByThirdOrderId: the order records stay as they are: ") +
                          error.what());
   }
+}
+
+void UnityIAPAgent::StampOrderRecord(const std::string& productId, const std::string& guid,
+                                     const std::string& transactionId) const {
+  try {
+    auto records = ReadKept<AppleOrderRecordList>(SERVER_NAME);
+    if (!records) return;
+    auto orders = records->DataDictionary.find(productId);
+    if (orders == records->DataDictionary.end()) return;
+    auto item = orders->second.find(guid);
+    if (item == orders->second.end() || item->second.TransActionId == transactionId) return;
+    item->second.TransActionId = transactionId;
+    KorvaneKeychainHelper::Save(SERVER_NAME, Json::Write(*records));
+  } catch (const std::exception& error) {
+    Platform::Log::Error(std::string("[中台] StampOrderRecord: the order records stay as they are: ") + error.what());
+  }
+}
+
+UnityIAPAgent::AppleOrderRecordList UnityIAPAgent::MatchableBy(AppleOrderRecordList records,
+                                                               const std::string& transactionId) {
+  AppleOrderRecordList matchable;
+  for (auto& [product, orders] : records.DataDictionary) {
+    auto& left = matchable.DataDictionary[product];
+    for (auto& [guid, item] : orders)
+      if (!item.TransActionId || *item.TransActionId == transactionId) left.insert_or_assign(guid, std::move(item));
+  }
+  return matchable;
 }
 
 std::string UnityIAPAgent::GetOrderId(const std::optional<AppleOrderRecordList>& appleOrderRecordList,
@@ -325,9 +354,12 @@ void UnityIAPAgent::callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& or
       document["PurchaseToken"] = nullptr;  // a token is never kept
       kept.insert_or_assign(order.OrderId, Json::Dump(document));
     }
-    KorvaneKeychainHelper::Save(SERVER_NAME_KORVANE_ORDER, Json::Write(kept));
+    // Not through KorvaneKeychainHelper::Save, which only logs: the restore closes these
+    // purchases in the store once they are kept, so it must learn that they were not.
+    Platform::Keychain::Save(SERVER_NAME_KORVANE_ORDER, Json::Write(kept));
   } catch (const std::exception& error) {
     Platform::Log::Error(std::string("[中台] callSaveOrder2KeyChain: ") + error.what());
+    throw;
   }
 }
 
@@ -344,7 +376,7 @@ void UnityIAPAgent::RemoveOrderFromPendingKeychain(const std::string& thirdId) c
       }
       left.insert_or_assign(orderId, value);
     }
-    KorvaneKeychainHelper::Save(SERVER_NAME_KORVANE_ORDER, Json::Write(left));
+    if (left.size() != kept->size()) KorvaneKeychainHelper::Save(SERVER_NAME_KORVANE_ORDER, Json::Write(left));
   } catch (const std::exception& error) {
     Platform::Log::Error(std::string("[中台] RemoveOrderFromPendingKeychain: ") + error.what());
   }

@@ -82,7 +82,7 @@ TEST_F(StoreRecordsTest, TheOrderOfAStorePurchaseIsTheLatestStartedStrictlyBefor
   agent->SaveOrderItem("vip", Item("5", DateTime(2024, 5, 1, 10, 6, 0, 0, 8 * 60)));
   EXPECT_EQ(order(DateTime(2024, 5, 1, 10, 7), "vip"), "5");
 
-  // The stored form, and removal by transaction id (which only another writer fills).
+  // The stored form, and removal by the transaction id a hand-over stamps.
   const auto stored = Platform::Json::ParseDocument(Platform::Keychain::Load(UnityIAPAgent::SERVER_NAME));
   const auto& first = stored.at("DataDictionary").at("gem_60").at(UnityIAPAgent::StringToUUID("1"));
   EXPECT_EQ(first.at("TransActionId"), nullptr);
@@ -125,6 +125,9 @@ TEST_F(StoreRecordsTest, OurOrdersAreKeptWithoutTokenAndComeBackAsPayRecords) {
   EXPECT_EQ(first.dateTimeOffset, created);
   EXPECT_FALSE(env.env.log.Contains(R"({"OriginalTransactionId":"T-1"})")) << "kept extras stay out of the log";
 
+  // Closing the kept purchase in the store keeps it; its confirm ends it.
+  agent->callConfirmKeptPurchase("T-1");
+  EXPECT_EQ(agent->GetKorvaneOrder()->size(), 2u);
   agent->RemoveOrderFromPendingKeychain("T-1");
   ASSERT_EQ(agent->GetKorvaneOrder()->size(), 1u);
   EXPECT_EQ(agent->GetKorvaneOrder()->at(0).orderId, "1002");
@@ -177,7 +180,9 @@ TEST_F(StoreRecordsTest, AKeptTextThatCannotBeReadIsLeftAsItIsByEveryChange) {
 
     agent->SaveOrderItem("gem_60", Item("1", DateTime(2024, 5, 1, 10, 0)));
     agent->RemoveOrderItemByThirdOrderId("T-1");
-    agent->callSaveOrder2KeyChain({{.ProductId = "gem_60", .ThirdPartyOrderId = "T-1", .OrderId = "1001"}});
+    // The restore must not close purchases it could not keep: the keep fails.
+    const BasePayAgent::CacheOrderInfo order{.ProductId = "gem_60", .ThirdPartyOrderId = "T-1", .OrderId = "1001"};
+    EXPECT_THROW(agent->callSaveOrder2KeyChain({order}), Platform::IOException);
     agent->RemoveOrderFromPendingKeychain("T-1");
     EXPECT_FALSE(agent->GetOrderRecord());
     EXPECT_FALSE(agent->GetKorvaneOrder());

@@ -338,6 +338,10 @@ void GlobalAggregationAgent::callSaveOrder2KeyChain(const std::vector<CacheOrder
   for (const auto& agent : std::vector(supportedAgents)) agent->callSaveOrder2KeyChain(orders);
 }
 
+void GlobalAggregationAgent::callConfirmKeptPurchase(const std::string& thirdPartyOrderId) {
+  for (const auto& agent : std::vector(supportedAgents)) agent->callConfirmKeptPurchase(thirdPartyOrderId);
+}
+
 void GlobalAggregationAgent::recvInitProductInfos(const std::string& arg) {
   for (const auto& agent : std::vector(supportedAgents)) agent->recvInitProductInfos(arg);
 }

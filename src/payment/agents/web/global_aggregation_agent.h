@@ -84,6 +84,7 @@ class GlobalAggregationAgent : public BasePayAgent {
   void callConfirmPaySuccess(const std::string& thirdPartyOrderId) override;
   void callConsumeChannelOrder(const std::string& thirdOrderId) override;
   void callSaveOrder2KeyChain(const std::vector<CacheOrderInfo>& orders) override;
+  void callConfirmKeptPurchase(const std::string& thirdPartyOrderId) override;
   void recvInitProductInfos(const std::string& arg) override;
   // Every child's history, asked at once, in child order; a child whose task fails is logged
   // and, once every child has answered, fails the answer with its error.

@@ -212,16 +212,23 @@ Platform::Task<std::vector<Order>> Payment::IAPOrdersPatch(std::vector<LegacyOrd
         agent->callConfirmPaySuccess(n.ThirdPartyOrderId);
       }
     } else if (!n.OrderId.empty()) {
-      // Paid for an order this account does not have: closed with the channel, kept in the key chain.
-      Platform::Log::Warning("Confirming a channel purchase of an order this account lacks, order id: " + n.OrderId);
-      agent->callConfirmPaySuccess(n.ThirdPartyOrderId);
       keyChain.push_back(PayAgent::CacheOrderInfo{n.ProductId, n.ThirdPartyOrderId, n.PurchaseToken, n.OrderId,
                                                   n.Created_at, n.Extra});
     } else {
       Platform::Log::Info(" native order can not link korvane  :" + n.OrderId);
     }
   }
-  if (!keyChain.empty()) agent->callSaveOrder2KeyChain(keyChain);
+  // Paid for orders this account does not have: kept first and only then closed with the
+  // channel, whose history then no longer holds them. A keep that fails ends the restore before
+  // any of them is closed; a kill in between leaves them open, offered to the next restore. The
+  // close keeps what was kept, for the account that owns the order.
+  if (!keyChain.empty()) {
+    agent->callSaveOrder2KeyChain(keyChain);
+    for (const auto& kept : keyChain) {
+      Platform::Log::Warning("Confirming a channel purchase of an order this account lacks, order id: " + kept.OrderId);
+      agent->callConfirmKeptPurchase(kept.ThirdPartyOrderId);
+    }
+  }
   // Consume.
   std::set<std::string> consumed;
   for (const auto& o : orders) {

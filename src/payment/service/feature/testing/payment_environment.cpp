@@ -57,6 +57,7 @@ void PaymentEnvironment::ReleaseFeature() {
 void PaymentEnvironment::Start() {
   Halvern::Agent::RegisterChannelPayAgentClasses();
   ScriptedPayAgent::Register();
+  if (setup_.register_agents) setup_.register_agents();
   account = std::make_unique<Accounts::Testing::AccountEnvironment>(engine, GameConfig(setup_));
   http = std::make_shared<Platform::Http::HttpClient>();
   http->SetBaseAddress(sandbox.BaseUrl());

@@ -13,6 +13,7 @@
 // Main thread (the test's thread) only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct PaymentSetup {
   std::string pay_agent_configs{};
   bool disable_loading_screen = true;
   Platform::Testing::TestEngineOptions engine{};
+  // Registers agent classes of the test's own at each start, after the build's: one registered
+  // under a build agent's name stands in for it.
+  std::function<void()> register_agents{};
 };
 
 // The programmable agent of scripted_pay_agent.h, as a store channel (filtered restores).
