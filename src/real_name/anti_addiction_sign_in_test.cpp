@@ -64,7 +64,6 @@ class AntiAddictionSignInTest : public ::testing::Test, protected Testing::AntiA
       EXPECT_EQ(realName->GetCurrentRealNameInfo()->Uid, "2002");
     }
   }
-  static void ExpectSignInEnded(int32_t code) { EXPECT_EQ(code, Model::kSignInEnded); }
 };
 
 // A's login check waits on the day's game time (Vietnam: A has played 180 minutes today) or on
@@ -108,7 +107,7 @@ TEST_F(AntiAddictionSignInTest, ALoginCheckAnsweredAfterTheSignInEndedStoresShow
       EXPECT_TRUE(Polling());
       continue;
     }
-    ExpectSignInEnded((*answer)->Error().StatusCode);
+    EXPECT_EQ((*answer)->Error().StatusCode, Model::kSignInEnded);
     EXPECT_EQ(antiAddiction->GetGameTimeFromServer, 0) << "no time stored";
     ExpectNothingStartedOrShown(row.change);
   }
@@ -187,7 +186,7 @@ TEST_F(AntiAddictionSignInTest, TheOtherChecksShowNothingForASignInThatHasEnded)
         continue;
       }
       // The poller's answer came before the switch; only its view, due a frame later, is dropped.
-      if (kind != Kind::Poller) ExpectSignInEnded(*refusal);
+      if (kind != Kind::Poller) EXPECT_EQ(*refusal, Model::kSignInEnded);
       ExpectNothingStartedOrShown(change);
       EXPECT_FALSE(cached) << "A's total is not kept from an answer of an ended sign-in";
     }
