@@ -29,6 +29,7 @@ using Rules::detail::Deliver;
 using Rules::detail::Err;
 using Rules::detail::NotVerified;
 using Rules::detail::Ok;
+using Rules::detail::SignIn;
 using Rules::detail::Text;
 using CheckResult = Services::Core::Result<Model::CheckAntiAddictionStatusResult, Model::CheckAntiAddictionStatusError>;
 
@@ -72,6 +73,28 @@ Rules::CanPurchaseAnswer PurchaseNotVerified() {
 }
 
 Rules::CanPlayAnswer PlayNotVerified() { return Err<CanPlayResult, CanPlayError>(NotVerified()); }
+
+// An answer for a sign-in that has ended: nothing shown, no poller.
+Rules::CanPlayAnswer PlaySignInEnded() {
+  const auto ended = Rules::detail::SignInEndedError();
+  return Err<CanPlayResult, CanPlayError>({.NeedShowAntiAddictionPopUp = false,
+                                           .JustNotice = true,
+                                           .StatusCode = ended.StatusCode,
+                                           .RawMessage = ended.RawMessage,
+                                           .LocalizationMessage = ended.LocalizationMessage,
+                                           .NeedAntiAddictionPoller = false});
+}
+
+Rules::CanPurchaseAnswer PurchaseSignInEnded() {
+  const auto ended = Rules::detail::SignInEndedError();
+  return Err<CanPurchaseResult, CanPurchaseError>({.StatusCode = ended.StatusCode,
+                                                    .RawMessage = ended.RawMessage.value_or(""),
+                                                    .LocalizationMessage = ended.LocalizationMessage.value_or("")});
+}
+
+CheckAntiAddictionStatusAnswer CheckSignInEnded() {
+  return CheckResult::Err(Rules::detail::SignInEnded<Model::CheckAntiAddictionStatusError>());
+}
 
 // Before the first check there is no policy: the gate passes as with no gate at all while
 // anti-addiction is off, and refuses as for nobody verified while it is on.
@@ -133,9 +156,12 @@ PlayFlags FlagsOf(const Rules::CanPlayAnswer& answer) {
           error.LocalizationMessage.value_or("")};
 }
 
-// The view belongs to the main thread; a reaction on another one posts it there.
-void ShowLater(std::string text, bool justNotice) {
-  Platform::MainThread::Post([text = std::move(text), justNotice] { UI::AntiAddictionView::Show(text, justNotice); });
+// The view belongs to the main thread; a reaction on another one posts it there, for the sign-in
+// of the answer only.
+void ShowLater(std::string text, bool justNotice, SignIn signIn) {
+  Platform::MainThread::Post([text = std::move(text), justNotice, signIn] {
+    if (signIn.Holds("the anti-addiction notice")) UI::AntiAddictionView::Show(text, justNotice);
+  });
 }
 
 }  // namespace
@@ -186,6 +212,8 @@ Rx::Observable<CheckAntiAddictionStatusAnswer> AntiAddictionClient::CheckStatus(
                                        .LocalizationMessage = Text("realname/anti_addiction_pass", "防沉迷检查通过")}));
   }
 
+  // The check is of this sign-in: the answers that come once it has ended are dropped.
+  const auto signIn = SignIn::Current();
   SetAntiAddictionPolicy(config.GetAntiAddictionPolicy(LoginBy()), false, std::nullopt);
   UploadLoginInfo(_realNameClient);
   StartNewPlayTimeRecord(serverTime.ToUnixSeconds());
@@ -193,16 +221,18 @@ Rx::Observable<CheckAntiAddictionStatusAnswer> AntiAddictionClient::CheckStatus(
   auto gameTime = GetGameTimeObservable(_realNameClient);
 
   std::weak_ptr<AntiAddictionClient> weak = weak_from_this();
-  return Rx::Defer([weak, gameTime] {
+  return Rx::Defer([weak, gameTime, signIn] {
     auto timed = gameTime | Rx::ObserveOnMainThread() | Rx::Timeout(Rules::detail::Seconds(kGameTimeWait)) |
                  Rx::Take(1) | Rx::Catch<Platform::TimeoutException>([](const Platform::TimeoutException&) {
                    Log::Info("[MT] CheckStatus Get Game Time Timeout");
                    return Rx::Return(Rules::GetGameTimeAnswer(
                        Ok<Model::GetGameTimeResult, Model::GetGameTimeError>({.Time = 0})));
                  });
-    return timed | Rx::SelectMany([weak](const Rules::GetGameTimeAnswer& answer) {
+    return timed | Rx::SelectMany([weak, signIn](const Rules::GetGameTimeAnswer& answer)
+                                      -> Rx::Observable<CheckAntiAddictionStatusAnswer> {
              auto self = weak.lock();
              if (!self) throw Platform::ObjectDisposedException("AntiAddictionClient");
+             if (!signIn.Holds("the anti-addiction check's game time")) return Rx::Return(CheckSignInEnded());
              if (answer->IsOk()) {
                Log::Info("[MT] Get Game Time Success");
                self->GetGameTimeFromServer = answer->Data().Time;
@@ -211,7 +241,8 @@ Rx::Observable<CheckAntiAddictionStatusAnswer> AntiAddictionClient::CheckStatus(
                self->GetGameTimeFromServer = 0;
              }
              return self->CanPlayCallFromLogin(self->_realNameClient) | Rx::ObserveOnMainThread() |
-                    Rx::Select([weak](const Rules::CanPlayAnswer& play) {
+                    Rx::Select([weak, signIn](const Rules::CanPlayAnswer& play) {
+                      if (!signIn.Holds("the anti-addiction check")) return CheckSignInEnded();
                       if (auto client = weak.lock()) client->ApplyLoginReaction(play);
                       if (play->IsOk())
                         return CheckAntiAddictionStatusAnswer(CheckResult::Ok(
@@ -273,13 +304,16 @@ Rx::Observable<Rules::CanPlayAnswer> AntiAddictionClient::CanPlay(
 
 Rx::Observable<Rules::CanPlayAnswer> AntiAddictionClient::CanPlayWithUI(
     const std::shared_ptr<RealNameClient>& realNameClient, const std::shared_ptr<AntiAddictionClient>& antiAddictionClient) {
-  return CanPlay(realNameClient, antiAddictionClient) | Rx::Do([](const Rules::CanPlayAnswer& answer) {
+  const auto signIn = SignIn::Current();
+  return CanPlay(realNameClient, antiAddictionClient) | Rx::Select([signIn](const Rules::CanPlayAnswer& answer) {
+           if (!signIn.Holds("the poller's play check")) return PlaySignInEnded();
            const PlayFlags flags = FlagsOf(answer);
            if (answer->IsOk())
              Log::Info(Platform::Text::FormatIndexed(
                  "[MT] Can play, NeedAntiAddictionPoller:{0} JustNotice:{1} NeedShowAntiAddictionPopUp:{2}",
                  {BoolText(flags.poller), BoolText(flags.justNotice), BoolText(flags.popUp)}));
-           if (flags.popUp) ShowLater(flags.text, flags.justNotice);
+           if (flags.popUp) ShowLater(flags.text, flags.justNotice, signIn);
+           return answer;
          });
 }
 
@@ -303,12 +337,15 @@ Rx::Observable<Rules::CanPlayAnswer> AntiAddictionClient::CanPlayNoStrict(
   }
   if (!HasPolicy("CanPlayNoStrict")) return Deliver(PlayWithoutPolicy());
   std::weak_ptr<AntiAddictionClient> weak = weak_from_this();
+  const auto signIn = SignIn::Current();
   return Offered(
              "CanPlayNoStrict",
              [&] { return CurrenAntiAddictionPolicy->CanPlayNoStrict(realNameClient, shared_from_this()); },
              &PlayNotImplemented, &PlayNotVerified) |
-         Rx::ObserveOnMainThread() | Rx::Do([weak](const Rules::CanPlayAnswer& answer) {
+         Rx::ObserveOnMainThread() | Rx::Select([weak, signIn](const Rules::CanPlayAnswer& answer) {
+           if (!signIn.Holds("the game logic's play check")) return PlaySignInEnded();
            if (auto self = weak.lock()) self->ApplyLoginReaction(answer);
+           return answer;
          });
 }
 
@@ -322,10 +359,13 @@ Rx::Observable<Rules::CanPurchaseAnswer> AntiAddictionClient::CanPurchase(double
 }
 
 Rx::Observable<Rules::CanPurchaseAnswer> AntiAddictionClient::CanPurchaseWithUI(double price) {
-  return CanPurchase(price) | Rx::Do([](const Rules::CanPurchaseAnswer& answer) {
-           if (answer->IsOk()) return;
-           ShowLater(answer->Error().LocalizationMessage, true);
+  const auto signIn = SignIn::Current();
+  return CanPurchase(price) | Rx::Select([signIn](const Rules::CanPurchaseAnswer& answer) {
+           if (!signIn.Holds("the purchase check")) return PurchaseSignInEnded();
+           if (answer->IsOk()) return answer;
+           ShowLater(answer->Error().LocalizationMessage, true, signIn);
            Log::Info("[MT] Can not purchase,Show");
+           return answer;
          });
 }
 

@@ -25,6 +25,9 @@
 // purchase: the channel enforces its limits itself.
 // The operations that address play records use the current identity's Uid; without an
 // identity, or without a policy, they only log a warning.
+// Each check is of the sign-in current when it is asked: an answer that comes once that sign-in
+// has ended stores no time, shows no view, starts no poller and answers kSignInEnded (a poller's
+// check keeps its answer; only the view it posts is dropped).
 //
 // Thread: the main thread.
 #pragma once

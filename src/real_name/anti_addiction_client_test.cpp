@@ -6,13 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "accounts/sdk/state/account_state_manager.h"
-#include "accounts/sdk/state/sdk_events.h"
-#include "accounts/sdk/testing/account_environment.h"
-#include "accounts/ui/testing/account_ui_environment.h"
-#include "agent_hub/config/sdk_config_manager.h"
-#include "identity_check_store.h"
-#include "platform/android/default_android_side.h"
-#include "platform/base/settings.h"
 #include "platform/engine/application.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/text.h"
@@ -21,15 +14,11 @@
 #include "real_name/anti_addiction_poller.h"
 #include "real_name/anti_addiction_view.h"
 #include "real_name/real_name_cache_manager.h"
-#include "real_name/real_name_client.h"
-#include "real_name/real_name_config_manager.h"
-#include "real_name/real_name_settings.h"
 #include "real_name/server_time_poller.h"
+#include "real_name/testing/anti_addiction_environment.h"
 #include "real_name/testing/await_value.h"
 #include "testing/golden.h"
-#include "sandbox_server.h"
 #include "testing/log_capture.h"
-#include "testing/test_engine.h"
 
 namespace Korvane::RealName::Client {
 namespace {
@@ -38,90 +27,15 @@ using Halvern::Config::AntiAddictionCheckPolicy;
 using Halvern::Config::UniversalSdkType;
 using Platform::DateTime;
 using Testing::AwaitValue;
+using Testing::China;
+using Testing::Vn;
 using UI::AntiAddictionView;
 using ::testing::HasSubstr;
 
-constexpr const char* kToken = "player-1";
-constexpr int64_t kUserId = 1001;
-constexpr const char* kView = "AntiAddictionView(Clone)";
 constexpr const char* kLoginReport = "/Idcheck/LoginHistoryVN";
 constexpr const char* kGameTime = "/Idcheck/GetGameTime";
 
-DateTime China(int year, int month, int day, int hour = 0, int minute = 0) {
-  return DateTime(year, month, day, hour, minute, 0, 0, 8 * 60);
-}
-DateTime Vn(int year, int month, int day, int hour = 0, int minute = 0) {
-  return DateTime(year, month, day, hour, minute, 0, 0, 7 * 60);
-}
-
-class AntiAddictionTest : public ::testing::Test {
- protected:
-  AntiAddictionTest() {
-    Platform::Android::InstallDefaultAndroidSide({.announce_agents = false});
-    sandbox.Bind(0);
-    sandbox.Start();
-    http->DefaultHeaders().Set("Authorization", std::string("Bearer ") + kToken);
-    // A loopback address has none of the gateway suffixes: the policies' switch keeps it.
-    realName->Client->SetBaseUrl(sandbox.BaseUrl());
-    Config::RealNameSettings::Define();
-    Platform::Settings::Override(std::string(Config::RealNameSettings::kContentHostKey), sandbox.BaseUrl() + "/game");
-    config->Id = "2";
-    config->Distro.AntiAddictionChannelConfig.emplace();
-    auto& settings = *config->Distro.AntiAddictionChannelConfig;
-    settings.isEnabled = true;
-    settings.UIOption = {.isShowExitButton = true, .isShowLogoutButton = true};
-    settings.relationConfig = {{UniversalSdkType::AccountName, AntiAddictionCheckPolicy::KorvaneChinaMainland},
-                               {UniversalSdkType::Email, AntiAddictionCheckPolicy::KorvaneVietnam},
-                               {UniversalSdkType::Guest, AntiAddictionCheckPolicy::ThirdPartyChannel}};
-    Halvern::Config::SdkConfigManager::gameConfig(config);
-    SignIn();
-    Services::Accounts::Sdk::SdkEvents::ShouldShowAntiAddictionView.Add(
-        [this](const std::string& extra) { events.push_back("show '" + extra + "'"); });
-    Services::Accounts::Sdk::SdkEvents::ShouldCloseAntiAddictionView.Add(
-        [this](const std::string& extra) { events.push_back("close '" + extra + "'"); });
-  }
-
-  void SignIn() {
-    auto reply = Platform::Json::Parse<Services::UserAuthService::LoginReply>(
-        Services::Accounts::Testing::AccountEnvironment::LoginReplyJson(kUserId, kToken));
-    account.Manager()->Login(UniversalSdkType::AccountName, reply);
-  }
-  Halvern::Config::AntiAddictionChannelConfig& Settings() { return *config->Distro.AntiAddictionChannelConfig; }
-  Sandbox::IdentityCheckStore& Identity() { return sandbox.State().identity; }
-  void SetNow(const DateTime& now) { Utils::ServerTimePoller::Instance()->SetServerTime(now); }
-  void LoginBy(UniversalSdkType type) { account.Manager()->State()->Session.LoginBy = type; }
-  // A verified player born on 1 January, of that age in 2026.
-  void Player(int age) {
-    realName->SetRunTimeRealNameInfo(
-        {.Uid = std::to_string(kUserId), .BirthDateUnixTime = China(2026 - age, 1, 1).ToUnixSeconds()});
-  }
-  std::optional<CheckAntiAddictionStatusAnswer> Check() {
-    return AwaitValue(engine, antiAddiction->CheckStatus(Utils::ServerTimePoller::Instance()->GetCurrentTime()),
-                      {.real_seconds = 10});
-  }
-  // The notice's shown buttons, by their labels, once its first frame wired them.
-  std::vector<std::string> Buttons() {
-    engine.RunFrames(1);
-    std::vector<std::string> shown;
-    for (const char* button : {"quitButton", "changeAccountButton", "confirmButton"}) {
-      const std::string path = std::string(kView) + "/content/buttonGroup/" + button;
-      if (ui.ui.Shown(path)) shown.push_back(ui.ui.TextOf(path));
-    }
-    return shown;
-  }
-  bool Polling() { return Utils::AntiAddictionPoller::Instance()->IsPolling(); }
-
-  // Time moves only where a test moves it: waiting on the loopback service takes none.
-  Platform::Testing::TestEngine engine{{.frame_seconds = 0}};
-  Services::Accounts::Testing::AccountEnvironment account{engine};
-  Services::Accounts::Sdk::UI::Testing::AccountUiEnvironment ui{engine};
-  Sandbox::SandboxServer sandbox{{}};
-  std::shared_ptr<Platform::Http::HttpClient> http = std::make_shared<Platform::Http::HttpClient>();
-  std::shared_ptr<RealNameClient> realName = std::make_shared<RealNameClient>(http, sandbox.BaseUrl());
-  std::shared_ptr<AntiAddictionClient> antiAddiction = std::make_shared<AntiAddictionClient>(realName);
-  std::shared_ptr<Halvern::Config::GameConfig> config = std::make_shared<Halvern::Config::GameConfig>();
-  std::vector<std::string> events;
-};
+class AntiAddictionTest : public ::testing::Test, protected Testing::AntiAddictionEnvironment {};
 
 // What the login-time check's answer does: the notice (acknowledge only), the block (quit and
 // change account), the poller, and the check's own answer.

@@ -314,10 +314,17 @@ Rx::Observable<CanPurchaseAnswer> AntiAddictionPolicy_ChinaMainLand::CanPurchase
   // Started here, not by the caller: the throttle window opened with this query.
   Rx::AsyncSubject<CanPurchaseAnswer> outcome;
   const std::string uid = info->Uid;
+  const auto signIn = SignIn::Current();
   GetPurchasedAmount(realNameClient)
-      .Subscribe([this, outcome, canvas, uid, priceCents, monthlyCents, limit, window,
+      .Subscribe([this, outcome, canvas, uid, priceCents, monthlyCents, limit, window, signIn,
                   alive = std::weak_ptr<bool>(alive_)](const GetPurchasedAmountAnswer& answer) {
         CommonUiUtil::HideLoadingWindow(canvas);
+        if (!signIn.Holds("the month's purchase total")) {
+          const auto ended = SignInEndedError();
+          outcome.OnNext(PurchaseRefused(ended.StatusCode, *ended.RawMessage, *ended.LocalizationMessage));
+          outcome.OnCompleted();
+          return;
+        }
         CanPurchaseAnswer result;
         const auto amountCents = answer->IsOk() ? YuanInHundredths(answer->Data().PurchasedAmount) : std::nullopt;
         if (amountCents) {

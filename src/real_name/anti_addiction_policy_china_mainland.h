@@ -23,8 +23,9 @@
 // a skipped or failed lookup (no name, birth time 0) or a birth time that names no date (a time
 // in milliseconds), every check refuses with 1016 (nobody is verified); a named identity born at
 // 0 (1 January 1970) is of its age.
-// A failed or throttled month-total query never blocks a purchase (1009, 1010). No check
-// throws.
+// A failed or throttled month-total query never blocks a purchase (1009, 1010). A month total
+// that comes once the sign-in of its query has ended is not kept, and the check answers
+// kSignInEnded. No check throws.
 //
 // Thread: main thread; answers arrive there.
 #pragma once

@@ -26,6 +26,12 @@ Model::CanPlayError NotVerified() {
               Text("antiaddiction/can_not_play_not_verified", "未登录或实名认证未完成，请先登录或完成实名认证后继续游戏")};
 }
 
+Model::RealNameError SignInEndedError() {
+  return {.StatusCode = Model::kSignInEnded,
+          .RawMessage = "Sign-in ended",
+          .LocalizationMessage = Text("realname/sign_in_ended", "账号已退出或切换，本次检查未通过")};
+}
+
 std::optional<uint32_t> ReadableAge(const Model::RealNameInfo& info, int offset_minutes, std::string_view logTag) {
   if (Model::IsPlaceholder(info)) {
     Platform::Log::Warning(std::string(logTag) + "the identity holds only the user id: not verified");

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "accounts/sdk/state/account_state_manager.h"
 #include "platform/rx/rx.h"
 #include "real_name/anti_addiction_policy.h"
 #include "real_name/real_name_client.h"
@@ -39,6 +40,27 @@ inline std::optional<Model::RealNameInfo> CurrentInfo(const RealNameClientPtr& r
 
 // The refusal for nobody verified.
 Model::CanPlayError NotVerified();
+
+using Services::Accounts::Sdk::SignIn;
+
+// The failure of an answer that came for a sign-in that has ended (Model::kSignInEnded).
+Model::RealNameError SignInEndedError();
+template <typename TE>
+TE SignInEnded() {
+  TE error;
+  static_cast<Model::RealNameError&>(error) = SignInEndedError();
+  return error;
+}
+
+// The stream's answers as they come while signIn holds; once it has ended, the sign-in-ended
+// failure in their place (what is logged names the request).
+template <typename T, typename TE>
+Platform::Rx::Observable<Answer<T, TE>> ForSignIn(Platform::Rx::Observable<Answer<T, TE>> stream, SignIn signIn,
+                                                   std::string what) {
+  return stream | Platform::Rx::Select([signIn, what = std::move(what)](const Answer<T, TE>& answer) {
+           return signIn.Holds(what) ? answer : Err<T, TE>(SignInEnded<TE>());
+         });
+}
 
 // The identity's age on the server clock, read at offset_minutes; none (logged under logTag)
 // for the placeholder of a skipped or failed lookup (no name, birth time 0) or a birth time that

@@ -338,6 +338,8 @@ void AntiAddictionPolicy_Vietnam::UploadGameTime(const RealNameClientPtr& realNa
           [uid, reported](const Rx::Unit&) {
             Log::Info(std::string(kLog) + "UploadGameTime Success");
             // The cache as it is now: a repair or an update saved since the report began stays.
+            // So also when the sign-in has ended since: the service counted these seconds for the
+            // account whose session sent them, and unmarked they would be counted again.
             auto current = Load(uid);
             if (!current) return;
             for (auto& record : current->PlaytimeRecords) {
@@ -369,8 +371,10 @@ Rx::Observable<GetGameTimeAnswer> AntiAddictionPolicy_Vietnam::GetGameTimeObserv
     return Deliver(Err<Result, Error>(Model::IdcheckFailure::Outcome<Error>(std::current_exception(), kGameTimeTexts)));
   }
   auto countDay = countDay_;
+  const auto signIn = SignIn::Current();
   return Rx::FromTask(query) | Rx::ObserveOnMainThread() |
-         Rx::Select([countDay](const Idcheck::V1::GetGameTimeResponse& reply) {
+         Rx::Select([countDay, signIn](const Idcheck::V1::GetGameTimeResponse& reply) {
+           if (!signIn.Holds("the day's game time")) return Err<Result, Error>(SignInEnded<Error>());
            *countDay = VietnamDay(ServerNow());
            return Ok<Result, Error>({.Time = reply.Seconds});
          }) |

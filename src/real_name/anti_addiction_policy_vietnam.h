@@ -15,7 +15,9 @@
 // policy; after midnight the day's time rests on the local records alone. The part of
 // yesterday's record that lies after midnight and is unreported counts today. A report marks,
 // on success, the records it reported (found again by their start) with the amount it sent, in
-// the cache as it is then, so a repair or update saved meanwhile is kept. Without a current
+// the cache as it is then, so a repair or update saved meanwhile is kept; also when the sign-in
+// has ended since, as the service counted the seconds for the account that sent them. A day's
+// count that comes once the sign-in of its query has ended is kSignInEnded. Without a current
 // identity, or with the placeholder of a skipped check (no name, birth time 0) or a birth time
 // that names no date, the play check refuses with 1016 (a named identity born at 0 is of its
 // age); it never throws, and a cached record whose start names no date counts on no day.

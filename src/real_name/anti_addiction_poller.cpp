@@ -69,6 +69,7 @@ void AntiAddictionPoller::StartPolling(std::shared_ptr<Client::RealNameClient> r
   _nextPollingTime = Realtime() + interval;
   _realNameClient = std::move(realNameClient);
   _antiAddictionClient = std::move(antiAddictionClient);
+  _signIn = Services::Accounts::Sdk::SignIn::Current();
 }
 
 void AntiAddictionPoller::PausePolling() {
@@ -76,8 +77,16 @@ void AntiAddictionPoller::PausePolling() {
   _isPolling = false;
 }
 
+bool AntiAddictionPoller::PollingForCurrentSignIn() {
+  if (!_isPolling) return false;
+  if (_signIn.IsCurrent()) return true;
+  Log::Info("[AntiAddictionPoller] The sign-in it polls for has ended");
+  PausePolling();
+  return false;
+}
+
 void AntiAddictionPoller::OnUpdate() {
-  if (!_isPolling) return;
+  if (!PollingForCurrentSignIn()) return;
   const double now = Realtime();
   RunWhenDue(now, _nextReportGameTime, _reportGameInterval, "PerformGameReport", [this] { PerformGameReport(); });
   RunWhenDue(now, _nextUpdateGameTimeCacheTime, _updateGameTimeCacheInterval, "PerformUpdateGameTimeCache",
@@ -141,7 +150,7 @@ void AntiAddictionPoller::PerformAntiAddictionCheck() {
 }
 
 void AntiAddictionPoller::OnSyncServerTimeSuccess(int64_t serverTimeUnix) {
-  if (!_isPolling || !_antiAddictionClient) return;
+  if (!PollingForCurrentSignIn() || !_antiAddictionClient) return;
   auto& client = *_antiAddictionClient;
   const int64_t start = client.StartUnixTime;
   const double now = Realtime();

@@ -18,6 +18,10 @@
 //   AntiAddictionPoller::Instance()->StartPolling(realName, antiAddiction);   // interval 30 s
 //   AntiAddictionPoller::Instance()->PausePolling();
 //
+// It polls for the sign-in current at StartPolling: once that sign-in has ended (a login or a
+// sign-out, with or without the logout event) it pauses at the next frame without running a
+// task or a repair, so nothing is reported, checked or shown for another player or for nobody.
+//
 // Guarantees: an error raised by one task (a policy that does not offer an operation) is logged
 // and the frame's other tasks still run; its schedule has already moved on.
 //
@@ -29,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+#include "accounts/sdk/state/account_state_manager.h"
 #include "platform/base/event.h"
 #include "platform/engine/scene_object.h"
 
@@ -60,6 +65,8 @@ class AntiAddictionPoller : public Platform::Component {
   void OnQuit() override;
 
  private:
+  // Polling, for a sign-in that still holds; pauses when it has ended.
+  bool PollingForCurrentSignIn();
   // Runs task when due, first moving its due time on; a failure is logged.
   void RunWhenDue(double now, double& due, double interval, const char* name, const std::function<void()>& task);
   void PerformGameReport();
@@ -78,6 +85,7 @@ class AntiAddictionPoller : public Platform::Component {
   double _nextPollingTime = 0;
   std::shared_ptr<Client::RealNameClient> _realNameClient;
   std::shared_ptr<Client::AntiAddictionClient> _antiAddictionClient;
+  Services::Accounts::Sdk::SignIn _signIn;
   Platform::Event<int64_t>::Token sync_token_ = 0;
 };
 

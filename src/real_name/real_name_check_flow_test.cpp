@@ -29,15 +29,6 @@ constexpr const char* kRetry = "Vex_PopWindow(Clone)";
 constexpr const char* kIdentityRoute = "/Idcheck/GetIdentity";
 constexpr const char* kValidateRoute = "/Idcheck/Validate";
 
-// An 18-character identity-card number with its check digit, for a birth date.
-std::string IdCard(const std::string& birth) {
-  std::string body = "110101" + birth + "123";
-  static constexpr int kWeights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-  int sum = 0;
-  for (size_t i = 0; i < 17; ++i) sum += (body[i] - '0') * kWeights[i];
-  return body + "10X98765432"[sum % 11];
-}
-
 class CheckFlowTest : public ::testing::Test, protected Testing::CheckFlowEnvironment {
  protected:
   CheckFlowTest()
@@ -62,14 +53,7 @@ class CheckFlowTest : public ::testing::Test, protected Testing::CheckFlowEnviro
   }
   bool FormShown() { return Shown(kForm); }
   void WaitForForm() { CheckFlowEnvironment::WaitForForm(kForm); }
-  void Enter(const std::string& name, const std::string& idcard) {
-    for (auto [field, text] : {std::pair{"/content/nameInput/input", name}, std::pair{"/content/idInput/input", idcard}}) {
-      const std::string path = std::string(kForm) + field;
-      env.ui.Erase(path, static_cast<int>(env.ui.TextOf(path).size()));
-      env.ui.Type(path, text);
-    }
-    env.ui.Click(std::string(kForm) + "/content/buttonGroup/confirmButton");
-  }
+  void Enter(const std::string& name, const std::string& idcard) { EnterIdentity(name, idcard); }
   bool Cached() {
     return CheckFlowEnvironment::Cached(RealNameInfoSourcePolicy::RealNameInfoSourcePolicy_KorvaneServer().RealNameCachePath());
   }

@@ -32,6 +32,8 @@ CheckStatusAnswer Passed(std::optional<std::string> raw = std::nullopt, std::opt
   return CheckResult::Ok({.RawMessage = std::move(raw), .LocalizationMessage = std::move(text)});
 }
 
+CheckStatusAnswer SignInEndedCheck() { return CheckResult::Err(SignInEnded<CheckRealNameStatusError>()); }
+
 CheckStatusAnswer UserQuit() {
   CheckRealNameStatusError error;
   error.StatusCode = 1003;
@@ -129,9 +131,15 @@ RealNameClient::RealNameClient(std::shared_ptr<Platform::Http::HttpClient> httpC
 
 RealNameClient::~RealNameClient() = default;
 
+std::optional<Model::RealNameInfo> RealNameClient::GetCurrentRealNameInfo() const {
+  if (!_currentRealNameInfo || !_currentSignIn.IsCurrent()) return std::nullopt;
+  return _currentRealNameInfo;
+}
+
 void RealNameClient::SetRunTimeRealNameInfo(Model::RealNameInfo info) {
   Log::Info("[MT] Set RunTimeRealNameInfo");
   _currentRealNameInfo = std::move(info);
+  _currentSignIn = SignIn::Current();
 }
 
 void RealNameClient::ClearRunTimeRealNameInfo() {
@@ -196,6 +204,7 @@ Rx::Observable<CheckStatusAnswer> RealNameClient::CheckStatus(const Platform::Da
                              Text("realname/realname_pass_default", "实名检查通过")));
 
   auto accounts = Accounts();
+  const auto signIn = SignIn::Current();
   const auto loginType = accounts->State()->Session.LoginBy;
   SetRealNameInfoSourcePolicy(config.GetRealNameInfoSourcePolicy(loginType), false, std::nullopt);
   SetRealNameVerificationPolicy(config.GetRealNameVerifyPolicy(loginType), false, std::nullopt);
@@ -213,7 +222,10 @@ Rx::Observable<CheckStatusAnswer> RealNameClient::CheckStatus(const Platform::Da
   // Nothing delivered (the hub went, or the path ended empty) reads as the player having quit.
   auto delivered = std::make_shared<bool>(false);
   auto server = VerifyPhoneNumber() | Rx::ObserveOnMainThread() | Rx::Take(1) |
-                Rx::SelectMany([self](const Rx::Unit&) { return self->AttemptRealNameCheckWithRetry(); }) |
+                Rx::SelectMany([self, signIn](const Rx::Unit&) {
+                  if (!signIn.Holds("the real-name check's phone step")) return Rx::Return(SignInEndedCheck());
+                  return self->AttemptRealNameCheckWithRetry(signIn);
+                }) |
                 Rx::Take(1) | Rx::TakeUntil(HubDestroyed());
   return Rx::Create<CheckStatusAnswer>([server, delivered](Rx::Observer<CheckStatusAnswer> observer) {
     return server.Subscribe(
@@ -232,6 +244,7 @@ Rx::Observable<CheckStatusAnswer> RealNameClient::CheckStatus(const Platform::Da
 Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
   auto& config = RealNameConfigManager::Instance();
   auto accounts = Accounts();
+  const auto signIn = SignIn::Current();
   auto hasPhone = [accounts] { return !accounts->State()->User.Phone.value_or("").empty(); };
   if (!config.IsOpneVnOpt() || hasPhone()) return Rx::Return(Rx::Unit{});
 
@@ -254,10 +267,11 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
         Services::UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants}, cancel->Token());
     outcome = UnlessHubDisabled(
         Rx::FromTask(refresh) | Rx::ObserveOnMainThread() | Rx::Timeout(Seconds(timeout)) | Rx::Take(1) |
-        Rx::Select([accounts](const Services::UserAuthService::LoginReply& reply) {
+        Rx::Select([accounts, signIn](const Services::UserAuthService::LoginReply& reply) {
           Log::Info(std::string("[VerifyPhoneNumber] refresh user profile, nativeUser is null: ") +
                     (reply.NativeUser ? "False" : "True"));
-          if (reply.User) accounts->State()->User.Phone = reply.User->Phone;
+          if (reply.User && signIn.Holds("the phone step's profile refresh"))
+            accounts->State()->User.Phone = reply.User->Phone;
           return Rx::Unit{};
         }));
   } catch (...) {
@@ -275,20 +289,27 @@ Rx::Observable<Rx::Unit> RealNameClient::VerifyPhoneNumber() {
            }
            return Rx::Return(Rx::Unit{});
          }) |
-         Rx::SelectMany([canvas, hasPhone](const Rx::Unit&) {
+         Rx::SelectMany([canvas, hasPhone, signIn](const Rx::Unit&) {
            CommonUiUtil::HideLoadingWindow(canvas);
+           // The account now signed in is not the one this step asked about.
+           if (!signIn.Holds("the phone step")) return Rx::Return(Rx::Unit{});
            return hasPhone() ? Rx::Return(Rx::Unit{}) : BindPhoneInAccountWindow();
          });
 }
 
 Rx::Observable<CheckStatusAnswer> RealNameClient::AttemptRealNameCheckWithRetry() {
+  return AttemptRealNameCheckWithRetry(SignIn::Current());
+}
+
+Rx::Observable<CheckStatusAnswer> RealNameClient::AttemptRealNameCheckWithRetry(SignIn signIn) {
   auto self = shared_from_this();
   auto canvas = SdkCanvasParent();
   CommonUiUtil::ShowLoadingWindow(canvas, 30, "");
   return GetRealNameInfo(false) | Rx::ObserveOnMainThread() | Rx::Take(1) |
-         Rx::SelectMany([self, canvas](const RealNameInfoSourcePolicy::GetRealNameInfoAnswer& answer)
+         Rx::SelectMany([self, canvas, signIn](const RealNameInfoSourcePolicy::GetRealNameInfoAnswer& answer)
                             -> Rx::Observable<CheckStatusAnswer> {
            CommonUiUtil::HideLoadingWindow(canvas);
+           if (!signIn.Holds("the real-name check's identity lookup")) return Rx::Return(SignInEndedCheck());
            if (answer->IsOk()) {
              Log::Info("[MT] Get RealNameInfo From Server Success");
              self->SetRunTimeRealNameInfo(answer->Data());
@@ -300,7 +321,9 @@ Rx::Observable<CheckStatusAnswer> RealNameClient::AttemptRealNameCheckWithRetry(
            if (error.StatusCode == 404) {
              Log::Info("[MT]  Not Found,Strart Set RealNameInfo Observable");
              return self->StartSetRealNameObservable() | Rx::ObserveOnMainThread() | Rx::Take(1) |
-                    Rx::Select([self](const RealNameVerificationPolicy::SetRealNameAnswer& set) {
+                    Rx::Select([self, signIn](const RealNameVerificationPolicy::SetRealNameAnswer& set) {
+                      // Leaving the form passes as it is: change account signs out on its own.
+                      if (set->IsOk() && !signIn.Holds("the real-name check's identity form")) return SignInEndedCheck();
                       if (set->IsOk()) {
                         self->SetRunTimeRealNameInfo(set->Data().RealNameInfo);
                         self->SetCacheRealNameInfo(set->Data().RealNameInfo);
@@ -314,14 +337,19 @@ Rx::Observable<CheckStatusAnswer> RealNameClient::AttemptRealNameCheckWithRetry(
            }
            if (!RealNameConfigManager::Instance().IsRealNameSkipAllowed()) {
              return self->ShowRetryDialogAsObservable(error) |
-                    Rx::SelectMany([self, canvas](const Rx::Unit&) {
+                    Rx::SelectMany([self, canvas, signIn](const Rx::Unit&) -> Rx::Observable<CheckStatusAnswer> {
+                      if (!signIn.Holds("the real-name check's retry dialog")) return Rx::Return(SignInEndedCheck());
                       CommonUiUtil::ShowLoadingWindow(canvas, 30, "");
                       Log::Info("[MT] Get RealNameInfo From Server Failed, And Click Retry Button, Do Retry");
                       return Rx::Timer(Seconds(2)) | Rx::ObserveOnMainThread() |
-                             Rx::SelectMany([self](int64_t) { return self->AttemptRealNameCheckWithRetry(); });
+                             Rx::SelectMany([self, canvas, signIn](int64_t) {
+                               if (signIn.Holds("the real-name check's retry")) return self->AttemptRealNameCheckWithRetry(signIn);
+                               CommonUiUtil::HideLoadingWindow(canvas);
+                               return Rx::Return(SignInEndedCheck());
+                             });
                     });
            }
-           Model::RealNameInfo placeholder{.Uid = SignedInAccountId()};
+           Model::RealNameInfo placeholder{.Uid = std::to_string(signIn.UserId())};
            self->SetRunTimeRealNameInfo(placeholder);
            self->SetCacheRealNameInfo(placeholder);
            return Rx::Return(Passed());

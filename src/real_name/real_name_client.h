@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "accounts/sdk/state/account_state_manager.h"
 #include "platform/http/http_client.h"
 #include "real_name/idcheck/idcheck_client.h"
 #include "platform/rx/observable.h"
@@ -58,14 +59,19 @@ class RealNameClient : public std::enable_shared_from_this<RealNameClient> {
 
   const std::shared_ptr<Platform::Http::HttpClient>& HttpClient() const { return _httpClient; }
 
-  std::optional<Model::RealNameInfo> GetCurrentRealNameInfo() const { return _currentRealNameInfo; }
+  // The identity belongs to the sign-in during which it was made current: once that sign-in has
+  // ended (a login or a sign-out, with or without the logout event) none is held.
+  std::optional<Model::RealNameInfo> GetCurrentRealNameInfo() const;
   void SetRunTimeRealNameInfo(Model::RealNameInfo info);
   void ClearRunTimeRealNameInfo();
   // An identity is held, whatever its content.
-  bool IsVerified() const { return _currentRealNameInfo.has_value(); }
+  bool IsVerified() const { return GetCurrentRealNameInfo().has_value(); }
 
   // The check after each successful sign-in; serverTime is only logged. Raises the policy
-  // selection's error when the distro has no policy for the login type.
+  // selection's error when the distro has no policy for the login type. The check is of the
+  // sign-in it was started in: an answer (profile, lookup, form, retry) that comes once that
+  // sign-in has ended makes nothing current, caches and shows nothing, and the check ends with
+  // Err kSignInEnded.
   Platform::Rx::Observable<CheckStatusAnswer> CheckStatus(const Platform::DateTime& serverTime);
 
   std::shared_ptr<RealNameInfoSourcePolicy::RealNameInfoSourcePolicy> RealNameInfoSourcePolicy;
@@ -92,13 +98,19 @@ class RealNameClient : public std::enable_shared_from_this<RealNameClient> {
   // profile (5 s, or 10 s when skipping is not allowed) and, still without a phone, opens the
   // account window's bind-phone view. One value once the player bound a phone or closed the
   // view; it never fails.
+  // A profile answer that comes once the sign-in has ended is not read, and no bind-phone view
+  // opens for it.
   Platform::Rx::Observable<Platform::Rx::Unit> VerifyPhoneNumber();
+  // For the current sign-in.
   Platform::Rx::Observable<CheckStatusAnswer> AttemptRealNameCheckWithRetry();
   Platform::Rx::Observable<Platform::Rx::Unit> ShowRetryDialogAsObservable(const Model::GetRealNameInfoError& error);
 
  private:
+  Platform::Rx::Observable<CheckStatusAnswer> AttemptRealNameCheckWithRetry(Services::Accounts::Sdk::SignIn signIn);
+
   std::shared_ptr<Platform::Http::HttpClient> _httpClient;
   std::optional<Model::RealNameInfo> _currentRealNameInfo;
+  Services::Accounts::Sdk::SignIn _currentSignIn;
 };
 
 }  // namespace Korvane::RealName::Client

@@ -12,6 +12,11 @@
 
 namespace Korvane::RealName::Model {
 
+// Every answer that comes for a sign-in that has ended (a login or a sign-out since its request
+// was made) is dropped: nothing of it is made current, stored, cached, shown or started, and
+// its caller gets this code instead ("Sign-in ended", text "realname/sign_in_ended").
+inline constexpr int32_t kSignInEnded = 1017;
+
 struct RealNameError {
   int32_t StatusCode = 0;
   std::optional<std::string> RawMessage{};

@@ -18,7 +18,10 @@ namespace Korvane::RealName::detail {
 
 using AntiAddictionPolicy::detail::Deliver;
 using AntiAddictionPolicy::detail::Err;
+using AntiAddictionPolicy::detail::ForSignIn;
 using AntiAddictionPolicy::detail::Ok;
+using AntiAddictionPolicy::detail::SignIn;
+using AntiAddictionPolicy::detail::SignInEnded;
 using AntiAddictionPolicy::detail::Seconds;
 using AntiAddictionPolicy::detail::Text;
 

@@ -2,7 +2,6 @@
 
 #include "agent_hub/util/file_util.h"
 #include "platform/base/log.h"
-#include "real_name/anti_addiction_client.h"
 #include "real_name/real_name_cache_manager.h"
 #include "real_name/real_name_client.h"
 #include "real_name/real_name_config_manager.h"
@@ -123,15 +122,17 @@ void RealNameInfoSourcePolicy_KorvaneServer::SwitchGatewayUrl(const RealNameClie
 Platform::Rx::Observable<GetRealNameInfoAnswer> RealNameInfoSourcePolicy_KorvaneServer::GetRealNameInfo(
     const RealNameClientPtr& realnameClient) {
   auto client = realnameClient->Client;
-  return IdcheckCall<RealNameInfo, GetRealNameInfoError, Idcheck::V1::GetIdentityResponse>(
+  const auto signIn = SignIn::Current();
+  const std::string uid = std::to_string(signIn.UserId());
+  return ForSignIn(IdcheckCall<RealNameInfo, GetRealNameInfoError, Idcheck::V1::GetIdentityResponse>(
       [client](Platform::CancellationToken ct) { return client->GetIdentityAsync(ct); }, kChinaLookupTimeout,
-      [](const Idcheck::V1::GetIdentityResponse& reply) -> GetRealNameInfoAnswer {
+      [uid](const Idcheck::V1::GetIdentityResponse& reply) -> GetRealNameInfoAnswer {
         if (!reply.User) throw Platform::InvalidOperationException("The identity reply has no user.");
         const auto& user = *reply.User;
         const bool pendingAllowed = RealNameConfigManager::Instance().IsAllowPending();
         if (user.Status == ValidateStatus::PASS || user.Status == ValidateStatus::PERMISSIVE ||
             (user.Status == ValidateStatus::PENDING && pendingAllowed)) {
-          return Ok<RealNameInfo, GetRealNameInfoError>({.Uid = Client::SignedInAccountId(),
+          return Ok<RealNameInfo, GetRealNameInfoError>({.Uid = uid,
                                                          .Name = user.Name,
                                                          .Gender = user.Gender,
                                                          .BirthDateUnixTime = user.Birthday});
@@ -142,7 +143,7 @@ Platform::Rx::Observable<GetRealNameInfoAnswer> RealNameInfoSourcePolicy_Korvane
           return Refused(300, "Reject", Text("realname/reject", "获取实名信息失败，实名信息校验未通过"));
         return Refused(502, "UnkonwnError", Text("realname/unknown_error", "获取实名信息失败，未知错误"));
       },
-      kLookupTexts);
+      kLookupTexts), signIn, "the identity lookup");
 }
 
 std::string RealNameInfoSourcePolicy_Vietnam::RealNameCachePath() const {
@@ -164,16 +165,18 @@ Platform::Rx::Observable<GetRealNameInfoAnswer> RealNameInfoSourcePolicy_Vietnam
   const int timeout = RealNameConfigManager::Instance().IsRealNameSkipAllowed() ? 5 : 10;
   Log::Info("[MT] Vietnam GetRealNameInfo, Timeout:" + std::to_string(timeout));
   auto client = realnameClient->Client;
-  return IdcheckCall<RealNameInfo, GetRealNameInfoError, Idcheck::V1::GetIdentityVNResponse>(
+  const auto signIn = SignIn::Current();
+  const std::string uid = std::to_string(signIn.UserId());
+  return ForSignIn(IdcheckCall<RealNameInfo, GetRealNameInfoError, Idcheck::V1::GetIdentityVNResponse>(
       [client](Platform::CancellationToken ct) { return client->GetIdentityVNAsync(ct); }, timeout,
-      [](const Idcheck::V1::GetIdentityVNResponse& reply) -> GetRealNameInfoAnswer {
+      [uid](const Idcheck::V1::GetIdentityVNResponse& reply) -> GetRealNameInfoAnswer {
         if (!reply.User) return Refused(404, "RealNameInfo not found", "");
-        return Ok<RealNameInfo, GetRealNameInfoError>({.Uid = Client::SignedInAccountId(),
+        return Ok<RealNameInfo, GetRealNameInfoError>({.Uid = uid,
                                                        .Name = reply.User->FullName,
                                                        .IdCardNumber = reply.User->IdentifyNumber,
                                                        .BirthDateUnixTime = reply.User->Birthday});
       },
-      kLookupTexts);
+      kLookupTexts), signIn, "the identity lookup");
 }
 
 }  // namespace Korvane::RealName::RealNameInfoSourcePolicy

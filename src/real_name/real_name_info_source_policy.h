@@ -12,6 +12,8 @@
 // record, 502 unknown...). Cache reads never fail outward: anything unreadable answers none.
 // An identity that holds only the user id (a skipped check) is never cached, and a cache entry
 // with neither a name nor a birth date is never answered: a placeholder must not pass as an adult.
+// A lookup is of the sign-in current when it is made: the identity carries that account's id,
+// and an answer that comes once that sign-in has ended is kSignInEnded.
 //
 // Thread: the main thread; the stream's value arrives on the main thread.
 #pragma once

@@ -5,12 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "accounts/sdk/testing/account_environment.h"
 #include "accounts/ui/window/testing/window_test.h"
 #include "agent_hub/config/sdk_config_manager.h"
 #include "identity_check_store.h"
+#include "platform/json/json.h"
 #include "real_name/real_name_client.h"
 #include "real_name/real_name_settings.h"
 #include "real_name/server_time_poller.h"
+#include "real_name/testing/sign_in_switch.h"
 #include "sandbox_server.h"
 #include "testing/gate.h"
 
@@ -20,6 +23,8 @@ namespace {
 using Halvern::Config::RealNameCheckPolicy;
 using Halvern::Config::RealNameSourcePolicy;
 using Halvern::Config::UniversalSdkType;
+using Testing::Describe;
+using Testing::Switch;
 using ::testing::HasSubstr;
 
 constexpr const char* kToken = "player-vn";
@@ -138,6 +143,47 @@ TEST_F(PhoneStepTest, AProfileThatDoesNotAnswerInTimeOpensTheBindViewWhichMayBeC
   Hub().Object()->SetActive(true);
   driver.Click(At(kBindView, "Title/CloseBtn"));
   ExpectPassed(result);
+}
+
+// The profile answer comes once A has signed out, or signed out and B (no phone either) has
+// signed in: A's phone is copied nowhere, no bind-phone view opens for B or for nobody, and A's
+// check ends not passed without a lookup.
+TEST_F(PhoneStepTest, AProfileAnsweredAfterTheSignInEndedCopiesNoPhoneAndOpensNoBindView) {
+  // Logins as the account SDK records them (the login flow's throttle would refuse a third).
+  auto login = [this](int64_t id) {
+    Manager().Login(UniversalSdkType::Email,
+                    Platform::Json::Parse<Services::UserAuthService::LoginReply>(
+                        Services::Accounts::Testing::AccountEnvironment::LoginReplyJson(id, "token-" + std::to_string(id))));
+  };
+  for (Switch change : {Switch::None, Switch::SignOut, Switch::SignOutAndB}) {
+    SCOPED_TRACE(Describe(change));
+    login(42);
+    log.Clear();
+    auto held = std::make_shared<Platform::Testing::Gate>();
+    env.Service().Handle("POST", kProfileRoute, [held](const Platform::Testing::RecordedRequest&) {
+      held->Pass();
+      return Platform::Testing::HttpReply{.body = R"({"user":{"id":"42","phone":"+84 912345678"}})"};
+    });
+    const size_t lookups = Lookups();
+    auto result = StartCheck();
+    ASSERT_TRUE(held->WaitReached());
+    if (change != Switch::None) Manager().Logout();
+    if (change == Switch::SignOutAndB) login(43);
+    held->Open();
+    ASSERT_TRUE(engine.RunUntil([&] { return result->has_value(); }, {.real_seconds = 10})) << driver.Outline();
+    ASSERT_TRUE(log.Contains("[VerifyPhoneNumber] refresh user profile")) << "the answer itself was read";
+    if (change == Switch::None) {
+      EXPECT_TRUE((**result)->IsOk());
+      EXPECT_EQ(Manager().State()->User.Phone, "+84 912345678");
+      EXPECT_EQ(Lookups(), lookups + 1);
+      continue;
+    }
+    ASSERT_FALSE((**result)->IsOk());
+    EXPECT_EQ((**result)->Error().StatusCode, Model::kSignInEnded);
+    EXPECT_EQ(Manager().State()->User.Phone.value_or(""), "");
+    EXPECT_FALSE(BindViewShown()) << driver.Outline();
+    EXPECT_EQ(Lookups(), lookups);
+  }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "platform/engine/application.h"
 #include "platform/json/json.h"
 #include "platform/json/record.h"
-#include "real_name/anti_addiction_client.h"
 #include "real_name/real_name_client.h"
 #include "real_name/real_name_config_manager.h"
 #include "real_name/real_name_flow_support.h"
@@ -67,26 +66,37 @@ std::string SignedInEmail() {
 
 bool Blank(const std::string& text) { return Platform::Text::Trim(text).empty(); }
 
+SetRealNameAnswer SignInEndedAnswer() { return Err<SetRealNameResult, SetRealNameError>(SignInEnded<SetRealNameError>()); }
+
+// The form of a sign-in that has ended: closed, and its flow ends with the sign-in-ended failure;
+// nothing is submitted or shown.
+Rx::Observable<SetRealNameAnswer> FormOfEndedSignIn(void (*closeForm)()) {
+  closeForm();
+  return Deliver(SignInEndedAnswer());
+}
+
 // What both entry flows do with a pre-checked entry: submit it under the loading window, and on
-// acceptance close the form and toast; a refusal is only toasted, the form stays open.
+// acceptance close the form and toast; a refusal is only toasted, the form stays open. An answer
+// that comes once the flow's sign-in has ended closes the form and shows nothing.
 Rx::Observable<SetRealNameAnswer> Submit(Rx::Observable<SetRealNameAnswer> submission, void (*closeForm)(),
-                                         bool logHide) {
+                                         bool logHide, SignIn signIn) {
   auto canvas = SdkCanvasParent();
   CommonUiUtil::ShowLoadingWindow(canvas, kLoadingSeconds, "");
   return submission | Rx::ObserveOnMainThread() | Rx::Do([canvas, logHide](const SetRealNameAnswer&) {
            if (logHide) Log::Info("[MT] Hide Loading Window");
            CommonUiUtil::HideLoadingWindow(canvas);
          }) |
-         Rx::Where([canvas, closeForm](const SetRealNameAnswer& answer) {
+         Rx::SelectMany([canvas, closeForm, signIn](const SetRealNameAnswer& answer) -> Rx::Observable<SetRealNameAnswer> {
+           if (!signIn.Holds("the identity submission")) return FormOfEndedSignIn(closeForm);
            if (answer->IsOk()) {
              Log::Info("[MT] Set RealName Info Success");
              closeForm();
              CommonUiUtil::ShowMsg(canvas, answer->Data().LocalizationMessage, kToastSeconds);
-             return true;
+             return Deliver(answer);
            }
            Log::Error("[MT] Set ReanName Info Failure,Error:" + answer->Error().RawMessage.value_or(""));
            CommonUiUtil::ShowMsg(canvas, answer->Error().LocalizationMessage.value_or(""), kToastSeconds);
-           return false;
+           return Rx::Empty<SetRealNameAnswer>();
          });
 }
 
@@ -147,16 +157,18 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_KorvaneServer::Veri
     const std::optional<std::string>&) {
   auto idcheck = client->Client;
   Idcheck::V1::ValidateRequest request{.Idcard = idcard, .Name = name, .Waitms = 15000};
-  return IdcheckCall<SetRealNameResult, SetRealNameError, Idcheck::V1::ValidateResponse>(
+  const auto signIn = SignIn::Current();
+  const std::string uid = std::to_string(signIn.UserId());
+  return ForSignIn(IdcheckCall<SetRealNameResult, SetRealNameError, Idcheck::V1::ValidateResponse>(
       [idcheck, request](Platform::CancellationToken ct) { return idcheck->ValidateAsync(request, ct); },
       kSubmitTimeout,
-      [idcard](const Idcheck::V1::ValidateResponse& reply) -> SetRealNameAnswer {
+      [idcard, uid](const Idcheck::V1::ValidateResponse& reply) -> SetRealNameAnswer {
         const bool pendingAccepted = RealNameConfigManager::Instance().IsAllowPending() && reply.User &&
                                      reply.User->Status == ValidateStatus::PENDING;
         if (reply.Status == ValidateStatus::PASS || reply.Status == ValidateStatus::PERMISSIVE || pendingAccepted) {
           if (!reply.User) throw Platform::InvalidOperationException("The validation reply has no user.");
           return Ok<SetRealNameResult, SetRealNameError>(
-              {.RealNameInfo = {.Uid = Client::SignedInAccountId(),
+              {.RealNameInfo = {.Uid = uid,
                                 .Name = reply.User->Name,
                                 .Gender = reply.User->Gender,
                                 .IdCardNumber = idcard,
@@ -172,14 +184,16 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_KorvaneServer::Veri
       {.generic_key = "realname/unknown_error_set_realname_info",
        .generic_default = "设置实名信息失败，未知错误",
        .other_key = "realname/unknown_error_set_realname",
-       .other_default = "校验实名信息失败，未知错误"});
+       .other_default = "校验实名信息失败，未知错误"}), signIn, "the identity submission");
 }
 
 Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_KorvaneServer::StartSetRealNameViewObservable(
     const RealNameClientPtr& client) {
+  const auto signIn = SignIn::Current();
   return UI::VerifyRealNameView::LaunchSetRealNameViewObservable() |
-         Rx::SelectMany([client](const UI::LaunchAnswer& launch) -> Rx::Observable<SetRealNameAnswer> {
+         Rx::SelectMany([client, signIn](const UI::LaunchAnswer& launch) -> Rx::Observable<SetRealNameAnswer> {
            if (!launch->IsOk()) return Deliver(FormLeft(launch->Error()));
+           if (!signIn.Holds("the identity form")) return FormOfEndedSignIn(&UI::VerifyRealNameView::DoDestroy);
            auto checked = PreCheck(launch->Data());
            if (!checked->IsOk()) {
              Toast(checked->Error().LocalizationMessage);
@@ -188,7 +202,7 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_KorvaneServer::Star
            const auto& entry = checked->Data();
            RealNameVerificationPolicy_KorvaneServer policy;
            return Submit(policy.VerifyRealNameInfo(client, entry.Name, entry.IdCardNumber, entry.Type, std::nullopt),
-                         &UI::VerifyRealNameView::DoDestroy, false);
+                         &UI::VerifyRealNameView::DoDestroy, false, signIn);
          });
 }
 
@@ -269,14 +283,16 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_Vietnam::VerifyReal
                                          .DeviceRegister = model,
                                          .AgreeTermTime = Platform::DateTime::UtcNow().ToUnixSeconds()};
   auto idcheck = client->Client;
-  return IdcheckCall<SetRealNameResult, SetRealNameError, Idcheck::V1::ValidateVNResponse>(
+  const auto signIn = SignIn::Current();
+  const std::string uid = std::to_string(signIn.UserId());
+  return ForSignIn(IdcheckCall<SetRealNameResult, SetRealNameError, Idcheck::V1::ValidateVNResponse>(
       [idcheck, request](Platform::CancellationToken ct) { return idcheck->ValidateVNAsync(request, ct); },
       kSubmitTimeout,
-      [idcard](const Idcheck::V1::ValidateVNResponse& reply) -> SetRealNameAnswer {
+      [idcard, uid](const Idcheck::V1::ValidateVNResponse& reply) -> SetRealNameAnswer {
         if (reply.Status == ValidateStatus::PASS || reply.Status == ValidateStatus::PERMISSIVE) {
           if (!reply.User) throw Platform::InvalidOperationException("The validation reply has no user.");
           return Ok<SetRealNameResult, SetRealNameError>(
-              {.RealNameInfo = {.Uid = Client::SignedInAccountId(),
+              {.RealNameInfo = {.Uid = uid,
                                 .Name = reply.User->FullName,
                                 .IdCardNumber = idcard,
                                 .BirthDateUnixTime = reply.User->Birthday},
@@ -288,18 +304,20 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_Vietnam::VerifyReal
           return Refused(300, "Reject", Text("realname/set_realname_reject", "实名信息校验未通过"));
         return Refused(502, "UnkonwnError", Text("realname/set_realname_unknown_error", "设置实名信息失败，未知错误"));
       },
-      {.generic_key = kUnknownKey, .generic_default = kUnknownDefault});
+      {.generic_key = kUnknownKey, .generic_default = kUnknownDefault}), signIn, "the identity submission");
 }
 
 Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_Vietnam::StartSetRealNameViewObservable(
     const RealNameClientPtr& client) {
+  const auto signIn = SignIn::Current();
   return UI::VerifyRealNameViewVietnam::LaunchSetRealNameViewObservable() |
-         Rx::SelectMany([client](const UI::LaunchAnswer& launch) -> Rx::Observable<SetRealNameAnswer> {
+         Rx::SelectMany([client, signIn](const UI::LaunchAnswer& launch) -> Rx::Observable<SetRealNameAnswer> {
            if (!launch->IsOk()) return Deliver(FormLeft(launch->Error()));
+           if (!signIn.Holds("the identity form")) return FormOfEndedSignIn(&UI::VerifyRealNameViewVietnam::DoDestroy);
            const auto& entry = launch->Data();
            if (entry.IsSkip) {
              return Deliver(Ok<SetRealNameResult, SetRealNameError>(
-                 {.RealNameInfo = {.Uid = Client::SignedInAccountId()},
+                 {.RealNameInfo = {.Uid = std::to_string(signIn.UserId())},
                   .LocalizationMessage = Text("realname/set_realname_skip", "跳过实名认证"),
                   .IsSkip = true}));
            }
@@ -311,7 +329,7 @@ Rx::Observable<SetRealNameAnswer> RealNameVerificationPolicy_Vietnam::StartSetRe
            RealNameVerificationPolicy_Vietnam policy;
            return Submit(policy.VerifyRealNameInfo(client, entry.Name, entry.IdCardNumber, "",
                                                    Platform::Json::Write(checked->Data())),
-                         &UI::VerifyRealNameViewVietnam::DoDestroy, true);
+                         &UI::VerifyRealNameViewVietnam::DoDestroy, true, signIn);
          });
 }
 

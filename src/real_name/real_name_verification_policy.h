@@ -12,6 +12,9 @@
 // acceptance, skip (the Vietnam form, where the distro allows it: the user id alone), change
 // account (1002) or quit (1003, the China form). VerifyRealNameInfo gives one value.
 // The local client implements nothing and answers 502 "NotImplemented" values.
+// A submission is of the sign-in current when it is made, an entry flow of the one current when
+// the form opened: an answer, confirm or skip that comes once that sign-in has ended submits and
+// shows nothing, closes the form and gives kSignInEnded (leaving the form gives its own code).
 //
 // Thread: the main thread; values arrive on the main thread.
 #pragma once

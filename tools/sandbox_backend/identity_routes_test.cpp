@@ -167,6 +167,19 @@ TEST_F(SandboxIdentityCheckTest, PurchaseTotalsPlayTimeAndTheSessionAndVietnamCa
   }
 }
 
+// A held call is received but not answered until its release; then it goes on as scripted.
+TEST_F(SandboxIdentityCheckTest, AHeldCallWaitsForItsReleaseThenGoesOnAsScripted) {
+  const std::string route = "/Idcheck/GetGameTime";
+  store.script.HoldNext(route);
+  store.script.FailNext(route, 503, "busy");
+  auto held = client->GetGameTimeAsync(Idcheck::V1::GetGameTimeRequest{.Country = "VN"});
+  ASSERT_TRUE(engine.RunUntil([&] { return store.script.CallCount(route) == 1; }, {.real_seconds = 10}));
+  engine.RunFrames(3);
+  EXPECT_FALSE(held.IsCompleted());
+  store.script.Release(route);
+  EXPECT_EQ(FailureOf(held).StatusCode(), 503);
+}
+
 // A guest signing in again gets a new session token: the identity is the account's, not the
 // session's.
 TEST_F(SandboxIdentityCheckTest, AnIdentityBelongsToTheAccountSoItsNextSessionFindsIt) {

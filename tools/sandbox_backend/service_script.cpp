@@ -39,14 +39,30 @@ void CallScript::ResendNext(const std::string& route) {
   steps_[route].push_back({.kind = Step::Kind::Resend});
 }
 
+void CallScript::HoldNext(const std::string& route) {
+  std::lock_guard lock(mu_);
+  ++holds_[route];
+}
+
+void CallScript::Release(const std::string& route) {
+  std::lock_guard lock(mu_);
+  ++releases_[route];
+  released_cv_.notify_all();
+}
+
 void CallScript::Run(const std::string& route, const httplib::Request& request, httplib::Response& response,
                      const std::function<void(httplib::Response&)>& handle) {
   std::optional<Step> step;
   std::optional<Answer> previous;
   {
-    std::lock_guard lock(mu_);
+    std::unique_lock lock(mu_);
     calls_[route].push_back({request.path, request.body, request.get_header_value("Content-Type"),
                              request.get_header_value("Authorization")});
+    if (holds_[route] > 0) {
+      --holds_[route];
+      released_cv_.wait_for(lock, std::chrono::seconds(20), [&] { return releases_[route] > 0; });
+      if (releases_[route] > 0) --releases_[route];
+    }
     auto& queue = steps_[route];
     if (!queue.empty()) {
       step = std::move(queue.front());

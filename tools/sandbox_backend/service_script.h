@@ -11,6 +11,7 @@
 //   sandbox.State().pay.script.LoseNextAnswer("/v1/Pay/Claim", 502);     // claimed, the client sees 502
 //   sandbox.State().mail.script.LoseReplyNext("/Mail/AcceptAttachments");
 //   sandbox.State().pay.script.ResendNext("/v1/Pay/Claim");             // carried out twice
+//   sandbox.State().identity.script.HoldNext("/Idcheck/GetIdentity");   // waits for Release
 //
 // Scripts queue per route and are used up one per call. Thread-safe.
 #pragma once
@@ -18,6 +19,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -55,6 +57,12 @@ class CallScript {
   // The next call is carried out twice and answers as the second time: what the service sees
   // when an HTTP stack sends a request again after its connection died before any reply byte.
   void ResendNext(const std::string& route);
+  // The next call, once received (and recorded), waits until Release(route) before it goes on
+  // as scripted: a test changes what it likes while the call is in flight. A held call waits
+  // 20 s at most, so a failing test never keeps a server thread.
+  void HoldNext(const std::string& route);
+  // Lets the oldest held call of route go on; a release before the call lets it pass.
+  void Release(const std::string& route);
 
   // Runs one call of route: what is scripted for it, else handle; the answer is kept for
   // DuplicateNext. Called by the route handlers.
@@ -80,6 +88,9 @@ class CallScript {
   };
 
   mutable std::mutex mu_;
+  std::condition_variable released_cv_;
+  std::map<std::string, int> holds_;
+  std::map<std::string, int> releases_;
   std::map<std::string, std::deque<Step>> steps_;
   std::map<std::string, Answer> last_;
   std::map<std::string, std::vector<RecordedCall>> calls_;

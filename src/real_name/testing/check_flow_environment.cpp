@@ -4,6 +4,7 @@
 
 #include "accounts/sdk/state/account_state_manager.h"
 #include "agent_hub/config/sdk_config_manager.h"
+#include "platform/json/json.h"
 #include "real_name/real_name_cache_manager.h"
 #include "real_name/real_name_settings.h"
 #include "real_name/server_time_poller.h"
@@ -42,6 +43,24 @@ std::optional<Client::CheckStatusAnswer> CheckFlowEnvironment::Check() {
 
 bool CheckFlowEnvironment::Shown(const std::string& form) { return env.ui.TryFind(form) && env.ui.Shown(form); }
 
+std::string CheckFlowEnvironment::IdCard(const std::string& birth) {
+  std::string body = "110101" + birth + "123";
+  static constexpr int kWeights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  int sum = 0;
+  for (size_t i = 0; i < 17; ++i) sum += (body[i] - '0') * kWeights[i];
+  return body + "10X98765432"[sum % 11];
+}
+
+void CheckFlowEnvironment::EnterIdentity(const std::string& name, const std::string& idcard) {
+  const std::string form = "VerifyRealNameView(Clone)";
+  for (auto [field, text] : {std::pair{"/content/nameInput/input", name}, std::pair{"/content/idInput/input", idcard}}) {
+    const std::string path = form + field;
+    env.ui.Erase(path, static_cast<int>(env.ui.TextOf(path).size()));
+    env.ui.Type(path, text);
+  }
+  env.ui.Click(form + "/content/buttonGroup/confirmButton");
+}
+
 void CheckFlowEnvironment::WaitForForm(const std::string& form) {
   ASSERT_TRUE(engine.RunUntil([&] { return Shown(form); }, {.real_seconds = 10})) << env.ui.Outline();
   engine.RunFrames(1);
@@ -63,8 +82,23 @@ std::vector<Services::Accounts::Testing::UiRequest> CheckFlowEnvironment::Loadin
   return shown;
 }
 
-bool CheckFlowEnvironment::Cached(const std::string& path) const {
-  return Config::RealNameCacheManager::Instance().LoadRealNameCacheDataByUid(std::to_string(userId_), path).has_value();
+bool CheckFlowEnvironment::Cached(const std::string& path) const { return Cached(path, std::to_string(userId_)); }
+
+bool CheckFlowEnvironment::Cached(const std::string& path, const std::string& uid) {
+  return Config::RealNameCacheManager::Instance().LoadRealNameCacheDataByUid(uid, path).has_value();
+}
+
+void CheckFlowEnvironment::SignOut() {
+  Services::Accounts::Sdk::AccountStateManager::Instance()->Logout();
+  http->DefaultHeaders().Remove("Authorization");
+}
+
+void CheckFlowEnvironment::SignIn(const std::string& token, int64_t userId, Halvern::Config::UniversalSdkType loginBy) {
+  auto reply = Platform::Json::Parse<Services::UserAuthService::LoginReply>(
+      Services::Accounts::Testing::AccountEnvironment::LoginReplyJson(userId, token));
+  Services::Accounts::Sdk::AccountStateManager::Instance()->Login(loginBy, reply);
+  http->DefaultHeaders().Set("Authorization", "Bearer " + token);
+  userId_ = userId;
 }
 
 }  // namespace Korvane::RealName::Testing

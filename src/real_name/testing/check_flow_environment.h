@@ -55,13 +55,26 @@ class CheckFlowEnvironment {
   // A check's value, frames pumped until it came (or a limit passed).
   std::optional<Client::CheckStatusAnswer> Check();
   bool Shown(const std::string& form);
+  // An 18-character China identity-card number with its check digit, for a birth date
+  // ("19900101"): the sandbox judges a number by itself.
+  static std::string IdCard(const std::string& birth);
+  // Types name and number into the China form and presses confirm.
+  void EnterIdentity(const std::string& name, const std::string& idcard);
   // Waits until form is shown, then runs its first frame, which wires its buttons.
   void WaitForForm(const std::string& form);
   std::vector<std::string> Toasts() const;
   // The loading windows still shown.
   std::vector<Services::Accounts::Testing::UiRequest> Loading() const;
-  // Whether the cache at path holds an entry of the signed-in user.
+  // Whether the cache at path holds an entry of the signed-in user (of uid).
   bool Cached(const std::string& path) const;
+  static bool Cached(const std::string& path, const std::string& uid);
+
+  // Signs the player out as the account SDK does (the logout event included) and takes the
+  // session off the real-name client's requests.
+  void SignOut();
+  // Signs account userId in with token by loginBy, as the account SDK records a login; the
+  // session goes on the real-name client's requests.
+  void SignIn(const std::string& token, int64_t userId, Halvern::Config::UniversalSdkType loginBy);
 
   Platform::Testing::TestEngine engine;
   Services::Accounts::Testing::AccountEnvironment account{engine};
