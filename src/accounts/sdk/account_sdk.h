@@ -16,7 +16,9 @@
 // one-key login, the account window's password login, the device guest and a channel SDK's
 // own login. A carrier one-key layer that does not answer its preparation in time counts as
 // not ready; the password window answers with its login (success or the service's refusal) or
-// its closing, never with a refused input or click the player can still correct there. Logs
+// its closing, never with a refused input or click the player can still correct there. A
+// renewal's reply or a channel SDK's answer that comes after another sign-in or a sign-out is
+// dropped: nothing of it is applied, raised or shown, and the login answers Cancelled. Logs
 // never carry credentials, tokens or channel answers.
 //
 // Thread: the main thread, as everything of the account SDK.
@@ -212,7 +214,8 @@ class AccountSdk : public std::enable_shared_from_this<AccountSdk> {
   bool HasSession() const;
   Platform::Rx::Observable<LoginResult> Renew();
   // One result: the stored session renewed under loginType (e-mail and phone renew each
-  // other), retried on transient service errors.
+  // other), retried on transient service errors. After a login or a sign-out meanwhile it
+  // answers Cancelled and changes nothing (no user, ban mark or event).
   Platform::Rx::Observable<LoginResult> Renew(UniversalSdkType loginType);
 
   // ---- binding, inspection and the profile (binding/account_sdk_binding.cpp) ----

@@ -6,6 +6,7 @@
 
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/state/channel_logouts.h"
 #include "accounts/sdk/ui_hubs/account_ui.h"
 #include "accounts/sdk/ui_hubs/cloud_save_ui_util.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
@@ -251,7 +252,9 @@ void AccountSdk::OnSwitchUser(const std::string& json) {
       const auto loginBy = manager->State()->Session.LoginBy;
       manager->ExternalLogout();
       auto hub = manager->Core().AgentAdaptor().AgentHub();
-      if (auto agent = hub ? hub->GetAccountAgent(loginBy) : nullptr) agent->callLogout("");
+      // The channel follows; its answer does not raise the logout event this sign-out goes without.
+      if (auto agent = hub ? hub->GetAccountAgent(loginBy) : nullptr)
+        Sdk::ChannelLogouts::AskLogout(hub, agent, Sdk::ChannelLogouts::Answer::KeepsSession);
       CommonUiUtil::ShowMsg(AccountSdkController::ShowLoadingTransformParent(), "切换账号失败", kToastSeconds);
     }
     manager->Events().OnAccountChanged(result);

@@ -179,6 +179,10 @@ TEST_F(BootstrapTest, AChannelAccountSwitchSignsInAgainOrSignsOutQuietly) {
   EXPECT_TRUE(events.Logouts().empty()) << "signed out without the logout event";
   EXPECT_THAT(ToastTexts(), ::testing::Contains("切换账号失败"));
   EXPECT_EQ(Platform::Android::FakeAndroid::Get().Calls("com.korvane.sdk.agent.OppoAccountAgent", "callLogout").size(), 1u);
+  // Oppo's answer comes later and stays as quiet.
+  Hub().Callback().OnLogout(Agent(UniversalSdkType::Oppo));
+  EXPECT_TRUE(events.Logouts().empty());
+  EXPECT_THAT(ToastTexts(), ::testing::Not(::testing::Contains("退出登录成功")));
 }
 
 TEST_F(BootstrapTest, RefusingThePrivacyTermsSignsOutAndQuits) {

@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/login/login_failures.h"
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/ui_hubs/account_ui.h"
 #include "accounts/sdk/state/cache.h"
+#include "accounts/sdk/state/channel_logouts.h"
 #include "accounts/sdk/ui_hubs/common_ui_util.h"
 #include "accounts/sdk/ui_hubs/event_system.h"
 #include "accounts/sdk/password/generic_login_result_extensions.h"
@@ -17,7 +19,6 @@
 #include "agent_hub/agents/base_account_agent.h"
 #include "platform/async/main_thread.h"
 #include "platform/base/log.h"
-#include "platform/base/process_state.h"
 #include "platform/engine/frame_waits.h"
 #include "platform/rx/rx.h"
 #include "service_core/korvane_service_core.h"
@@ -35,6 +36,7 @@ using Sdk::AccountSuccessResult;
 using Sdk::detail::Text;
 using Utils::CommonUiUtil;
 using LoginFailure = Core::Failure<Code>;
+using detail::Fail;
 using LoginResultType = Core::Result<std::shared_ptr<Sdk::SdkState>, LoginFailure>;
 using EventResult = Core::Result<AccountSuccessResult, Core::Failure<AccountFailResult>>;
 
@@ -42,16 +44,8 @@ namespace {
 
 constexpr float kLoadingSeconds = 15;
 constexpr float kToastSeconds = 4;
-
-AccountSdk::LoginResult Fail(Code code, std::string description = {}, std::exception_ptr error = nullptr,
-                             std::map<std::string, std::string> details = {}) {
-  LoginFailure failure;
-  failure.Error = code;
-  failure.Description = std::move(description);
-  failure.Exception = std::move(error);
-  failure.Details = std::move(details);
-  return LoginResultType::Err(std::move(failure));
-}
+// The error code of a channel answer dropped for a sign-in that has ended.
+constexpr const char* kSignInEnded = "SignInEnded";
 
 bool FailedWith(const AccountSdk::LoginResult& result, std::initializer_list<Code> codes) {
   if (result->IsOk()) return false;
@@ -76,30 +70,10 @@ AccountStateManager& Manager() { return Sdk::detail::Manager(); }
 
 void RaiseLogin(const Sdk::AccountEventResult& event) { Manager().Events().OnLoginResultAction(event); }
 
-// The channel-logout handler of the latest successful login, on the hub it was added to.
-struct ChannelLogout {
-  std::weak_ptr<Halvern::AgentHub> hub;
-  uint64_t token = 0;
-};
-
-ChannelLogout& LogoutHandler() {
-  static ChannelLogout handler;
-  return handler;
-}
-
-void RemoveChannelLogout() {
-  auto& handler = LogoutHandler();
-  if (auto hub = handler.hub.lock(); hub && handler.token) hub->Callback().onLogout.Remove(handler.token);
-  handler = ChannelLogout{};
-}
-
-const bool registered = Platform::ProcessState::Register("accounts.account_sdk_login", RemoveChannelLogout,
-                                                         Platform::ProcessState::kFeatures);
-
-// The channel SDK logged the player out on its side.
-void OnChannelLogout(const std::shared_ptr<BaseAccountAgent>& /*agent*/) {
+// The channel SDK logged the player out on its side: the reaction the latest successful login
+// arms, run once.
+void OnChannelLogout(const Sdk::ChannelLogouts::Agent& /*agent*/) {
   if (auto manager = AccountStateManager::Instance()) manager->Logout();
-  RemoveChannelLogout();
   const std::string text = Text("cloudsave/logout_success", "退出登录成功");
   Platform::Log::Info("Logout end " + Sdk::detail::Describe({true, text}));
   CommonUiUtil::ShowMsg(Parent(), text, kToastSeconds);
@@ -174,12 +148,19 @@ Rx::Observable<AccountSdk::LoginResult> AccountSdk::TryOneKeyLogin(LoginOptions 
 Platform::Task<AccountSdk::LoginResult> AccountSdk::LoginRoutine(LoginOptions options, UniversalSdkType type,
                                                                  bool autoRenew) {
   auto self = shared_from_this();
+  const auto signIn = Sdk::SignIn::Current();
   LoginResult result;
   if (autoRenew && HasSession()) {
     std::optional<LoadingWindow> loading;
     loading.emplace(!options.DisableLoadingScreen);
     result = co_await Rx::ToTask(Renew(type));
     loading.reset();
+    // Another sign-in, or a sign-out, came while the renewal waited: nothing of this login goes
+    // on (no notice, no fresh login, no clearing, no channel logout).
+    if (!signIn.Holds("the login's renewal")) {
+      if (options.AfterRenew) options.AfterRenew(false);
+      co_return detail::SignInEnded();
+    }
     if (!FailedWith(result, {Code::Unauthenticated})) GenericLoginResultExtensions::ShowUINotification(result, "");
     if (options.AfterRenew) options.AfterRenew(result->IsOk());
     if (!result->IsOk()) {
@@ -212,7 +193,9 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::LoginByType(LoginOptions opt
   if (!autoRenew && HasSession()) UserAuthExtensions::RevokeLatestSessionOrDefault(Manager().Client().UserProfile());
   auto result = co_await ChannelRoad(AgentLogin(type, options.Extra), type);
   loading.Close();
-  if (!FailedWith(result, {Code::Unauthenticated})) GenericLoginResultExtensions::ShowUINotification(result, "");
+  // Cancelled: the channel answered for a sign-in that had ended, and nothing is shown for it.
+  if (!FailedWith(result, {Code::Unauthenticated, Code::Cancelled}))
+    GenericLoginResultExtensions::ShowUINotification(result, "");
   co_return result;
 }
 
@@ -295,11 +278,8 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::GuestRoad(UniversalSdkType t
   nlohmann::ordered_json credential;
   credential["UniqueId"] = core_->Context()->UniqueId();
   credential["guestId"] = Utils::Cache::GetGuestId(cache, distro);
+  // The state manager stores the reply's guest id with the session.
   auto result = co_await CredentialLogin(type, credential.dump());
-  if (result->IsOk()) {
-    const auto& native = result->Data()->User.NativeUserInfo;
-    if (native && native->Id) Utils::Cache::SaveGuestId(cache, distro, *native->Id);
-  }
   GenericLoginResultExtensions::ShowUINotification(result, "");
   co_return result;
 }
@@ -314,6 +294,7 @@ Platform::Task<AccountSdk::AgentLoginAnswer> AccountSdk::AgentLogin(UniversalSdk
     Platform::TaskCompletionSource<AgentLoginAnswer> answer;
     std::weak_ptr<Halvern::AgentHub> hub;
     const BaseAccountAgent* asked = nullptr;
+    Sdk::SignIn signIn = Sdk::SignIn::Current();
     uint64_t login = 0;
     uint64_t fail = 0;
     void Finish(AgentLoginAnswer result) {
@@ -323,6 +304,13 @@ Platform::Task<AccountSdk::AgentLoginAnswer> AccountSdk::AgentLogin(UniversalSdk
       }
       answer.TrySetResult(std::move(result));
     }
+    // An answer that comes after another sign-in, or a sign-out, ends the wait unused and
+    // unshown: the channel was asked for a sign-in that is over.
+    bool Dropped() {
+      if (signIn.Holds("the channel's login")) return false;
+      Finish(AgentLoginResult::Err(SdkError(kSignInEnded, "The channel answered for a sign-in that has ended.")));
+      return true;
+    }
   };
   auto wait = std::make_shared<Wait>();
   wait->hub = hub;
@@ -331,12 +319,12 @@ Platform::Task<AccountSdk::AgentLoginAnswer> AccountSdk::AgentLogin(UniversalSdk
   wait->login = hub->Callback().onLogin.Add([wait](const std::string& json, const std::shared_ptr<BaseAccountAgent>& from) {
     const bool asked = from.get() == wait->asked;
     Platform::Log::Info(std::string("agentLogin answer arrived, from the agent asked: ") + (asked ? "true" : "false"));
-    if (asked) wait->Finish(AgentLoginResult::Ok(AgentLoginResponse{.Json = json}));
+    if (asked && !wait->Dropped()) wait->Finish(AgentLoginResult::Ok(AgentLoginResponse{.Json = json}));
   });
   wait->fail = hub->Callback().onLoginFail.Add([wait](const SdkError& error, const std::shared_ptr<BaseAccountAgent>& from) {
     const bool asked = from.get() == wait->asked;
     Platform::Log::Info(std::string("agentLogin failure arrived, from the agent asked: ") + (asked ? "true" : "false"));
-    if (!asked) return;
+    if (!asked || wait->Dropped()) return;
     std::string text = Text("cloudsave/login_error", "登录失败");
     if (!error.errorCode.empty()) text += ": " + error.errorCode;
     CommonUiUtil::ShowMsg(Parent(), text, kToastSeconds);
@@ -349,7 +337,10 @@ Platform::Task<AccountSdk::AgentLoginAnswer> AccountSdk::AgentLogin(UniversalSdk
 Platform::Task<AccountSdk::LoginResult> AccountSdk::ChannelRoad(Platform::Task<AgentLoginAnswer> answerTask,
                                                                UniversalSdkType type) {
   auto self = shared_from_this();
+  // The agent has just been asked: this is the sign-in its answer is for.
+  const auto signIn = Sdk::SignIn::Current();
   auto answer = co_await answerTask;
+  if (!signIn.Holds("the channel's login")) co_return detail::SignInEnded();
   if (!answer->IsOk()) {
     const SdkError& error = answer->Error();
     Platform::Log::Warning("The channel SDK login failed: " + error.errorCode);
@@ -392,11 +383,11 @@ void AccountSdk::AfterLogin(const LoginResult& result) {
   auto hub = core_->AgentAdaptor().AgentHub();
   if (!hub) return;
   if (result->IsOk()) {
-    RemoveChannelLogout();
-    LogoutHandler().hub = hub;
-    LogoutHandler().token = hub->Callback().onLogout.Add(&OnChannelLogout);
+    Sdk::ChannelLogouts::Arm(hub, &OnChannelLogout);
   } else if (FailedWith(result, {Code::Unauthenticated, Code::UnExpectError})) {
-    if (auto account = hub->Account()) account->callLogout("");
+    // The channel's side is tidied; its answer ends no account session.
+    if (auto account = hub->Account())
+      Sdk::ChannelLogouts::AskLogout(hub, account, Sdk::ChannelLogouts::Answer::KeepsSession);
   }
 }
 

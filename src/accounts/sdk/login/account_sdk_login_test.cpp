@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/one_key/one_key_auth.h"
@@ -12,6 +13,8 @@
 #include "accounts/sdk/testing/sdk_flow_test.h"
 #include "accounts/sdk/text/localization.h"
 #include "platform/android/fake_android.h"
+#include "platform/base/files.h"
+#include "platform/engine/stored_settings.h"
 
 namespace Korvane::Services::Accounts {
 namespace {
@@ -19,6 +22,7 @@ namespace {
 using Halvern::Config::UniversalSdkType;
 using Halvern::Sdk::Agent::Param::SdkError;
 using Testing::AccountEnvironment;
+using Platform::Testing::HttpReply;
 using Testing::UiRequest;
 using Sdk::UI::NewUIEventEnum;
 using Utils::EventSystem;
@@ -30,26 +34,12 @@ class LoginRoadTest : public Testing::SdkFlowTest {
   LoginRoadTest() = default;
   explicit LoginRoadTest(std::string config) : SdkFlowTest(std::move(config)) {}
 
-  // Subscribes now and records every value, so a test can act while the login waits.
-  struct Pending {
-    Platform::Rx::Testing::Recorder<AccountSdk::LoginResult> recorder;
-    Platform::Rx::Disposable subscription;
-  };
-  std::unique_ptr<Pending> Start(const Platform::Rx::Observable<AccountSdk::LoginResult>& stream) {
-    auto pending = std::make_unique<Pending>();
-    pending->subscription = stream.Subscribe(pending->recorder.Observe());
-    return pending;
-  }
-  AccountSdk::LoginResult Finish(Pending& pending) {
-    EXPECT_TRUE(engine.RunUntil([&] { return pending.recorder.Ended(); })) << "the login did not end";
-    auto values = pending.recorder.Values();
-    EXPECT_EQ(values.size(), 1u) << "exactly one result";
-    return values.empty() ? nullptr : values.front();
-  }
   size_t Calls(const char* twin, const char* method) {
     return Platform::Android::FakeAndroid::Get().Calls(std::string("com.korvane.sdk.agent.") + twin + "Agent", method).size();
   }
   size_t LoadingWindows(UiRequest::Kind kind) { return ui.Of(kind).size(); }
+  void PlayFailedRenewalsAfterASignIn(
+      const std::function<std::shared_ptr<Halvern::Agent::BaseAccountAgent>()>& first, bool answersLater);
   // Runs frames until the password login view has been shown count times in all.
   bool PasswordViewShown(size_t count = 1) {
     return engine.RunUntil(
@@ -77,6 +67,36 @@ TEST_F(LoginRoadTest, AGuestSignsInWithTheDeviceAndKeepsTheGuestIdForNextTime) {
   auto second = AwaitLogin(sdk->Login(UniversalSdkType::Guest, false));
   ASSERT_TRUE(second->IsOk());
   EXPECT_THAT(Sent("/UserAuth/Login").at(1).body, HasSubstr(R"(\"guestId\":\"guest-7\")"));
+}
+
+// The process dies while the game handles the guest's sign-in event: the file as it is then is
+// what the next start finds, and the device still reaches that account.
+TEST_F(LoginRoadTest, AGuestKilledWhileItsSignInIsAnnouncedKeepsItsAccount) {
+  // The service knows the device's guest by its guest id; without one it opens a new account.
+  auto opened = std::make_shared<std::atomic<int>>(0);
+  env.Service().Handle("POST", "/UserAuth/Login", [opened](const Platform::Testing::RecordedRequest& r) {
+    if (r.body.find(R"(\"guestId\":\"guest-42\")") != std::string::npos)
+      return HttpReply{.body = ReplyWithNativeUser(42, "tok-again", "guest-42")};
+    const int id = 42 + (*opened)++;
+    return HttpReply{.body = ReplyWithNativeUser(id, "tok", "guest-" + std::to_string(id))};
+  });
+  env.Service().Reply("POST", "/UserProfile/GetUserProfile", {.body = ReplyWithNativeUser(42, "", "guest-42")});
+  std::string atTheEvent;
+  decltype(Sdk::SdkEvents::LoginResultAction)::HandlerType copy([&](const Sdk::AccountEventResult&) {
+    atTheEvent = Platform::Files::ReadAll(Platform::StoredSettings::FilePath());
+  });
+  Sdk::SdkEvents::LoginResultAction.Add(copy);
+  ASSERT_TRUE(AwaitLogin(sdk->Login(UniversalSdkType::Guest))->IsOk());
+  ASSERT_FALSE(atTheEvent.empty());
+
+  Restart([&] { Platform::Files::WriteAtomic(Platform::StoredSettings::FilePath(), atTheEvent, 0600); });
+  ASSERT_TRUE(AwaitLogin(sdk->Login(UniversalSdkType::Guest))->IsOk()) << "the stored session renews";
+  sdk->Logout(nullptr, false);
+  ASSERT_FALSE(Manager().HasLoggedIn());
+  auto again = AwaitLogin(sdk->Login(UniversalSdkType::Guest));
+  ASSERT_TRUE(again->IsOk());
+  EXPECT_EQ(again->Data()->User.Id, 42) << "the same account";
+  EXPECT_EQ(*opened, 1);
 }
 
 TEST_F(LoginRoadTest, AGuestWithAStoredSessionRenewsAndAFailedRenewalIsTheAnswer) {
@@ -293,6 +313,65 @@ TEST_F(LoginRoadTest, OneChannelLogoutEndsTheSessionOnce) {
   EXPECT_EQ(ToastTexts(), std::vector<std::string>{"退出登录成功"});
   Hub().Callback().OnLogout(Agent(UniversalSdkType::Oppo));
   EXPECT_EQ(events.Logouts().size(), 1u) << "the handler went with the session";
+}
+
+// After an earlier sign-in in this process, a renewal that times out (10003) or is refused
+// (10001) asks the first account agent to log out. That agent's answer, inside the call or
+// later, ends no account session: 10003 keeps it, 10001 has cleared it without a logout event.
+void LoginRoadTest::PlayFailedRenewalsAfterASignIn(
+    const std::function<std::shared_ptr<Halvern::Agent::BaseAccountAgent>()>& first, bool answersLater) {
+  struct Row {
+    const char* name;
+    HttpReply profile;
+    Code code;
+    bool keepsSession;
+  };
+  const Row rows[] = {
+      {"refused", {.status = 400, .body = R"({"error":10001,"msg":"expired"})"}, Code::Unauthenticated, false},
+      {"no answer", {.action = HttpReply::Action::Stall}, Code::UnExpectError, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    env.Service().Reply("POST", "/UserAuth/Login", {.body = AccountEnvironment::LoginReplyJson(42, "tok")});
+    ASSERT_TRUE(AwaitLogin(sdk->Login(UniversalSdkType::Guest, false))->IsOk());
+    env.Service().Reply("POST", "/UserProfile/GetUserProfile", row.profile);
+    events.Clear();
+    ui.Clear();
+    auto renewal = AwaitLogin(sdk->Login(UniversalSdkType::Guest));
+    ASSERT_FALSE(renewal->IsOk());
+    EXPECT_EQ(renewal->Error().Error, row.code);
+    if (answersLater) Hub().Callback().OnLogout(first());
+    EXPECT_EQ(Manager().HasLoggedIn(), row.keepsSession);
+    EXPECT_EQ(sdk->HasSession(), row.keepsSession);
+    EXPECT_TRUE(events.Logouts().empty());
+    EXPECT_THAT(ToastTexts(), ::testing::Not(::testing::Contains("退出登录成功")));
+    if (!row.keepsSession) continue;
+    // The channel's own logout still ends the session that stayed.
+    Hub().Callback().OnLogout(first());
+    EXPECT_FALSE(Manager().HasLoggedIn());
+    EXPECT_EQ(events.Logouts(), std::vector<bool>{true});
+  }
+}
+
+TEST_F(LoginRoadTest, AChannelAgentsAnswerToTheLogoutAFailedRenewalAsksEndsNoSession) {
+  PlayFailedRenewalsAfterASignIn([this] { return Agent(UniversalSdkType::Oppo); }, true);
+  EXPECT_EQ(Calls("OppoAccount", "callLogout"), 2u);
+}
+
+class BaseAgentFirstTest : public LoginRoadTest {
+ protected:
+  BaseAgentFirstTest()
+      : LoginRoadTest([] {
+          std::string config = Testing::SdkGameConfig();
+          const std::string list = R"("accountAgentConfigs":[)";
+          config.replace(config.find(list) + list.size(), 0, R"({"unityAgent":"EmptyAccountAgent"},)");
+          return config;
+        }()) {}
+};
+
+TEST_F(BaseAgentFirstTest, TheBaseAgentsAnswerToTheLogoutAFailedRenewalAsksEndsNoSession) {
+  PlayFailedRenewalsAfterASignIn([this] { return Hub().Account(); }, false);
+  EXPECT_EQ(Calls("OppoAccount", "callLogout"), 0u) << "the base agent is the one asked";
 }
 
 TEST_F(LoginRoadTest, LogoutAsksFirstOnlyWhenAWarningIsWanted) {

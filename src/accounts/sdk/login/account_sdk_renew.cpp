@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/login/login_failures.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/state/cache.h"
 #include "accounts/sdk/text/error_codes.h"
@@ -29,6 +30,7 @@ using Sdk::AccountFailResult;
 using Sdk::AccountStateManager;
 using Sdk::AccountSuccessResult;
 using LoginFailure = Core::Failure<Code>;
+using detail::Fail;
 using LoginResultType = Core::Result<std::shared_ptr<Sdk::SdkState>, LoginFailure>;
 using EventResult = Core::Result<AccountSuccessResult, Core::Failure<AccountFailResult>>;
 
@@ -42,14 +44,6 @@ bool IsRetryCode(int32_t code) { return std::find(std::begin(kRetryCodes), std::
 
 bool PasswordKind(Halvern::Config::UniversalSdkType t) {
   return t == Halvern::Config::UniversalSdkType::Email || t == Halvern::Config::UniversalSdkType::Phone;
-}
-
-AccountSdk::LoginResult Fail(Code code, std::string description = {}, std::exception_ptr error = nullptr) {
-  LoginFailure failure;
-  failure.Error = code;
-  failure.Description = std::move(description);
-  failure.Exception = std::move(error);
-  return LoginResultType::Err(std::move(failure));
 }
 
 void RaiseRenewFailure(AccountStateManager& manager, AccountFailResult result, std::exception_ptr error) {
@@ -76,6 +70,9 @@ Platform::Rx::Observable<AccountSdk::LoginResult> AccountSdk::Renew(UniversalSdk
 }
 
 Platform::Task<AccountSdk::LoginResult> AccountSdk::RenewRoutine(UniversalSdkType loginType) {
+  // Every answer is for the sign-in there is now; after a login or a sign-out it is dropped.
+  const auto signIn = Sdk::SignIn::Current();
+  constexpr const char* kWhat = "the session renewal";
   auto stored = Utils::Cache::GetSdkStateCache(core_->Cache());
   if (!stored) co_return Fail(Code::Unauthenticated);
   const auto by = stored->Session.LoginBy;
@@ -104,18 +101,27 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::RenewRoutine(UniversalSdkTyp
       auto request = manager->Client().UserProfile()->GetUserProfileAsync(
           UserAuthService::GetUserProfileWhereInput{.GrantTypes = grants});
       reply = co_await Within(std::move(request), kRenewTimeoutSeconds);
-      if (!reply) throw Platform::TimeoutException("The session renewal had no answer within 10 seconds.");
-      auto state = manager->State();
-      state->User = Sdk::User::From(*reply);
-      state->Status = Sdk::LoginStatus::LoggedIn;
-      auto renewed = EventResult::Ok(AccountSuccessResult(by, true));
-      manager->Events().OnRenewResultAction(renewed);
-      manager->Events().OnLoginResultAction(renewed);
-      state->CurrentLoginType = loginType;
-      if (auto hub = manager->Core().AgentAdaptor().AgentHub()) hub->userInfo.SetUserId(std::to_string(reply->User->Id));
-      co_return LoginResultType::Ok(state);
     } catch (...) {
       error = std::current_exception();
+    }
+    // Not the user, not a ban mark, no event: the answer is another sign-in's business now.
+    if (!signIn.Holds(kWhat)) co_return detail::SignInEnded();
+    if (!error) {
+      try {
+        if (!reply) throw Platform::TimeoutException("The session renewal had no answer within 10 seconds.");
+        auto state = manager->State();
+        state->User = Sdk::User::From(*reply);
+        state->Status = Sdk::LoginStatus::LoggedIn;
+        auto renewed = EventResult::Ok(AccountSuccessResult(by, true));
+        manager->Events().OnRenewResultAction(renewed);
+        manager->Events().OnLoginResultAction(renewed);
+        state->CurrentLoginType = loginType;
+        if (auto hub = manager->Core().AgentAdaptor().AgentHub())
+          hub->userInfo.SetUserId(std::to_string(reply->User->Id));
+        co_return LoginResultType::Ok(state);
+      } catch (...) {
+        error = std::current_exception();
+      }
     }
 
     bool retry = false;
@@ -155,6 +161,8 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::RenewRoutine(UniversalSdkTyp
       break;
     }
     co_await Platform::Delay(std::chrono::milliseconds(static_cast<int64_t>(kRenewRetryDelaySeconds * 1000)));
+    // The next attempt would carry the header of whoever signed in meanwhile.
+    if (!signIn.Holds(kWhat)) co_return detail::SignInEnded();
   }
 
   Platform::Log::Exception(final_error, "The session renewal failed");

@@ -1,6 +1,7 @@
 #include "accounts/sdk/password/account_sdk_controller.h"
 
 #include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/state/channel_logouts.h"
 #include "accounts/sdk/password/frequent_check_util.h"
 #include "accounts/sdk/text/localization.h"
 #include "accounts/sdk/password/password_support.h"
@@ -151,9 +152,10 @@ ResultPair AccountSdkController::LogoutAll() {
     Toast(r.second);
     return r;
   }
-  // The login's channel-logout handler ends the session when the agent reports back.
+  // The login's channel-logout reaction ends the session when the agent reports back, if the
+  // sign-in is still the one asked for.
   Platform::Log::Info("LogOut start");
-  agent->callLogout("");
+  ChannelLogouts::AskLogout(hub, agent, ChannelLogouts::Answer::EndsSession);
   return result;
 }
 
@@ -169,16 +171,14 @@ void AccountSdkController::ExternalLogout() {
     Toast(result.second);
     return;
   }
-  auto token = std::make_shared<Platform::Event<const Halvern::SdkCallback::AccountAgent&>::Token>(0);
-  std::weak_ptr<Halvern::AgentHub> weak_hub = hub;
-  *token = hub->Callback().onLogout.Add([token, weak_hub, result](const Halvern::SdkCallback::AccountAgent&) {
+  // The agent's answer ends this sign-in only: after the login's own reaction (which raises
+  // the logout event), the state goes without one.
+  ChannelLogouts::AskLogout(hub, agent, ChannelLogouts::Answer::EndsSession, [result] {
     if (auto manager = AccountStateManager::Instance()) manager->ExternalLogout();
-    if (auto hub = weak_hub.lock()) hub->Callback().onLogout.Remove(*token);
     CommonUiUtil::HideLoadingWindow(ShowLoadingTransformParent());
     Platform::Log::Info("Logout end " + detail::Describe(result));
     Toast(result.second);
   });
-  agent->callLogout("");
   Platform::Log::Info("LogOut start");
   CommonUiUtil::ShowLoadingWindow(ShowLoadingTransformParent(), 1, "");
 }

@@ -91,6 +91,8 @@ class AccountSdkController {
   // ends the session here (LogoutAction(true)) and toasts.
   static Pair LogoutAll();
   // Ends the session without LogoutAction, through the channel agent when the session has one.
+  // A channel agent's answer acts only while the sign-in it was asked for is current
+  // (ChannelLogouts); so does LogoutAll's.
   static void ExternalLogout();
 
   // ---- registration and codes ----

@@ -127,16 +127,24 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
   Platform::Log::Info(std::string("call AccountStateManager.Login reply.NativeUser is null: ") +
                       (reply.NativeUser ? "False" : "True"));
   // The state, the header and the stored entry change together or not at all. The header goes
-  // first: it refuses a token that cannot travel in a request before anything has changed. The
-  // user comes after it, since building it takes the account's new-user entry.
+  // first: it refuses a token that cannot travel in a request before anything has changed; a
+  // reply without a token is refused the same way. The user comes after it.
   Sdk::Session session = Session::From(reply.Session);
   session.LoginBy = grantInfo.LoginBy;
+  if (session.Token.empty()) throw Platform::ArgumentException("The login reply carries no session token.", "reply");
   auto context = core_.Context();
   const std::string previous = context->Token();
   context->SetToken(session.Token);
   Sdk::User user;
+  std::vector<std::string> newUserEntries;
   try {
-    user = User::From(reply);
+    user = User::From(reply, newUserEntries);
+    // A guest's session is worth nothing without its guest id: the id is stored first, so a
+    // process killed between the two writes never leaves the session alone.
+    if (grantInfo.LoginBy == UniversalSdkType::Guest && user.NativeUserInfo && user.NativeUserInfo->Id &&
+        !user.NativeUserInfo->Id->empty()) {
+      Utils::Cache::SaveGuestId(core_.Cache(), config_->Distro.Id.value_or(""), *user.NativeUserInfo->Id);
+    }
     Utils::Cache::SaveSdkStateCache(core_.Cache(), {.User = user, .Session = session});
   } catch (...) {
     context->SetToken(previous);
@@ -147,6 +155,8 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
   state_->Session = std::move(session);
   state_->CurrentLoginType = grantInfo.LoginBy;
   NextSignIn();
+  // Only a stored sign-in spends its account's new-user mark.
+  User::SpendNewUserEntries(newUserEntries);
 }
 
 void AccountStateManager::Clear() {
@@ -182,15 +192,17 @@ Platform::Rx::Observable<bool> AccountStateManager::Renew(UniversalSdkType login
   const bool matches = by == loginType || (password_kind(by) && password_kind(loginType));
   if (!matches || stored->Session.Token.empty()) return Rx::Return(false);
 
-  // The request carries the header that construction set from the stored token.
+  // The request carries the header that construction set from the stored token; its answer
+  // is for the sign-in there is now.
+  const SignIn signIn = CurrentSignIn();
   auto request = client_->UserProfile()->GetUserProfileAsync(
       UserAuthService::GetUserProfileWhereInput{.GrantTypes = config_->GetAllGrantTypeKey()});
   auto state = state_;
   std::weak_ptr<AccountStateManager> weak = weak_from_this();
   return Rx::FromTask(request) | Rx::ObserveOnMainThread() | Rx::Timeout(kRenewTimeout) |
-         Rx::Select([weak, state, loginType](const LoginReply& reply) {
+         Rx::Select([weak, state, loginType, signIn](const LoginReply& reply) {
            auto self = weak.lock();
-           if (!self) return false;
+           if (!self || !signIn.Holds("the session renewal")) return false;
            state->User = User::From(reply);
            state->Status = LoginStatus::LoggedIn;
            auto renewed = RenewSucceeded(state->Session.LoginBy);
@@ -200,9 +212,9 @@ Platform::Rx::Observable<bool> AccountStateManager::Renew(UniversalSdkType login
            if (auto hub = self->core_.AgentAdaptor().AgentHub()) hub->userInfo.SetUserId(std::to_string(reply.User->Id));
            return true;
          }) |
-         Rx::Catch([weak, state](std::exception_ptr error) {
+         Rx::Catch([weak, state, signIn](std::exception_ptr error) {
            auto self = weak.lock();
-           if (!self) return Rx::Return(false);
+           if (!self || !signIn.Holds("the session renewal")) return Rx::Return(false);
            const auto by = state->Session.LoginBy;
            try {
              std::rethrow_exception(error);

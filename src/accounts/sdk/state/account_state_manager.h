@@ -104,10 +104,12 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   SignIn CurrentSignIn() const;
 
   // Records a successful login: user and session from the reply, status LoggedIn, the token
-  // on the shared client, the stored entry replaced. Raises no event. A reply without user,
-  // player or session (NullReferenceException), or whose token cannot go on a request header
-  // (ArgumentException), changes nothing: not the state, the header, the stored entry or the
-  // list of accounts registered on this device.
+  // on the shared client, the stored entry replaced; a guest's channel user id is stored as the
+  // distro's guest id before the session, and the account's entry in the list of accounts
+  // registered on this device is spent only after it. Raises no event. A reply without user,
+  // player or session (NullReferenceException), or without a token or with one that cannot go
+  // on a request header (ArgumentException), changes nothing: not the state, the header, the
+  // stored entries or that list.
   void Login(UniversalSdkType loginBy, const UserAuthService::LoginReply& reply);
   void Login(const UserAuthService::LoginReply& reply, const GrantInfo& grantInfo);
   // Signs out: empty user and session, UnLogin, no Authorization header, stored entry deleted;
@@ -122,7 +124,8 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   // entry stay. A failure raises RenewResultAction with the service's error (a ban also marks
   // the user) or with 0, and yields false; the stream never fails. No stored session, no
   // token, or a session of another login type (e-mail and phone renew each other) yields
-  // false at once, without a request or an event.
+  // false at once, without a request or an event. An answer that comes after a login or a
+  // sign-out yields false and changes nothing, raising no event.
   Platform::Rx::Observable<bool> Renew();
   Platform::Rx::Observable<bool> Renew(UniversalSdkType loginType);
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "accounts/sdk/state/account_state_manager.h"
@@ -11,7 +13,9 @@
 #include "accounts/sdk/state/user_auth_extensions.h"
 #include "platform/base/files.h"
 #include "platform/engine/stored_settings.h"
+#include "service_core/concrete_data_file_agent.h"
 #include "service_core/data_helper.h"
+#include "testing/gate.h"
 #include "testing/log_capture.h"
 
 namespace Korvane::Services::Accounts::Sdk {
@@ -197,6 +201,8 @@ TEST_F(AccountStateTest, ARefusedReplyChangesNothing) {
   without_session.Session.reset();
   auto broken_token = Reply(7, "x");
   broken_token.Session->Token = "x\r\nX-Injected: 1";
+  auto no_token = Reply(7, "");
+  no_token.Session->Token.reset();
   struct Case {
     const char* name;
     LoginReply reply;
@@ -206,6 +212,8 @@ TEST_F(AccountStateTest, ARefusedReplyChangesNothing) {
       {"no user", LoginReply{.Session = UserAuthService::SessionInfoLite{.Token = "x"}}, true},
       {"no session", without_session, true},
       {"token with a line break", broken_token, false},
+      {"empty token", Reply(7, ""), false},
+      {"no token", no_token, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,6 +261,62 @@ TEST_F(AccountStateTest, ARegisteredAccountCountsAsNewOnItsFirstLoginOnly) {
   EXPECT_EQ(Utils::Cache::GetNewUsers(cache), (std::vector<std::string>{"+86 13800000000"}));
   Manager().Login(UniversalSdkType::Email, Reply(42, "t"));
   EXPECT_FALSE(Manager().State()->User.IsNewUser);
+}
+
+// Every write of the stored settings reaches the file at once, so a process killed after any of
+// them leaves the file as it was then: records each of those files, entry texts by key.
+class FileStates : public Core::Libs::ConcreteDataFileAgent {
+ public:
+  void SetString(const std::string& key, const std::string& value) override {
+    ConcreteDataFileAgent::SetString(key, value);
+    Keep();
+  }
+  void DeleteKey(const std::string& key) override {
+    ConcreteDataFileAgent::DeleteKey(key);
+    Keep();
+  }
+  void SetObjectDocument(const std::string& key, const Platform::Json::Document& document) override {
+    ConcreteDataFileAgent::SetObjectDocument(key, document);
+    Keep();
+  }
+  std::vector<std::map<std::string, std::string>> files;
+
+ private:
+  void Keep() {
+    std::map<std::string, std::string> entries;
+    auto file = nlohmann::json::parse(Platform::Files::ReadAll(Platform::StoredSettings::FilePath()));
+    for (const auto& [key, entry] : file.at("values").items()) entries[key] = entry.at("value").dump();
+    files.push_back(std::move(entries));
+  }
+};
+
+// What a player can meet after a kill at any point of a sign-in is whole: a guest's session is
+// never there without its guest id, and a registered account's new-user mark is never spent
+// before its session is stored.
+TEST_F(AccountStateTest, EveryFileASignInLeavesOnTheWayIsWhole) {
+  auto states = std::make_shared<FileStates>();
+  Core::Libs::DataHelper::Instance().Init(states, states, true);
+  auto& cache = Manager().Core().Cache();
+  const auto has = [](const std::map<std::string, std::string>& file, const char* key) { return file.contains(key); };
+
+  Manager().Login(UniversalSdkType::Guest, Platform::Json::Parse<LoginReply>(AccountEnvironment::LoginReplyJson(
+                                               42, "t", R"(,"nativeUser":{"type":"Guest","id":"guest-7"})")));
+  ASSERT_FALSE(states->files.empty());
+  for (const auto& file : states->files)
+    if (has(file, kStoredKey)) EXPECT_TRUE(has(file, "GUEST_ID#d1#7"));
+  EXPECT_EQ(Utils::Cache::GetGuestId(cache, "d1"), "guest-7");
+
+  Manager().Logout();
+  Utils::Cache::SaveNewUser(cache, "a@b.cd");
+  states->files.clear();
+  Manager().Login(UniversalSdkType::Email, Reply(42, "t"));
+  EXPECT_TRUE(Manager().State()->User.IsNewUser);
+  EXPECT_EQ(Utils::Cache::GetNewUsers(cache), std::vector<std::string>{});
+  ASSERT_FALSE(states->files.empty());
+  for (const auto& file : states->files) {
+    const bool spent = !has(file, "NEW_USER_IDS#7") || file.at("NEW_USER_IDS#7").find("a@b.cd") == std::string::npos;
+    if (spent) EXPECT_TRUE(has(file, kStoredKey));
+  }
 }
 
 // A ticket outlives only what keeps its sign-in: a login or a sign-out ends it, a refused login
@@ -379,6 +443,50 @@ TEST_F(RenewTest, ARefusedRenewalReportsTheServiceErrorAndABanMarksTheUser) {
     EXPECT_TRUE(fail.IsRenew);
     EXPECT_EQ(fail.SdkType, UniversalSdkType::Phone);
     EXPECT_FALSE(Manager().HasLoggedIn());
+  }
+}
+
+// A's renewal held until A signed out (and B signed in) changes nothing of what came after and
+// raises nothing; with nothing in between it renews.
+TEST_F(RenewTest, ARenewalAnsweredForASignInThatHasEndedChangesNothing) {
+  const HttpReply renewed{.body = R"({"user":{"id":"42"},"player":{"id":"10"}})"};
+  const HttpReply banned{.status = 400, .body = R"({"error":10004,"errordetails":{"timeLeft":"60","uid":"42"}})"};
+  struct Row {
+    const char* name;
+    HttpReply reply;
+    bool signOut;
+    bool signInB;
+  };
+  const Row rows[] = {
+      {"nothing switches", renewed, false, false},
+      {"renewed after a sign-out", renewed, true, false},
+      {"renewed after B signed in", renewed, true, true},
+      {"banned after B signed in", banned, true, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Manager().Login(UniversalSdkType::Phone, Reply(42, "token-a"));
+    auto gate = std::make_shared<Platform::Testing::Gate>();
+    env.Service().Handle("POST", "/UserProfile/GetUserProfile", [gate, reply = row.reply](const auto&) {
+      gate->Pass();
+      return reply;
+    });
+    Platform::Rx::Testing::Recorder<bool> answer;
+    auto subscription = Manager().Renew().Subscribe(answer.Observe());
+    ASSERT_TRUE(gate->WaitReached());
+    if (row.signOut) Manager().Logout();
+    if (row.signInB) Manager().Login(UniversalSdkType::Phone, Reply(43, "token-b"));
+    const std::string stored = Stored();
+    events.clear();
+    gate->Open();
+    ASSERT_TRUE(engine.RunUntil([&] { return answer.Ended(); }));
+    EXPECT_EQ(answer.Values(), std::vector<bool>{!row.signOut});
+    EXPECT_EQ(events.size(), row.signOut ? 0u : 2u);
+    EXPECT_EQ(Manager().HasLoggedIn(), !row.signOut || row.signInB);
+    EXPECT_EQ(Manager().State()->User.Id, row.signInB ? 43 : row.signOut ? 0 : 42);
+    EXPECT_FALSE(Manager().State()->User.Banned);
+    EXPECT_EQ(Manager().State()->Session.Token, row.signInB ? "token-b" : row.signOut ? "" : "token-a");
+    EXPECT_EQ(Stored(), stored);
   }
 }
 

@@ -13,33 +13,40 @@ namespace {
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-// The first login of an account registered on this device counts as new, once: the entry
-// of its e-mail or phone is removed as it is found.
-bool TakeNewUserEntry(const UserAuthService::UserProfile& profile) {
+// The first login of an account registered on this device counts as new, once: the entries
+// of its e-mail and phone in the list, which its caller spends.
+std::vector<std::string> NewUserEntries(const UserAuthService::UserProfile& profile) {
+  std::vector<std::string> entries;
   auto manager = AccountStateManager::Instance();
-  if (!manager) return false;
-  auto& cache = manager->Core().Cache();
-  auto list = Utils::Cache::GetNewUsers(cache);
-  if (!list || list->empty()) return false;
-  bool found = false;
+  if (!manager) return entries;
+  auto list = Utils::Cache::GetNewUsers(manager->Core().Cache());
+  if (!list || list->empty()) return entries;
   for (const auto& account : {profile.Email, profile.Phone}) {
-    if (account && std::find(list->begin(), list->end(), *account) != list->end()) {
-      Utils::Cache::RemoveUser(cache, *account);
-      found = true;
-    }
+    if (account && std::find(list->begin(), list->end(), *account) != list->end()) entries.push_back(*account);
   }
-  return found;
+  return entries;
 }
 
 }  // namespace
 
 User User::From(const UserAuthService::LoginReply& loginReply) {
+  std::vector<std::string> entries;
+  User user = From(loginReply, entries);
+  SpendNewUserEntries(entries);
+  return user;
+}
+
+User User::From(const UserAuthService::LoginReply& loginReply, std::vector<std::string>& newUserEntries) {
   if (!loginReply.User || !loginReply.Player)
     throw Platform::NullReferenceException("The login reply carries no user or no player.");
   const auto& profile = *loginReply.User;
   bool isNew = loginReply.IsNewUser;
   const bool channelUser = loginReply.NativeUser && loginReply.NativeUser->Id;
-  if (!channelUser && TakeNewUserEntry(profile)) isNew = true;
+  if (!channelUser) {
+    auto entries = NewUserEntries(profile);
+    if (!entries.empty()) isNew = true;
+    newUserEntries.insert(newUserEntries.end(), entries.begin(), entries.end());
+  }
   Platform::Log::Info(std::string("is new user: ") + TrueFalse(isNew));
 
   User user;
@@ -69,6 +76,12 @@ User User::From(const UserAuthService::UserProfile& userProfile, const UserAuthS
                 const std::optional<UserAuthService::LegacyGateway>& legacyGateway) {
   Platform::Log::Info("[nativeUserInfo] call StateManager.Login from login reply, nativeUserInfo is null");
   return From(UserAuthService::LoginReply{.User = userProfile, .Player = player, .LegacyGateway = legacyGateway});
+}
+
+void User::SpendNewUserEntries(const std::vector<std::string>& newUserEntries) {
+  auto manager = AccountStateManager::Instance();
+  if (!manager) return;
+  for (const auto& account : newUserEntries) Utils::Cache::RemoveUser(manager->Core().Cache(), account);
 }
 
 Session Session::From(const std::optional<UserAuthService::SessionInfoLite>& sessionInfo) {

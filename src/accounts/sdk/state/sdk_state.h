@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "accounts/clients/user_auth_records.h"
 #include "platform/base/date_time.h"
@@ -71,6 +72,10 @@ class User {
   // the first login of such an account counts as new, once, unless the reply has a channel
   // user. NullReferenceException when the reply has no user or no player.
   static User From(const UserAuthService::LoginReply& loginReply);
+  // The same, except that the entries it counts stay in the list: their accounts are added to
+  // newUserEntries, for SpendNewUserEntries once the sign-in they belong to is stored.
+  static User From(const UserAuthService::LoginReply& loginReply, std::vector<std::string>& newUserEntries);
+  static void SpendNewUserEntries(const std::vector<std::string>& newUserEntries);
   static User From(const UserAuthService::UserProfile& userProfile, const UserAuthService::Player& player);
   static User From(const UserAuthService::UserProfile& userProfile, const UserAuthService::Player& player,
                    const std::optional<UserAuthService::LegacyGateway>& legacyGateway);

@@ -21,10 +21,11 @@ void AccountEnvironment::Start() {
   Sdk::AccountStateManager::SetInstance(manager_);
 }
 
-void AccountEnvironment::Restart() {
+void AccountEnvironment::Restart(const std::function<void()>& whileDown) {
   Sdk::AccountStateManager::SetInstance(nullptr);
   manager_.reset();
   core_.reset();
+  if (whileDown) whileDown();
   engine_.Restart();
   Start();
 }

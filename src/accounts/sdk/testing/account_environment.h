@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ class AccountEnvironment {
 
   // The app starts again: a new process over the same folders and stored settings, with a new
   // core and state manager. The service keeps its script and its record of requests.
-  void Restart();
+  // whileDown runs between the two processes (a test puts back the files a killed one left).
+  void Restart(const std::function<void()>& whileDown = {});
 
   // A login reply of account id with a session token and a player, plus extra members of the
   // reply object (",\"nativeUser\":{...}").

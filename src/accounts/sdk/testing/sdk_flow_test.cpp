@@ -74,7 +74,9 @@ std::vector<Platform::Android::FakeCall> FakeOneKeyWrapper::Calls(const std::str
 
 // ---- the fixture ----
 
-SdkFlowTest::SdkFlowTest(std::string config, bool boot) : env(engine, std::move(config)) {
+SdkFlowTest::SdkFlowTest(std::string config, bool boot) : env(engine, std::move(config)) { Begin(boot); }
+
+void SdkFlowTest::Begin(bool boot) {
   Utils::AccountUi::Install([window = window](const Utils::AccountUi::Parent&) {
     ++window->made;
     return window;
@@ -88,6 +90,25 @@ SdkFlowTest::SdkFlowTest(std::string config, bool boot) : env(engine, std::move(
     }
     return true;
   }));
+}
+
+void SdkFlowTest::Restart(const std::function<void()>& whileDown) {
+  sdk.reset();
+  env.Restart(whileDown);
+  Begin(true);
+}
+
+std::unique_ptr<SdkFlowTest::Pending> SdkFlowTest::Start(const Platform::Rx::Observable<AccountSdk::LoginResult>& stream) {
+  auto pending = std::make_unique<Pending>();
+  pending->subscription = stream.Subscribe(pending->recorder.Observe());
+  return pending;
+}
+
+AccountSdk::LoginResult SdkFlowTest::Finish(Pending& pending) {
+  EXPECT_TRUE(engine.RunUntil([&] { return pending.recorder.Ended(); })) << "the login did not end";
+  auto values = pending.recorder.Values();
+  EXPECT_EQ(values.size(), 1u) << "exactly one result";
+  return values.empty() ? nullptr : values.front();
 }
 
 std::shared_ptr<Core::KorvaneServiceCore> SdkFlowTest::CorePtr() {

@@ -96,6 +96,18 @@ class SdkFlowTest : public ::testing::Test {
   AccountSdk::LoginResult AwaitLogin(const Platform::Rx::Observable<AccountSdk::LoginResult>& stream) {
     return AwaitOne(engine, stream);
   }
+  // Subscribes now and records every value, so a test can act while the login waits.
+  struct Pending {
+    Platform::Rx::Testing::Recorder<AccountSdk::LoginResult> recorder;
+    Platform::Rx::Disposable subscription;
+  };
+  std::unique_ptr<Pending> Start(const Platform::Rx::Observable<AccountSdk::LoginResult>& stream);
+  // Runs frames until the login has ended; its one result (null and a test failure otherwise).
+  AccountSdk::LoginResult Finish(Pending& pending);
+  // The app starts again over the same folders (AccountEnvironment::Restart, whileDown between
+  // the two processes) and the SDK boots on the new one. The recorders above do not follow: the
+  // events and UI hubs they listen to start empty in the new process.
+  void Restart(const std::function<void()>& whileDown = {});
   Sdk::AccountStateManager& Manager();
   Halvern::AgentHub& Hub();
   std::shared_ptr<Halvern::Agent::BaseAccountAgent> Agent(Halvern::Config::UniversalSdkType type);
@@ -110,6 +122,8 @@ class SdkFlowTest : public ::testing::Test {
   // The core as the bootstrap takes it (the environment owns it).
   std::shared_ptr<Core::KorvaneServiceCore> CorePtr();
   std::shared_ptr<AccountSdk> Boot();
+  // The window factory, the SDK when boot, and the channel agents linked.
+  void Begin(bool boot);
 
   Platform::Testing::TestEngine engine;
   Platform::Testing::LogCapture log;
