@@ -244,10 +244,13 @@ void AccountSdk::OnSwitchUser(const std::string& json) {
   if (!manager) return;
   // Whichever agent raised it, the switch signs in as a 4399 account: that channel is the one
   // whose SDK offers switching.
+  const auto signIn = Sdk::SignIn::Current();
   auto relogin = UserAuthExtensions::LoginByCredential(manager->Client().UserAuth(), UniversalSdkType::Game4399, json);
-  relogin.Subscribe([](const LoginResult& result) {
+  relogin.Subscribe([signIn](const LoginResult& result) {
     auto manager = AccountStateManager::Instance();
     if (!manager) return;
+    // The player signed out or in meanwhile: the switch is over, whatever it answered.
+    if (UserAuthExtensions::EndedWithItsSignIn(result, signIn)) return;
     if (!result->IsOk()) {
       const auto loginBy = manager->State()->Session.LoginBy;
       manager->ExternalLogout();

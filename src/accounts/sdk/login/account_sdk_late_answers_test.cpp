@@ -6,6 +6,7 @@
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/state/account_state_manager.h"
+#include "accounts/sdk/testing/held_answer.h"
 #include "accounts/sdk/testing/sdk_flow_test.h"
 #include "platform/android/fake_android.h"
 #include "service_core/data_helper.h"
@@ -217,6 +218,66 @@ TEST_F(LateAnswerTest, AChannelLoginAnsweredAfterAGuestSignedInIsDropped) {
     EXPECT_TRUE(Sent(kLogin).empty());
     EXPECT_TRUE(events.Logins().empty());
     EXPECT_TRUE(ToastTexts().empty());
+  }
+}
+
+// The account service's answer to a guest or password login, held while the player signs out or
+// another player signs in: whoever is signed in then stays, and the login raises and shows
+// nothing. Answered while its sign-in holds, it signs in as always.
+TEST_F(LateAnswerTest, AnAccountServiceLoginAnsweredAfterItsSignInEndedRaisesAndShowsNothing) {
+  struct Road {
+    const char* name;
+    std::function<std::function<bool()>()> start;  // starts the login; answers whether it succeeded once done
+  };
+  const Road roads[] = {
+      {"guest",
+       [this] {
+         auto login = std::shared_ptr<Pending>(Start(sdk->Login(UniversalSdkType::Guest, false)));
+         return std::function<bool()>([this, login] {
+           auto result = Finish(*login);
+           return result && result->IsOk();
+         });
+       }},
+      {"password",
+       [this] {
+         auto task = AccountSdkController::_agent().BaseLogin("a@b.cd", "pass-word1", nullptr, true);
+         return std::function<bool()>([this, task] {
+           EXPECT_TRUE(engine.RunUntil([&] { return task.IsCompleted(); }));
+           return task.IsCompleted() && task.Result().first;
+         });
+       }},
+  };
+  const std::pair<const char*, HttpReply> answers[] = {
+      {"signed in", {.body = AccountEnvironment::LoginReplyJson(42, "token-a")}},
+      {"refused", Refusal(10002)},
+  };
+  for (const auto& road : roads) {
+    for (const auto& [answer, reply] : answers) {
+      for (bool switched : {false, true}) {
+        SCOPED_TRACE(std::string(road.name) + ", " + answer + (switched ? ", B signs in meanwhile" : ""));
+        Fresh();
+        Testing::HeldAnswer held(env.Service(), kLogin, reply);
+        auto finish = road.start();
+        ASSERT_TRUE(engine.RunUntil([&] { return held.Reached(); }));
+        if (switched) {
+          Manager().Login(UniversalSdkType::Guest, Platform::Json::Parse<UserAuthService::LoginReply>(
+                                                       AccountEnvironment::LoginReplyJson(43, "token-b")));
+          events.Clear();
+          ui.Clear();
+        }
+        held.Release();
+        const bool succeeded = finish();
+        if (!switched) {
+          EXPECT_EQ(succeeded, std::string(answer) == "signed in");
+          EXPECT_EQ(events.Logins().size(), 1u) << "the login's own result is raised";
+          continue;
+        }
+        EXPECT_FALSE(succeeded);
+        ExpectB();
+        EXPECT_TRUE(events.Logins().empty());
+        EXPECT_THAT(ToastTexts(), ::testing::IsEmpty());
+      }
+    }
   }
 }
 

@@ -220,10 +220,12 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::OneKeyRoad(LoginOptions opti
   }
   if (!fromLogin) co_return result;
   loading.reset();
+  // Cancelled: the account service answered for a sign-in that had ended; nothing is shown for
+  // it and no password window opens in its place.
   if (!FailedWith(result, {Code::Unauthenticated, Code::NativeClientError, Code::NativeClientCancel,
-                           Code::PlatformNotSupport, Code::NativeClientSwitchLoginType}))
+                           Code::PlatformNotSupport, Code::NativeClientSwitchLoginType, Code::Cancelled}))
     GenericLoginResultExtensions::ShowUINotification(result, "");
-  if (result->IsOk() || FailedWith(result, {Code::NativeClientCancel})) co_return result;
+  if (result->IsOk() || FailedWith(result, {Code::NativeClientCancel, Code::Cancelled})) co_return result;
   co_return co_await PasswordWindowRoad();
 }
 
@@ -280,7 +282,8 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::GuestRoad(UniversalSdkType t
   credential["guestId"] = Utils::Cache::GetGuestId(cache, distro);
   // The state manager stores the reply's guest id with the session.
   auto result = co_await CredentialLogin(type, credential.dump());
-  GenericLoginResultExtensions::ShowUINotification(result, "");
+  // Cancelled: answered for a sign-in that had ended, and nothing is shown for it.
+  if (!FailedWith(result, {Code::Cancelled})) GenericLoginResultExtensions::ShowUINotification(result, "");
   co_return result;
 }
 
@@ -357,7 +360,9 @@ Platform::Task<AccountSdk::LoginResult> AccountSdk::ChannelRoad(Platform::Task<A
 
 Platform::Task<AccountSdk::LoginResult> AccountSdk::CredentialLogin(UniversalSdkType type, std::string credential) {
   auto user_auth = Manager().Client().UserAuth();
+  const auto signIn = Sdk::SignIn::Current();
   auto result = co_await Rx::ToTask(UserAuthExtensions::LoginByCredential(user_auth, type, credential));
+  if (UserAuthExtensions::EndedWithItsSignIn(result, signIn)) co_return detail::SignInEnded();
   if (result->IsOk()) {
     RaiseLogin(EventResult::Ok(AccountSuccessResult(type, false)));
     co_return result;

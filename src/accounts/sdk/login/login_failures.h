@@ -6,6 +6,7 @@
 #include <string>
 
 #include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/state/user_auth_extensions.h"
 #include "service_core/errors/result.h"
 
 namespace Korvane::Services::Accounts::detail {
@@ -23,6 +24,6 @@ inline AccountSdk::LoginResult Fail(AccountSdk::LoginErrorCode code, std::string
 
 // The answer of a road whose reply came after another sign-in or a sign-out: nothing of it was
 // applied, no event was raised and no notice is shown. Cancelled, as a login given up is.
-inline AccountSdk::LoginResult SignInEnded() { return Fail(AccountSdk::LoginErrorCode::Cancelled); }
+inline AccountSdk::LoginResult SignInEnded() { return UserAuthExtensions::SignInEnded(); }
 
 }  // namespace Korvane::Services::Accounts::detail

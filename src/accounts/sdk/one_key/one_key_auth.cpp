@@ -198,7 +198,9 @@ Platform::Task<AccountSdk::LoginResult> OneKeyAuth::LoginRoutine() {
   auto manager = Sdk::AccountStateManager::Instance();
   if (!manager) throw Platform::InvalidOperationException("The account state is not set up.");
   auto user_auth = manager->Client().UserAuth();
+  const auto signIn = Sdk::SignIn::Current();
   auto result = co_await Rx::ToTask(UserAuthExtensions::LoginByPNVS(user_auth, UniversalSdkType::OneKey, reply->Token()));
+  if (UserAuthExtensions::EndedWithItsSignIn(result, signIn)) co_return UserAuthExtensions::SignInEnded();
   if (result->IsOk()) {
     RaiseLogin(Sdk::detail::SuccessEvent(Sdk::AccountSuccessResult(UniversalSdkType::Phone, false, true)));
     co_return result;

@@ -107,7 +107,10 @@ Platform::Task<ResultPair> PasswordAuthService::BaseLogin(std::string account, s
     }
     return Rx::Return(LoginResultType::Ok(state));
   };
-  auto refused = [account, activeCall, kind](LoginFailure failure) {
+  // The sign-in this login is asked for; a refusal that comes after it ended is nobody's.
+  const SignIn askedFor = SignIn::Current();
+  auto refused = [account, activeCall, kind, askedFor](LoginFailure failure) {
+    if (!askedFor.IsCurrent()) return Rx::Return(UserAuthExtensions::SignInEnded());
     auto& manager = Manager();
     if (failure.Error == Code::Unauthenticated) ForgetLastLogin(manager.Core().Cache());
     if (activeCall) {
@@ -145,6 +148,7 @@ Platform::Task<ResultPair> PasswordAuthService::BaseLogin(std::string account, s
     failure.Exception = outcome.error;
     result = LoginResultType::Err(std::move(failure));
   }
+  if (UserAuthExtensions::EndedWithItsSignIn(result, askedFor)) co_return ResultPair{false, Prefixed("cloudsave/login_error", "登录失败")};
   co_return GenericLoginResultExtensions::ShowUINotification(result, account);
 }
 

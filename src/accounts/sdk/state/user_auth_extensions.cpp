@@ -115,6 +115,13 @@ void UserAuthExtensions::RevokeLatestSessionOrDefault(const std::shared_ptr<User
   });
 }
 
+UserAuthExtensions::LoginResult UserAuthExtensions::SignInEnded() { return Fail(Code::Cancelled, ""); }
+
+bool UserAuthExtensions::EndedWithItsSignIn(const LoginResult& result, const Sdk::SignIn& askedFor) {
+  // A success has just opened a sign-in of its own; only a failure can be an ended one's.
+  return !result->IsOk() && !askedFor.IsCurrent();
+}
+
 Rx::Observable<UserAuthExtensions::LoginResult> UserAuthExtensions::LoginByCredential(
     const std::shared_ptr<UserAuthService::UserAuthClient>& user, UniversalSdkType type, const std::string& credential) {
   auto reply = user->LoginAsync(UserAuthService::LoginArgs{.LoginType = type, .Credential = credential});
@@ -160,7 +167,10 @@ Rx::Observable<UserAuthExtensions::LoginResult> UserAuthExtensions::InternetReac
 
 Rx::Observable<UserAuthExtensions::LoginResult> UserAuthExtensions::SetupAgentHubUserInfoAndCatchApiException(
     UniversalSdkType type, Rx::Observable<UserAuthService::LoginReply> reactiveLoginReply) {
-  auto on_reply = [type](const UserAuthService::LoginReply& reply) -> LoginResult {
+  // The sign-in this login was asked for: its answer replaces that one or none.
+  const auto signIn = Sdk::SignIn::Current();
+  auto on_reply = [type, signIn](const UserAuthService::LoginReply& reply) -> LoginResult {
+    if (!signIn.Holds("the account service's login")) return SignInEnded();
     Platform::Log::Info("login success, type: " + TypeName(type));
     // A one-key login is a phone login from here on.
     const UniversalSdkType t = type == UniversalSdkType::OneKey ? UniversalSdkType::Phone : type;
@@ -183,7 +193,9 @@ Rx::Observable<UserAuthExtensions::LoginResult> UserAuthExtensions::SetupAgentHu
     return UserAuthExtensionsResult::Ok(manager->State());
   };
 
-  auto on_error = [type](std::exception_ptr error) -> Rx::Observable<LoginResult> {
+  auto on_error = [type, signIn](std::exception_ptr error) -> Rx::Observable<LoginResult> {
+    // A refusal of an ended sign-in's login marks nobody banned and is shown to nobody.
+    if (!signIn.Holds("the account service's login refusal")) return Rx::Return(SignInEnded());
     try {
       try {
         std::rethrow_exception(error);

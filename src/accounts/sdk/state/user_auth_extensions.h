@@ -9,7 +9,10 @@
 // put the token on the shared client and told the channel's account agent who signed in; a
 // one-key login is recorded and reported as a phone login. A failure carries the login error,
 // the player's text, the server's error details and the exception. A ban (10004) also marks
-// the current user banned with its remaining time.
+// the current user banned with its remaining time. An answer that comes after another login or
+// a sign-out since the request went out is dropped: nothing recorded, nobody marked banned, the
+// channel told nothing, and the answer is SignInEnded() (Cancelled), which the caller raises
+// and shows nothing for (EndedWithItsSignIn).
 //
 // Logs name the login type and the error, never the account, password, credential or token.
 // Call on the main thread, with AccountStateManager::Instance() installed.
@@ -22,6 +25,7 @@
 #include "accounts/clients/user_auth_client.h"
 #include "accounts/clients/user_profile_client.h"
 #include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/state/sdk_state.h"
 #include "platform/rx/observable.h"
 #include "service_core/errors/api_exception.h"
@@ -55,6 +59,12 @@ class UserAuthExtensions {
   // The reply stream observed on the main thread and turned into one login result.
   static Platform::Rx::Observable<LoginResult> SetupAgentHubUserInfoAndCatchApiException(
       UniversalSdkType type, Platform::Rx::Observable<UserAuthService::LoginReply> reactiveLoginReply);
+
+  // The answer of a login whose sign-in ended before its reply came: Cancelled, nothing else.
+  static LoginResult SignInEnded();
+  // Whether result is the failure of a login asked for a sign-in that has ended since (the
+  // caller's ticket, taken before the login was sent): the caller raises and shows nothing.
+  static bool EndedWithItsSignIn(const LoginResult& result, const Sdk::SignIn& askedFor);
 
   // The login error of a service error (the table of the account service's numbers), its
   // text ("localizedDetail" of the details when the server sent one, even empty), the details

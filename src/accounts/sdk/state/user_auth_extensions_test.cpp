@@ -5,6 +5,7 @@
 #include "accounts/sdk/text/concrete_localization.h"
 #include "accounts/sdk/text/localization.h"
 #include "accounts/sdk/testing/account_environment.h"
+#include "accounts/sdk/testing/held_answer.h"
 #include "accounts/sdk/state/user_auth_extensions.h"
 #include "platform/engine/application.h"
 #include "testing/gate.h"
@@ -210,6 +211,70 @@ TEST_F(LoginCallsTest, ABanFailsTheLoginAndMarksTheCurrentUser) {
     }
   }
   EXPECT_TRUE(log.Contains("login failed and got unknown exception, type: Guest"));
+}
+
+// A login's answer belongs to the sign-in it was sent for: held while the player signs out, or
+// signs out and B signs in, it records nothing, marks nobody banned and tells the channel nothing.
+TEST_F(LoginCallsTest, AnAnswerAfterASignOutOrAnotherSignInIsDropped) {
+  struct Kind {
+    const char* name;
+    const char* route;
+    std::function<Platform::Rx::Observable<AccountSdk::LoginResult>()> login;
+  };
+  const Kind kinds[] = {
+      {"guest credential", "/UserAuth/Login",
+       [&] { return UserAuthExtensions::LoginByCredential(Auth(), UniversalSdkType::Guest, "cred"); }},
+      {"one-key", "/UserAuth/PNVSLogin",
+       [&] { return UserAuthExtensions::LoginByPNVS(Auth(), UniversalSdkType::OneKey, "carrier-token"); }},
+      {"password", "/UserAuth/Login",
+       [&] { return UserAuthExtensions::LoginByPassword(Auth(), UniversalSdkType::Email, "a@b.cd", "pass-word"); }},
+  };
+  enum class Switch { None, SignOut, SignOutAndB };
+  const std::pair<const char*, HttpReply> replies[] = {
+      {"signed in", {.body = AccountEnvironment::LoginReplyJson(42, "token-a")}},
+      {"banned", Refusal(10004, R"({"timeLeft":"60","uid":"42"})")},
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& [answer, reply] : replies) {
+      for (Switch change : {Switch::None, Switch::SignOut, Switch::SignOutAndB}) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + answer + ", switch " + std::to_string(static_cast<int>(change)));
+        Manager().Login(UniversalSdkType::Guest, Platform::Json::Parse<UserAuthService::LoginReply>(
+                                                     AccountEnvironment::LoginReplyJson(41, "token-before")));
+        Testing::HeldAnswer held(env.Service(), kind.route, reply);
+        Platform::Rx::Testing::Recorder<AccountSdk::LoginResult> recorder;
+        auto subscription = kind.login().Subscribe(recorder.Observe());
+        ASSERT_TRUE(engine.RunUntil([&] { return held.Reached(); }));
+        if (change != Switch::None) Manager().Logout();
+        if (change == Switch::SignOutAndB)
+          Manager().Login(UniversalSdkType::Guest, Platform::Json::Parse<UserAuthService::LoginReply>(
+                                                       AccountEnvironment::LoginReplyJson(43, "token-b")));
+        const size_t confirmed = env.ConfirmedLogins().size();
+        held.Release();
+        ASSERT_TRUE(engine.RunUntil([&] { return recorder.Ended(); }));
+        ASSERT_EQ(recorder.Values().size(), 1u);
+        const auto result = recorder.Values().front();
+        const auto& state = *Manager().State();
+        if (change == Switch::None) {
+          EXPECT_EQ(result->IsOk(), std::string(answer) == "signed in");
+          EXPECT_EQ(state.User.Id, 42);
+          EXPECT_EQ(state.User.Banned, !result->IsOk()) << "a ban marks the user of its own sign-in";
+          continue;
+        }
+        ASSERT_FALSE(result->IsOk());
+        EXPECT_EQ(result->Error().Error, Code::Cancelled);
+        EXPECT_FALSE(state.User.Banned);
+        EXPECT_EQ(env.ConfirmedLogins().size(), confirmed) << "the channel is told of nobody";
+        if (change == Switch::SignOutAndB) {
+          EXPECT_EQ(state.User.Id, 43);
+          EXPECT_EQ(env.Core().Context()->Token(), "token-b");
+        } else {
+          EXPECT_FALSE(Manager().HasLoggedIn());
+          EXPECT_EQ(state.User.Id, 0);
+          EXPECT_EQ(env.Core().Context()->Token(), "");
+        }
+      }
+    }
+  }
 }
 
 TEST_F(LoginCallsTest, APasswordLoginIsCheckedBeforeAnythingIsSent) {
