@@ -39,6 +39,45 @@ void CallScript::ResendNext(const std::string& route) {
   steps_[route].push_back({.kind = Step::Kind::Resend});
 }
 
+void CallScript::HoldNext(const std::string& route) {
+  std::lock_guard lock(mu_);
+  steps_[route].push_back({.kind = Step::Kind::Hold});
+}
+
+bool CallScript::Release(const std::string& route) {
+  std::lock_guard lock(mu_);
+  auto it = held_.find(route);
+  if (it == held_.end() || it->second.empty()) return false;
+  it->second.pop_front();
+  released_.notify_all();
+  return true;
+}
+
+size_t CallScript::Held(const std::string& route) const {
+  std::lock_guard lock(mu_);
+  auto it = held_.find(route);
+  return it == held_.end() ? 0 : it->second.size();
+}
+
+void CallScript::ReleaseAll() {
+  std::lock_guard lock(mu_);
+  release_all_ = true;
+  held_.clear();
+  released_.notify_all();
+}
+
+void CallScript::WaitForRelease(const std::string& route) {
+  std::unique_lock lock(mu_);
+  if (release_all_) return;
+  const uint64_t mine = ++last_hold_;
+  held_[route].push_back(mine);
+  const auto gone = [&] {
+    const auto& queue = held_[route];
+    return std::find(queue.begin(), queue.end(), mine) == queue.end();
+  };
+  if (!released_.wait_for(lock, kHoldLimit, gone)) std::erase(held_[route], mine);
+}
+
 void CallScript::Run(const std::string& route, const httplib::Request& request, httplib::Response& response,
                      const std::function<void(httplib::Response&)>& handle) {
   std::optional<Step> step;
@@ -78,6 +117,7 @@ void CallScript::Run(const std::string& route, const httplib::Request& request, 
     std::lock_guard lock(mu_);
     last_[route] = {response.status, response.body, response.get_header_value("Content-Type")};
   }
+  if (step && step->kind == Step::Kind::Hold) WaitForRelease(route);
   if (step && step->kind == Step::Kind::LoseReply) {
     // The headers promise the body; a provider that gives up closes the connection instead.
     const size_t length = std::max<size_t>(response.body.size(), 1);

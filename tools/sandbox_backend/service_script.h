@@ -11,6 +11,7 @@
 //   sandbox.State().pay.script.LoseNextAnswer("/v1/Pay/Claim", 502);     // claimed, the client sees 502
 //   sandbox.State().mail.script.LoseReplyNext("/Mail/AcceptAttachments");
 //   sandbox.State().pay.script.ResendNext("/v1/Pay/Claim");             // carried out twice
+//   sandbox.State().pay.script.HoldNext("/v1/Pay/ListOrder");           // answered at Release
 //
 // Scripts queue per route and are used up one per call. Thread-safe.
 #pragma once
@@ -18,6 +19,8 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -55,6 +58,16 @@ class CallScript {
   // The next call is carried out twice and answers as the second time: what the service sees
   // when an HTTP stack sends a request again after its connection died before any reply byte.
   void ResendNext(const std::string& route);
+  // The next call is carried out (the store changes) and its answer waits until Release(route),
+  // or kHoldLimit at the most: a reply on its way while the client goes on.
+  void HoldNext(const std::string& route);
+  // Lets the oldest held answer of route go; false when none is held.
+  bool Release(const std::string& route);
+  // How many answers of route are held now: carried out, waiting for Release.
+  size_t Held(const std::string& route) const;
+  // Lets every held answer go, and every later hold too (the server is stopping).
+  void ReleaseAll();
+  static constexpr std::chrono::seconds kHoldLimit{30};
 
   // Runs one call of route: what is scripted for it, else handle; the answer is kept for
   // DuplicateNext. Called by the route handlers.
@@ -67,7 +80,7 @@ class CallScript {
 
  private:
   struct Step {
-    enum class Kind { Fail, Delay, Duplicate, Lose, LoseReply, Resend } kind = Kind::Fail;
+    enum class Kind { Fail, Delay, Duplicate, Lose, LoseReply, Resend, Hold } kind = Kind::Fail;
     int status = 0;
     std::string body{};
     Headers headers{};
@@ -79,7 +92,13 @@ class CallScript {
     std::string content_type;
   };
 
+  void WaitForRelease(const std::string& route);
+
   mutable std::mutex mu_;
+  std::condition_variable released_;
+  std::map<std::string, std::deque<uint64_t>> held_;
+  uint64_t last_hold_ = 0;
+  bool release_all_ = false;
   std::map<std::string, std::deque<Step>> steps_;
   std::map<std::string, Answer> last_;
   std::map<std::string, std::vector<RecordedCall>> calls_;
