@@ -61,7 +61,7 @@ void PaymentEnvironment::Start() {
   // The shared client, as the facade hands it over: its session header follows the sign-in.
   http = account->Core().Context()->HttpClient();
   http->SetBaseAddress(sandbox.BaseUrl());
-  SignInAs(Sandbox::PayStore::kPlayerId, kToken);
+  SignInAs(kPlayer, kToken);
 
   auto hub = Halvern::AgentHub::Instance();
   // The Android side announces its agents in a frame of its own; the pay agent is ready once

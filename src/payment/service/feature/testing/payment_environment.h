@@ -58,7 +58,7 @@ class PaymentEnvironment {
   // check at the test binary's exit is off from now on.
   void Crash();
 
-  // The player signed in at the start of each process, and his session token.
+  // The player signed in at the start of each process, and the session token of that sign-in.
   static constexpr int64_t kPlayer = Sandbox::PayStore::kPlayerId;
   static constexpr const char* kToken = "session-token";
   // A login of userId with token, as a sign-in of the account SDK records it (no event).
