@@ -3,7 +3,11 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -122,6 +126,41 @@ TEST(SandboxBackend, ThePayAndMailServicesAreScriptedOverTheirControlRoutes) {
   EXPECT_FALSE(client.Post("/Mail/AcceptAttachments", nlohmann::json{{"mailBoxIds", {welcome}}}.dump(),
                            "application/json"));
   EXPECT_TRUE(sandbox.State().mail.Mail(welcome)->accepted);
+}
+
+TEST(SandboxBackend, AHeldAnswerIsCarriedOutAtOnceAndSentWhenReleased) {
+  auto sandbox = std::make_unique<SandboxServer>(SandboxOptions{});
+  sandbox->Bind(0);
+  sandbox->Start();
+  auto& pay = sandbox->State().pay;
+  const auto order = pay.AddOrder(pay.Skus().at(0).id);
+  pay.MarkPaid(order.id, "CH-1");
+  const std::string claim = nlohmann::json{{"order_id", std::to_string(order.id)}}.dump();
+  auto post = [port = sandbox->Port(), claim] {
+    auto reply = httplib::Client("127.0.0.1", port).Post("/v1/Pay/Claim", claim, "application/json");
+    return reply ? reply->status : 0;
+  };
+  auto until = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return done();
+  };
+
+  pay.script.HoldNext("/v1/Pay/Claim");
+  auto released = std::async(std::launch::async, post);
+  ASSERT_TRUE(until([&] { return pay.script.Held("/v1/Pay/Claim") == 1; }));
+  EXPECT_EQ(pay.Order(order.id)->status, 3) << "carried out before its answer goes";
+  EXPECT_EQ(released.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  EXPECT_TRUE(pay.script.Release("/v1/Pay/Claim"));
+  EXPECT_EQ(released.get(), 200);
+  EXPECT_FALSE(pay.script.Release("/v1/Pay/Claim"));
+
+  // One never released does not keep the server from stopping.
+  pay.script.HoldNext("/v1/Pay/Claim");
+  auto forgotten = std::async(std::launch::async, post);
+  ASSERT_TRUE(until([&] { return pay.script.Held("/v1/Pay/Claim") == 1; }));
+  sandbox.reset();
+  EXPECT_EQ(forgotten.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
 
 TEST(SandboxBackend, AHandlerThatThrowsAnswers500WithItsMessage) {

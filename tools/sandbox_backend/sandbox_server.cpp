@@ -27,6 +27,8 @@ SandboxServer::SandboxServer(SandboxOptions options, std::function<void(const st
 }
 
 SandboxServer::~SandboxServer() {
+  // A held answer would keep its worker, and with it the stop, waiting.
+  for (CallScript* script : {&state_->pay.script, &state_->mail.script, &state_->identity.script}) script->ReleaseAll();
   Stop();
   if (thread_.joinable()) thread_.join();
 }

@@ -41,27 +41,57 @@ void CallScript::ResendNext(const std::string& route) {
 
 void CallScript::HoldNext(const std::string& route) {
   std::lock_guard lock(mu_);
-  ++holds_[route];
+  ++armed_[route];
 }
 
-void CallScript::Release(const std::string& route) {
+bool CallScript::Release(const std::string& route) {
   std::lock_guard lock(mu_);
-  ++releases_[route];
-  released_cv_.notify_all();
+  auto it = held_.find(route);
+  if (it == held_.end() || it->second.empty()) return false;
+  it->second.pop_front();
+  released_.notify_all();
+  return true;
+}
+
+size_t CallScript::Held(const std::string& route) const {
+  std::lock_guard lock(mu_);
+  auto it = waiting_.find(route);
+  return it == waiting_.end() ? 0 : it->second.size();
+}
+
+void CallScript::ReleaseAll() {
+  std::lock_guard lock(mu_);
+  release_all_ = true;
+  armed_.clear();
+  held_.clear();
+  released_.notify_all();
+}
+
+void CallScript::WaitForRelease(const std::string& route, uint64_t hold) {
+  std::unique_lock lock(mu_);
+  const auto released = [&] {
+    const auto& queue = held_[route];
+    return std::find(queue.begin(), queue.end(), hold) == queue.end();
+  };
+  waiting_[route].push_back(hold);
+  if (!released_.wait_for(lock, kHoldLimit, released)) std::erase(held_[route], hold);
+  std::erase(waiting_[route], hold);
 }
 
 void CallScript::Run(const std::string& route, const httplib::Request& request, httplib::Response& response,
                      const std::function<void(httplib::Response&)>& handle) {
   std::optional<Step> step;
   std::optional<Answer> previous;
+  uint64_t hold = 0;
   {
-    std::unique_lock lock(mu_);
+    std::lock_guard lock(mu_);
     calls_[route].push_back({request.path, request.body, request.get_header_value("Content-Type"),
                              request.get_header_value("Authorization")});
-    if (holds_[route] > 0) {
-      --holds_[route];
-      released_cv_.wait_for(lock, std::chrono::seconds(20), [&] { return releases_[route] > 0; });
-      if (releases_[route] > 0) --releases_[route];
+    // Taken as the call is recorded, so a test that saw the call may release it at once.
+    if (auto armed = armed_.find(route); armed != armed_.end() && armed->second > 0 && !release_all_) {
+      --armed->second;
+      hold = ++last_hold_;
+      held_[route].push_back(hold);
     }
     auto& queue = steps_[route];
     if (!queue.empty()) {
@@ -70,6 +100,20 @@ void CallScript::Run(const std::string& route, const httplib::Request& request, 
     }
     if (auto it = last_.find(route); it != last_.end()) previous = it->second;
   }
+  MakeAnswer(route, step, previous, response, handle);
+  if (hold) WaitForRelease(route, hold);
+  if (step && step->kind == Step::Kind::LoseReply) {
+    // The headers promise the body; a provider that gives up closes the connection instead.
+    const size_t length = std::max<size_t>(response.body.size(), 1);
+    const std::string type = response.get_header_value("Content-Type");
+    response.body.clear();
+    response.set_content_provider(length, type, [](size_t, size_t, httplib::DataSink&) { return false; });
+  }
+}
+
+void CallScript::MakeAnswer(const std::string& route, const std::optional<Step>& step,
+                            const std::optional<Answer>& previous, httplib::Response& response,
+                            const std::function<void(httplib::Response&)>& handle) {
   if (step && step->kind == Step::Kind::Delay) std::this_thread::sleep_for(step->delay);
 
   if (step && (step->kind == Step::Kind::Lose || step->kind == Step::Kind::Resend)) {
@@ -90,17 +134,8 @@ void CallScript::Run(const std::string& route, const httplib::Request& request, 
   }
   handle(response);
   if (response.status == -1) response.status = 200;  // what the server makes of an unset status
-  {
-    std::lock_guard lock(mu_);
-    last_[route] = {response.status, response.body, response.get_header_value("Content-Type")};
-  }
-  if (step && step->kind == Step::Kind::LoseReply) {
-    // The headers promise the body; a provider that gives up closes the connection instead.
-    const size_t length = std::max<size_t>(response.body.size(), 1);
-    const std::string type = response.get_header_value("Content-Type");
-    response.body.clear();
-    response.set_content_provider(length, type, [](size_t, size_t, httplib::DataSink&) { return false; });
-  }
+  std::lock_guard lock(mu_);
+  last_[route] = {response.status, response.body, response.get_header_value("Content-Type")};
 }
 
 void ReplyJson(httplib::Response& response, const std::string& json) {

@@ -11,7 +11,7 @@
 //   sandbox.State().pay.script.LoseNextAnswer("/v1/Pay/Claim", 502);     // claimed, the client sees 502
 //   sandbox.State().mail.script.LoseReplyNext("/Mail/AcceptAttachments");
 //   sandbox.State().pay.script.ResendNext("/v1/Pay/Claim");             // carried out twice
-//   sandbox.State().identity.script.HoldNext("/Idcheck/GetIdentity");   // waits for Release
+//   sandbox.State().pay.script.HoldNext("/v1/Pay/ListOrder");           // answered at Release
 //
 // Scripts queue per route and are used up one per call. Thread-safe.
 #pragma once
@@ -20,10 +20,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,12 +59,18 @@ class CallScript {
   // The next call is carried out twice and answers as the second time: what the service sees
   // when an HTTP stack sends a request again after its connection died before any reply byte.
   void ResendNext(const std::string& route);
-  // The next call, once received (and recorded), waits until Release(route) before it goes on
-  // as scripted: a test changes what it likes while the call is in flight. A held call waits
-  // 20 s at most, so a failing test never keeps a server thread.
+  // The next call is carried out as scripted (the store changes, or its scripted failure is
+  // made) and its answer waits until Release(route), or kHoldLimit at the most: a reply on its
+  // way while the client goes on. It holds whatever else is scripted for that call.
   void HoldNext(const std::string& route);
-  // Lets the oldest held call of route go on; a release before the call lets it pass.
-  void Release(const std::string& route);
+  // Lets the oldest held call of route go, also one received that has not reached its wait
+  // yet; false when no call of route holds.
+  bool Release(const std::string& route);
+  // How many answers of route are held now: carried out, waiting for Release.
+  size_t Held(const std::string& route) const;
+  // Lets every held answer go, and every later hold too (the server is stopping).
+  void ReleaseAll();
+  static constexpr std::chrono::seconds kHoldLimit{30};
 
   // Runs one call of route: what is scripted for it, else handle; the answer is kept for
   // DuplicateNext. Called by the route handlers.
@@ -87,10 +95,21 @@ class CallScript {
     std::string content_type;
   };
 
+  // Makes the call's answer as step says (handle, a failure, the previous answer...).
+  void MakeAnswer(const std::string& route, const std::optional<Step>& step, const std::optional<Answer>& previous,
+                  httplib::Response& response, const std::function<void(httplib::Response&)>& handle);
+  // Waits, its answer made, until hold (taken when the call came) is released.
+  void WaitForRelease(const std::string& route, uint64_t hold);
+
   mutable std::mutex mu_;
-  std::condition_variable released_cv_;
-  std::map<std::string, int> holds_;
-  std::map<std::string, int> releases_;
+  std::condition_variable released_;
+  // Holds not yet taken by a call, per route.
+  std::map<std::string, int> armed_;
+  // Holds taken by a call and not released, oldest first; waiting_ are those whose answer waits.
+  std::map<std::string, std::deque<uint64_t>> held_;
+  std::map<std::string, std::vector<uint64_t>> waiting_;
+  uint64_t last_hold_ = 0;
+  bool release_all_ = false;
   std::map<std::string, std::deque<Step>> steps_;
   std::map<std::string, Answer> last_;
   std::map<std::string, std::vector<RecordedCall>> calls_;

@@ -79,6 +79,9 @@ struct Order {
   std::optional<std::string> Payload{};
   // The channel's own order id of the payment.
   std::optional<std::string> Third_party_order_id{};
+  // Not the service's: the user id of the sign-in this device stored the order for, in the
+  // device's order store. Absent in the service's records and in entries stored before it was kept.
+  std::optional<int64_t> Stored_for{};
 };
 
 // A product for sale.
@@ -143,7 +146,7 @@ using Services::Core::NonNull;
 
 PAY_RECORD(Order, (Id, Required), (Created_at, Required), Sku_id, Sku_name, Sku_type, (Player_id, Required),
            (Currency, With<NonNull>, Required), (Charged, Required), (Status, Required), Extra, Payload,
-           Third_party_order_id);
+           Third_party_order_id, Stored_for);
 PAY_RECORD(SKU, (Id, Required), (Type, Required), (Name, With<NonNull>, Required), (Desc, With<NonNull>, Required),
            (Price, Required), (Loc_price, With<NonNull>, Required), Item_config, Pay_type);
 PAY_RECORD(ListSKURequest);

@@ -68,7 +68,7 @@ TEST(ChannelHistory, AnAnswerThatIsNotAListIsNotCachedAndTheNextRestoreAsksAgain
     EXPECT_FALSE(env.payment->State.LegacyOrdersCache.contains(user)) << "nothing cached";
     for (const auto& client : first.Values().at(0)->Data().Orders) {
       if (client.Order.Status != Korvane::Payment::V1::OrderStatus::Claimed || client.Received) continue;
-      env.delivered.Add(client.Order);
+      env.Give(client.Order);
       env.payment->ConfirmOrder(client.Order);
     }
     EXPECT_TRUE(confirmedWithChannel(paidA.channel_order_id)) << "A's claim finished it";

@@ -41,23 +41,25 @@ Platform::Rx::Observable<ClaimOrderAnswer> Payment::ClaimOrder(const Order& orde
   return Platform::Rx::FromAsync([weak, order, extra] {
     auto self = weak.lock();
     if (!self) throw Platform::ObjectDisposedException("Payment");
-    return self->RunClaim(order, extra);
+    return self->RunClaim(order, extra, Sdk::SignIn::Current());
   });
 }
 
-Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extra) {
+Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extra, Sdk::SignIn ticket,
+                                                   std::optional<ClaimWrite>* undecided) {
   auto self = shared_from_this();
   ThrowIfGone();
+  const std::string id = std::to_string(order.Id);
+  if (!ticket.Holds("the claim of order " + id)) co_return Err<Order>(ClaimOrderErrorKind::UnknownError, {}, detail::kSignInEnded);
   // The extra may be the channel's purchase token: it stays out of the line.
-  Platform::Log::Info(Platform::Text::FormatIndexed("[中台]ClaimOrder: orderId:{0} extra:{1}", {std::to_string(order.Id), ""}));
+  Platform::Log::Info(Platform::Text::FormatIndexed("[中台]ClaimOrder: orderId:{0} extra:{1}", {id, ""}));
   Platform::Log::Info("before callClaimAsync UpsertOrderInCache");
-  const StoredEntry before = EntryOf(order.Id);
+  ClaimWrite write{.before = EntryOf(order.Id), .written = {}};
   // Recorded so that a claim whose answer is lost leaves the order known. One claimed already
   // is not: its claim changes nothing, and stored it would count as not received.
-  StoredEntry written;
   if (order.Status != OrderStatus::Claimed) {
     UpsertOrderInCache(order);
-    written = EntryOf(order.Id);
+    write.written = EntryOf(order.Id);
   }
   std::optional<ErrorResponse> service_error;
   std::exception_ptr error;
@@ -74,6 +76,9 @@ Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extr
     error = std::current_exception();
   }
   ThrowIfGone();
+  // Answered for a sign-in that has ended: the order stays as recorded before the claim, for
+  // that sign-in's next restore, and the channel is told nothing.
+  if (!ticket.Holds("the claim of order " + id)) co_return Err<Order>(ClaimOrderErrorKind::UnknownError, error, detail::kSignInEnded);
   if (claimed) {
     UpsertOrderInCache(*claimed);
     const std::string third = claimed->Third_party_order_id.value_or("");
@@ -89,8 +94,14 @@ Platform::Task<ClaimOrderAnswer> Payment::RunClaim(Order order, std::string extr
   if (!service_error) co_return Err<Order>(ClaimOrderErrorKind::UnknownError, error);
   const auto kind = detail::KindOf(service_error->Error, detail::kClaimErrors, ClaimOrderErrorKind::UnknownError);
   // Claimed before, here or elsewhere: what this device knew of the order stays as it was, so a
-  // restore still tells whether it was received.
-  if (kind == ClaimOrderErrorKind::OrderAlreadyClaimed && written) PutBack(order.Id, before, written);
+  // restore still tells whether it was received; unless this claim may have been the one, which
+  // its caller decides.
+  if (kind == ClaimOrderErrorKind::OrderAlreadyClaimed && write.written) {
+    if (undecided)
+      *undecided = write;
+    else
+      PutBack(order.Id, write.before, write.written);
+  }
   if (service_error->Error == detail::kOrderAlreadyClaimed && service_error->Errordetails) {
     auto it = service_error->Errordetails->find("third_party_order_id");
     if (it != service_error->Errordetails->end() && it->second) ConfirmWithAgent(*it->second);

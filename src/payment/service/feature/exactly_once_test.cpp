@@ -2,17 +2,15 @@
 // racing a waiting purchase, lost replies and restarts: every row plays its race against the
 // sandbox's pay service and the fake channel, then restores, starts the process again and
 // restores once more, and counts what the game was given per order id.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <optional>
 
+#include "payment/service/feature/testing/exactly_once_rows.h"
 #include "payment/service/feature/testing/payment_environment.h"
 #include "payment/service/feature/testing/scripted_pay_agent.h"
-#include "platform/base/clock.h"
 
 namespace Korvane::Services::Accounts::Features {
 namespace {
@@ -20,66 +18,7 @@ namespace {
 using Korvane::Payment::V1::Order;
 using Korvane::Payment::V1::OrderStatus;
 using Platform::Android::FakePayOutcome;
-using Testing::PaymentEnvironment;
-using Testing::ScriptedPayAgent;
-using Deliveries = std::map<int64_t, size_t>;
-
-constexpr const char* kClaim = "/v1/Pay/Claim";
-constexpr const char* kQueryOrder = "/v1/Pay/QueryOrder";
-
-// A purchase that reached the channel, which keeps quiet about it for now.
-struct Waiting {
-  std::shared_ptr<Platform::Rx::Testing::Recorder<PurchaseAnswer>> answer =
-      std::make_shared<Platform::Rx::Testing::Recorder<PurchaseAnswer>>();
-  Platform::Rx::Disposable subscription;
-  int64_t id = 0;
-};
-
-Waiting StartWaiting(PaymentEnvironment& env) {
-  env.Channel().Update([](auto& s) { s.outcome = FakePayOutcome::Silent; });
-  Waiting waiting;
-  const size_t pays = env.TwinCalls("callPay").size();
-  waiting.subscription = env.payment->Purchase(env.GemSku(), 1).Subscribe(waiting.answer->Observe());
-  EXPECT_TRUE(env.engine.RunUntil([&] { return env.TwinCalls("callPay").size() == pays + 1; }));
-  waiting.id = env.Pay().Orders().back().id;
-  return waiting;
-}
-
-// The channel reports a payment of order id, as it does for a purchase it finished.
-void ChannelReportsSuccess(PaymentEnvironment& env, int64_t id) {
-  env.account->Android().SendFromTwin(env.Channel().TwinClass(), "recvPaySuccess", std::to_string(id) + ";gem_60;{}");
-  env.engine.RunFrames(10);
-}
-
-std::optional<Order> Stored(PaymentEnvironment& env, int64_t id) {
-  for (const auto& order : env.payment->CachedOrders())
-    if (order.Id == id) return order;
-  return std::nullopt;
-}
-
-std::string StoreText(PaymentEnvironment& env) { return env.account->Manager()->Core().Cache().GetString(Payment::CacheTag); }
-
-// The next purchase's pre-pay step says the channel was paid for order id already, naming it
-// by its id followed by suffix.
-void NamedPaid(int64_t id, const std::string& suffix = "") {
-  ScriptedPayAgent::Current().meta.push_back({.isOk = true});  // the store's prices, for the SKU installation
-  ScriptedPayAgent::Current().prePay = {
-      .Extra = R"({"ParamPay":"{\"orderId\":\")" + std::to_string(id) + suffix +
-               R"(\",\"purchaseToken\":\"secret-token\"}"})"};
-}
-
-// An order paid through the channel before the purchase, which the pre-pay step names.
-Sandbox::SandboxOrder PaidBeforehand(PaymentEnvironment& env, const std::string& suffix = "") {
-  const auto paid = env.Pay().AddOrder(env.Pay().Skus()[0].id);
-  env.Pay().MarkPaid(paid.id, "T-" + std::to_string(env.Pay().Orders().size()));
-  NamedPaid(paid.id, suffix);
-  return paid;
-}
-
-void LaterByDays(PaymentEnvironment& env, int days) {
-  auto& clock = env.engine.Clock();
-  clock.SetUtcMicros(clock.UtcMicros() + int64_t{days} * 86400 * 1000000);
-}
+using namespace Testing;
 
 using Fault = std::function<void(PaymentEnvironment&)>;
 
@@ -112,42 +51,8 @@ Deliveries NamedAgainLater(PaymentEnvironment& env, int days, const Fault& fault
   return expected;
 }
 
-// A purchase's claim carried out on the service, its answer lost, and the process killed before
-// the claim tried again: the device still stores the order (the purchase's own, or the one its
-// pre-pay named) unclaimed. Answers its id.
-int64_t ClaimedUnseenThenKilled(PaymentEnvironment& env) {
-  env.Pay().script.LoseNextAnswer(kClaim, 502);
-  Platform::Rx::Testing::Recorder<PurchaseAnswer> answer;
-  auto keep = env.payment->Purchase(env.GemSku(), 1).Subscribe(answer.Observe());
-  EXPECT_TRUE(env.engine.RunUntil([&] { return env.Pay().script.CallCount(kClaim) == 1; }));
-  env.engine.RunFrames(5);
-  const int64_t id = env.Pay().Orders().back().id;
-  env.Crash();
-  return id;
-}
-
-// A restore as the game runs it, up to giving the items: the order claimed and not received
-// is given; its confirmation is left to the caller.
-std::optional<Order> RestoreGives(PaymentEnvironment& env, int64_t id) {
-  auto restored = env.AwaitOne(env.payment->RestoreOrders());
-  EXPECT_TRUE(restored->IsOk());
-  std::optional<Order> given;
-  for (const auto& c : restored->Data().Orders)
-    if (c.Order.Id == id && c.Order.Status == OrderStatus::Claimed && !c.Received) given = c.Order;
-  EXPECT_TRUE(given) << "order " << id << " is handed out";
-  if (given) env.delivered.Add(*given);
-  return given;
-}
-
-struct Row {
-  const char* name;
-  Testing::PaymentSetup setup;
-  // Plays the race; answers how often the game is to be given each order in all.
-  std::function<Deliveries(PaymentEnvironment&)> play;
-};
-
 TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
-  const Row rows[] = {
+  PlayRows({
       {"a delivered order's success comes again while another purchase waits", {},
        [](PaymentEnvironment& env) {
          auto a = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
@@ -157,10 +62,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
          EXPECT_FALSE(b.answer->Ended()) << "the waiting purchase does not take it";
          EXPECT_EQ(env.Pay().script.CallCount(kClaim), 1u);
          EXPECT_FALSE(Stored(env, a->Data().Id));
-         env.Pay().MarkPaid(b.id, "T-B");
-         ChannelReportsSuccess(env, b.id);
-         EXPECT_TRUE(env.engine.RunUntil([&] { return b.answer->Ended(); }));
-         EXPECT_EQ(b.answer->Values().at(0)->Data().Id, b.id);
+         PaysAndEnds(env, b);
          return Deliveries{{a->Data().Id, 1}, {b.id, 1}};
        }},
       {"... delivered in an earlier process", {},
@@ -172,9 +74,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
          ChannelReportsSuccess(env, a->Data().Id);
          EXPECT_FALSE(b.answer->Ended());
          EXPECT_EQ(env.Pay().script.CallCount(kClaim), 1u);
-         env.Pay().MarkPaid(b.id, "T-B");
-         ChannelReportsSuccess(env, b.id);
-         EXPECT_TRUE(env.engine.RunUntil([&] { return b.answer->Ended(); }));
+         PaysAndEnds(env, b);
          return Deliveries{{a->Data().Id, 1}, {b.id, 1}};
        }},
       {"a restore claims and delivers a waiting purchase's order before its callback comes", {},
@@ -231,18 +131,12 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
          EXPECT_FALSE(p.answer->Ended());
          EXPECT_FALSE(Stored(env, elsewhere.id)) << "no record made up for it";
          EXPECT_EQ(env.Pay().script.CallCount(kClaim), 0u);
-         env.Pay().MarkPaid(p.id, "T-P");
-         ChannelReportsSuccess(env, p.id);
-         EXPECT_TRUE(env.engine.RunUntil([&] { return p.answer->Ended(); }));
-         EXPECT_EQ(p.answer->Values().at(0)->Data().Id, p.id);
+         PaysAndEnds(env, p);
          return Deliveries{{p.id, 1}, {elsewhere.id, 1}};
        }},
       {"a callback finishes an interrupted purchase of this device", {},
        [](PaymentEnvironment& env) {
-         auto earlier = StartWaiting(env);
-         const int64_t e = earlier.id;
-         earlier.subscription.Dispose();
-         env.Crash();
+         const int64_t e = KilledWhileWaiting(env);
          auto p = StartWaiting(env);
          env.Pay().MarkPaid(e, "T-E");
          ChannelReportsSuccess(env, e);
@@ -307,10 +201,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
          ChannelReportsSuccess(env, a);
          EXPECT_FALSE(b.answer->Ended()) << "nothing waits for a handed-out order";
          EXPECT_EQ(env.Pay().script.CallCount(kClaim), claims);
-         env.Pay().MarkPaid(b.id, "T-B");
-         ChannelReportsSuccess(env, b.id);
-         EXPECT_TRUE(env.engine.RunUntil([&] { return b.answer->Ended(); }));
-         EXPECT_EQ(b.answer->Values().at(0)->Data().Id, b.id);
+         PaysAndEnds(env, b);
          env.payment->ConfirmOrder(*given);
          return Deliveries{{a, 1}, {b.id, 1}};
        }},
@@ -346,7 +237,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
          for (const auto& c : restored->Data().Orders)
            if (c.Order.Status == OrderStatus::Claimed && !c.Received) given = c.Order;
          EXPECT_TRUE(given && given->Id == x.id);
-         if (given) env.delivered.Add(*given);  // the game confirms it once it has shown the items
+         if (given) env.Give(*given);  // the game confirms it once it has shown the items
          NamedPaid(x.id);
          const std::string store = StoreText(env);
          auto again = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
@@ -379,7 +270,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
       {"a delivered order not confirmed yet: its success comes again in a new process while another purchase waits",
        {},
        [](PaymentEnvironment& env) {
-         env.payment->OnPurchaseResolved = [&env](const Order& order) { env.delivered.Add(order); };  // confirmed later
+         env.payment->OnPurchaseResolved = [&env](const Order& order) { env.Give(order); };  // confirmed later
          auto a = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
          EXPECT_TRUE(a->IsOk());
          env.Restart();
@@ -387,10 +278,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
          ChannelReportsSuccess(env, a->Data().Id);
          EXPECT_FALSE(b.answer->Ended()) << "a purchase answers with its own order or goes on waiting";
          EXPECT_EQ(env.Pay().script.CallCount(kClaim), 1u);
-         env.Pay().MarkPaid(b.id, "T-B");
-         ChannelReportsSuccess(env, b.id);
-         EXPECT_TRUE(env.engine.RunUntil([&] { return b.answer->Ended(); }));
-         EXPECT_EQ(b.answer->Values().at(0)->Data().Id, b.id);
+         PaysAndEnds(env, b);
          env.payment->ConfirmOrder(a->Data());
          return Deliveries{{a->Data().Id, 1}, {b.id, 1}};
        }},
@@ -405,7 +293,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
            if (c.Order.Id == p.id && c.Order.Status == OrderStatus::Claimed && !c.Received) given = c.Order;
          EXPECT_TRUE(given);
          if (!given) return Deliveries{};
-         env.delivered.Add(*given);
+         env.Give(*given);
          const size_t claims = env.Pay().script.CallCount(kClaim);
          env.Pay().script.DelayNext(kClaim, std::chrono::milliseconds(300));
          env.account->Android().SendFromTwin(env.Channel().TwinClass(), "recvPaySuccess",
@@ -444,23 +332,7 @@ TEST(ExactlyOnce, RacesLostRepliesAndRestartsDeliverEachPaidOrderOnce) {
          EXPECT_TRUE(kept && kept->Status == OrderStatus::Claimed);
          return Deliveries{{a->Data().Id, 1}, {b->Data().Id, 1}};
        }},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    PaymentEnvironment env(row.setup);
-    const Deliveries expected = row.play(env);
-    auto first = env.RestoreAndDeliver();
-    ASSERT_TRUE(first->IsOk()) << first->Error().ToString();
-    env.Restart();
-    auto second = env.RestoreAndDeliver();
-    ASSERT_TRUE(second->IsOk()) << second->Error().ToString();
-    size_t total = 0;
-    for (const auto& [id, times] : expected) {
-      EXPECT_EQ(env.Deliveries(id), times) << "order " << id;
-      total += times;
-    }
-    EXPECT_EQ(env.delivered.Count(), total);
-  }
+  });
 }
 
 }  // namespace

@@ -58,27 +58,31 @@ Platform::Rx::Observable<Payment::ListOrderAnswer> Payment::ListOrder() {
   return Platform::Rx::FromAsync([weak] {
     auto self = weak.lock();
     if (!self) throw Platform::ObjectDisposedException("Payment");
-    return self->RunListOrder();
+    return self->RunListOrder(Sdk::SignIn::Current());
   });
 }
 
-Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
+Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder(Sdk::SignIn ticket) {
   auto self = shared_from_this();
+  const auto ended = [] { return Err<std::vector<ClientOrder>>(ListOrderErrorKind::UnknownError, {}, detail::kSignInEnded); };
   try {
     Platform::Log::Info("RestoreOrder ListOrder  orderIdsInCache: " + std::to_string(CachedOrders().size()));
     auto listing = Client->ListOrderAsync(ListOrderRequest{});
     auto reply = co_await listing;
     ThrowIfGone();
+    // Another player's orders, or nobody's: nothing of them is claimed, stored or handed out.
+    if (!ticket.Holds("the order list")) co_return ended();
     std::vector<Platform::Task<ClaimOrderAnswer>> claims;
     std::vector<size_t> claimed_at;
     for (size_t i = 0; i < reply.Orders.size(); ++i) {
       if (reply.Orders[i].Status != OrderStatus::Paid) continue;
-      claims.push_back(RunClaim(reply.Orders[i], ""));
+      claims.push_back(RunClaim(reply.Orders[i], "", ticket));
       claimed_at.push_back(i);
     }
     auto all = Platform::WhenAll(std::move(claims));
     auto answers = co_await all;
     ThrowIfGone();
+    if (!ticket.Holds("the order list's claims")) co_return ended();
     std::map<size_t, Order> claimed;
     for (size_t k = 0; k < answers.size(); ++k) {
       if (!answers[k]->IsOk()) continue;
@@ -94,18 +98,16 @@ Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
       if (listed.Status == OrderStatus::Claimed && it != stored.end() && it->second != OrderStatus::Claimed)
         UpsertOrderInCache(listed);
     }
-    // Received: claimed, and either confirmed here or not waiting in this device's store.
-    std::set<int64_t> confirmed;
-    for (const auto& order : ConfirmedOrders()) confirmed.insert(order.Id);
+    // Received: confirmed here by now (also one claimed just now, which the game may have had
+    // from a purchase meanwhile), or claimed and not waiting in this device's store.
     std::vector<ClientOrder> result;
     for (size_t i = 0; i < reply.Orders.size(); ++i) {
       const Order& listed = reply.Orders[i];
       auto it = claimed.find(i);
-      result.push_back(ClientOrder{
-          .Order = it != claimed.end() ? it->second : listed,
-          .Received = listed.Status == OrderStatus::Claimed &&
-                      (confirmed.contains(listed.Id) || !stored.contains(listed.Id))});
+      result.push_back(ClientOrder{.Order = it != claimed.end() ? it->second : listed,
+                                   .Received = listed.Status == OrderStatus::Claimed && !stored.contains(listed.Id)});
     }
+    CountConfirmedAsReceived(result);
     // The service's word on each order: what it ended without a claim leaves the store.
     DropEndedOrders(reply.Orders);
     co_return Ok<std::vector<ClientOrder>, ListOrderErrorKind>(std::move(result));
@@ -114,8 +116,9 @@ Platform::Task<Payment::ListOrderAnswer> Payment::RunListOrder() {
   }
 }
 
-Platform::Task<std::vector<Payment::LegacyOrder>> Payment::ChannelHistory(int64_t userId) {
+Platform::Task<std::vector<Payment::LegacyOrder>> Payment::ChannelHistory(Sdk::SignIn ticket) {
   auto self = shared_from_this();
+  const int64_t userId = ticket.UserId();
   if (auto it = State.LegacyOrdersCache.find(userId); it != State.LegacyOrdersCache.end()) co_return it->second;
   std::optional<std::vector<ParamPay>> answer;
   try {
@@ -134,6 +137,8 @@ Platform::Task<std::vector<Payment::LegacyOrder>> Payment::ChannelHistory(int64_
     detail::AgentLog("获取原生订单信息超时！");
     co_return std::vector<LegacyOrder>{};
   }
+  // Not cached for a sign-in that has ended: its restore fails, and the next one asks again.
+  if (!ticket.Holds("the channel history")) co_return std::vector<LegacyOrder>{};
   detail::AgentLog(Platform::Text::FormatIndexed("获取原生订单信息成功！数量：{0}", {std::to_string(answer->size())}));
   std::vector<LegacyOrder> history;
   for (const auto& pay : *answer) history.push_back(LegacyOrder::From(pay));
@@ -147,19 +152,20 @@ Platform::Rx::Observable<Payment::RestoreAnswer> Payment::RestoreOrders() {
   auto manager = StateManager();
   if (!manager->State() || manager->State()->Status != Sdk::LoginStatus::LoggedIn)
     throw Platform::InvalidOperationException("Nobody is signed in: there are no orders to restore.");
-  const int64_t userId = manager->State()->User.Id;
+  const auto ticket = Sdk::SignIn::Current();
   std::weak_ptr<Payment> weak = weak_from_this();
-  return Platform::Rx::FromAsync([weak, userId] {
+  return Platform::Rx::FromAsync([weak, ticket] {
     auto self = weak.lock();
     if (!self) throw Platform::ObjectDisposedException("Payment");
-    return self->RunRestore(userId);
+    return self->RunRestore(ticket);
   });
 }
 
-Platform::Task<Payment::RestoreAnswer> Payment::RunRestore(int64_t userId) {
+Platform::Task<Payment::RestoreAnswer> Payment::RunRestore(Sdk::SignIn ticket) {
   auto self = shared_from_this();
-  auto listing = RunListOrder();
-  auto history = ChannelHistory(userId);
+  const auto ended = [] { return Err<RestoreOrdersResult>(ListOrderErrorKind::UnknownError, {}, detail::kSignInEnded); };
+  auto listing = RunListOrder(ticket);
+  auto history = ChannelHistory(ticket);
   auto listed = co_await listing;
   auto legacy = co_await history;
   ThrowIfGone();
@@ -167,6 +173,7 @@ Platform::Task<Payment::RestoreAnswer> Payment::RunRestore(int64_t userId) {
     const auto& failure = listed->Error();
     co_return Err<RestoreOrdersResult>(failure.Error, failure.Exception, failure.Description, failure.Details);
   }
+  if (!ticket.Holds("the restore")) co_return ended();
   std::vector<ClientOrder> clientOrders = listed->Data();
   SortNewestFirst(clientOrders);
   std::stable_sort(legacy.begin(), legacy.end(), [](const auto& a, const auto& b) { return a.OrderId > b.OrderId; });
@@ -182,6 +189,7 @@ Platform::Task<Payment::RestoreAnswer> Payment::RunRestore(int64_t userId) {
     auto patch = IAPOrdersPatch(withToken, orders);
     auto restored = co_await patch;
     ThrowIfGone();
+    if (!ticket.Holds("the restore's store patch")) co_return ended();
     Platform::Log::Info(Platform::Text::FormatIndexed("restoredIAPOrders count: {0}", {std::to_string(restored.size())}));
     if (!restored.empty()) {
       std::erase_if(clientOrders, [&](const ClientOrder& c) {
@@ -192,6 +200,9 @@ Platform::Task<Payment::RestoreAnswer> Payment::RunRestore(int64_t userId) {
   }
   auto [filteredOrders, filteredLegacy] = FilterOrders(std::move(clientOrders), legacy);
   Platform::Log::Info(Platform::Text::FormatIndexed("LegacyOrders count: {0}", {std::to_string(filteredLegacy.size())}));
+  // The channel history or the patch may have taken a while: an order a purchase delivered and
+  // the game confirmed meanwhile is not handed out again.
+  CountConfirmedAsReceived(filteredOrders);
   co_return Ok<RestoreOrdersResult, ListOrderErrorKind>(
       RestoreOrdersResult{.Orders = std::move(filteredOrders), .LegacyOrders = std::move(filteredLegacy)});
 }
@@ -260,11 +271,15 @@ Platform::Task<std::vector<Order>> Payment::IAPOrdersPatch(std::vector<LegacyOrd
 
 Platform::Task<std::vector<Order>> Payment::BatchClaimOrders(std::vector<std::pair<Order, std::string>> pairs) {
   auto self = shared_from_this();
+  // The store patch runs here straight from its restore's check of the sign-in, without waiting:
+  // the sign-in now is the restore's.
+  const auto ticket = Sdk::SignIn::Current();
   std::vector<Platform::Task<ClaimOrderAnswer>> claims;
-  for (const auto& [order, extra] : pairs) claims.push_back(RunClaim(order, extra));
+  for (const auto& [order, extra] : pairs) claims.push_back(RunClaim(order, extra, ticket));
   auto all = Platform::WhenAll(std::move(claims));
   auto answers = co_await all;
   ThrowIfGone();
+  if (!ticket.Holds("the store patch's claims")) co_return std::vector<Order>{};
   std::vector<Order> claimed;
   for (const auto& answer : answers)
     if (answer->IsOk()) claimed.push_back(UpsertOrderInCache(answer->Data()));
@@ -320,16 +335,19 @@ Platform::Rx::Observable<ListUnclaimedAnswer> Payment::ListUnclaimedOrder() {
   return Platform::Rx::FromAsync([weak] {
     auto self = weak.lock();
     if (!self) throw Platform::ObjectDisposedException("Payment");
-    return self->RunListUnclaimed();
+    return self->RunListUnclaimed(Sdk::SignIn::Current());
   });
 }
 
-Platform::Task<ListUnclaimedAnswer> Payment::RunListUnclaimed() {
+Platform::Task<ListUnclaimedAnswer> Payment::RunListUnclaimed(Sdk::SignIn ticket) {
   auto self = shared_from_this();
   try {
     auto listing = Client->ListUnshippedOrdersAsync();
     auto reply = co_await listing;
     ThrowIfGone();
+    // Paid orders of an ended sign-in: its next restore claims them.
+    if (!ticket.Holds("the unshipped orders"))
+      co_return Err<std::vector<Order>>(ListOrderErrorKind::UnknownError, {}, detail::kSignInEnded);
     for (const auto& order : reply.Orders) UpsertOrderInCache(order);
     co_return Ok<std::vector<Order>, ListOrderErrorKind>(reply.Orders);
   } catch (...) {
@@ -339,12 +357,20 @@ Platform::Task<ListUnclaimedAnswer> Payment::RunListUnclaimed() {
 
 Platform::Task<ClaimUnShippedAnswer> Payment::ClaimUnShippedOrders() {
   auto self = shared_from_this();
+  const auto ticket = Sdk::SignIn::Current();
   std::optional<ErrorResponse> service_error;
   std::exception_ptr error;
   try {
     auto claiming = Client->ClaimUnshippedOrdersAsync();
     auto reply = co_await claiming;
     ThrowIfGone();
+    if (!ticket.Holds("the claim of the unshipped orders")) {
+      // Claimed for that sign-in and stored nowhere else: kept, stored for its player, so that
+      // player's next restore hands them out; nobody is given them now.
+      if (ticket.LoggedIn())
+        for (const auto& order : reply.Orders) StoreFor(order, ticket.UserId());
+      co_return Err<std::vector<Order>>(ClaimOrderErrorKind::UnknownError, {}, detail::kSignInEnded);
+    }
     for (const auto& order : reply.Orders) UpsertOrderInCache(order);
     co_return Ok<std::vector<Order>, ClaimOrderErrorKind>(reply.Orders);
   } catch (const ApiException<ErrorResponse>& e) {

@@ -3,6 +3,7 @@
 // claim or restore hands out again.
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "accounts/sdk/state/account_state_manager.h"
 #include "payment/service/feature/payment.h"
@@ -67,14 +68,27 @@ bool Payment::IsConfirmed(int64_t orderId) const {
   return std::any_of(confirmed.begin(), confirmed.end(), [&](const ConfirmedOrder& c) { return c.Id == orderId; });
 }
 
-std::optional<Order> Payment::HeldAsWaiting(int64_t orderId) const {
+std::optional<Order> Payment::HeldAsWaiting(int64_t orderId, const Sdk::SignIn& ticket) const {
   if (IsConfirmed(orderId)) return std::nullopt;
   for (const auto& order : CachedOrders())
-    if (order.Id == orderId && order.Status != OrderStatus::Claimed) return order;
+    if (order.Id == orderId && order.Status != OrderStatus::Claimed && !detail::StoredForAnother(order, ticket.UserId()))
+      return order;
   return std::nullopt;
 }
 
+void Payment::CountConfirmedAsReceived(std::vector<ClientOrder>& orders) const {
+  std::set<int64_t> confirmed;
+  for (const auto& order : ConfirmedOrders()) confirmed.insert(order.Id);
+  for (auto& client : orders)
+    if (confirmed.contains(client.Order.Id)) client.Received = true;
+}
+
 Order Payment::UpsertOrderInCache(const Order& order) {
+  const auto signIn = Sdk::SignIn::Current();
+  return StoreFor(order, signIn.LoggedIn() ? std::optional<int64_t>(signIn.UserId()) : std::nullopt);
+}
+
+Order Payment::StoreFor(const Order& order, std::optional<int64_t> user) {
   const std::string id = std::to_string(order.Id);
   Platform::Log::Info("UpsertOrderInCache: " + id);
   if (order.Currency.empty()) return order;
@@ -85,8 +99,12 @@ Order Payment::UpsertOrderInCache(const Order& order) {
   }
   auto orders = CachedOrders();
   Platform::Log::Info("originOrders count: " + std::to_string(orders.size()));
+  Order stored = order;
+  for (const auto& o : orders)
+    if (o.Id == order.Id && !stored.Stored_for) stored.Stored_for = o.Stored_for;
+  if (!stored.Stored_for) stored.Stored_for = user;
   std::erase_if(orders, [&](const Order& o) { return o.Id == order.Id; });
-  orders.push_back(order);
+  orders.push_back(stored);
   StateManager()->Core().Cache().SaveObject(CacheTag, orders);
   Platform::Log::Info("UpsertOrderInCache.SaveObject: " + id);
   return order;

@@ -24,11 +24,19 @@
 //   is judged by what held when the claim began: an order this device waited for (its own
 //   purchase's, or stored and not claimed yet) or one the service had not claimed then is
 //   delivered, or, when the service's record cannot be read, answered UnKnowError and left to
-//   the next restore; any other answers OrderAlreadyClaimed. A restore stores the orders it
-//   hands out as claimed, so nothing waits for them any more. A stored order leaves the
-//   store when the game confirms it, or when older than 15 days and expired, cancelled or
+//   the next restore; any other answers OrderAlreadyClaimed. An order such a claim may have
+//   claimed stays stored until the claim has decided. A restore stores the orders it hands out
+//   as claimed, so nothing waits for them any more, and decides what it hands out when it
+//   answers: an order the game has confirmed by then counts as received. A stored order leaves
+//   the store when the game confirms it, or when older than 15 days and expired, cancelled or
 //   refunded on the service: an order whose claim may have gone through stays until a restore
 //   hands it out.
+// - Every request belongs to the sign-in it was made for (Sdk::SignIn, taken when a purchase, a
+//   restore or a claim begins): an answer that comes after a login or a sign-out is dropped, with
+//   nothing stored, claimed, delivered or handed out, and the caller gets a failure (UnKnowError,
+//   UnknownError); what the device stored for that sign-in stays for its next restore. An order
+//   is stored for the user signed in then (Order::Stored_for): no purchase of another player
+//   takes its pay callback or claims it.
 // - One purchase waits for its pay callback at a time: a new purchase reaching the channel ends
 //   the waiting one with Cancelled. The wait is bounded (setting kPayCallbackTimeLimitKey,
 //   seconds) and ends with Timeout; its handler goes with it, so a late callback finds nobody.
@@ -70,6 +78,7 @@
 
 namespace Korvane::Services::Accounts::Sdk {
 class AccountStateManager;
+class SignIn;
 }
 
 namespace Korvane::Services::Accounts::Features {
@@ -99,8 +108,9 @@ class Payment : public std::enable_shared_from_this<Payment> {
   static constexpr const char* CacheTagLegacy = "LegacyOrders";
   static constexpr const char* CacheTagConfirmed = "ConfirmedOrders";
 
-  // An order of the pay service as the restore lists it. Received: listed Claimed, and confirmed
-  // on this device or not waiting in its order store (delivered before).
+  // An order of the pay service as the restore lists it. Received: confirmed on this device by
+  // the time the restore answers, or listed Claimed and not waiting in its order store
+  // (delivered before).
   struct ClientOrder {
     Korvane::Payment::V1::Order Order{};
     bool Received = false;
@@ -156,7 +166,7 @@ class Payment : public std::enable_shared_from_this<Payment> {
   std::function<void(const Order&)> OnPurchaseResolved;
 
   // ---- restore ----
-  // InvalidOperationException at the call when nobody is signed in.
+  // InvalidOperationException at the call when nobody is signed in; for the sign-in of the call.
   Platform::Rx::Observable<RestoreAnswer> RestoreOrders();
   Platform::Rx::Observable<ListOrderAnswer> ListOrder();
   Platform::Rx::Observable<ListUnclaimedAnswer> ListUnclaimedOrder();
@@ -169,7 +179,8 @@ class Payment : public std::enable_shared_from_this<Payment> {
   // store's prices: one value, whether they came.
   Platform::Rx::Observable<bool> InstallSkuListForNativeClient(std::optional<ListSkuAnswer> listSkusResult);
   void InitializePayAgent(const Sdk::AccountEventResult& result);
-  // Stores the order (not one without a currency, nor a confirmed one) and answers it.
+  // Stores the order (not one without a currency, nor a confirmed one) for the user signed in
+  // now, or for the one it was stored for before, and answers it.
   Order UpsertOrderInCache(const Order& order);
   // Whether the pay service has the order paid or claimed.
   Platform::Task<bool> OnQueryOrder(int64_t orderId);
@@ -190,6 +201,11 @@ class Payment : public std::enable_shared_from_this<Payment> {
   using NativePurchase = FeatureResult<std::pair<Order, ParamPay>, PurchaseErrorKind>;
   // An order's place and record in the order store, if it is there.
   using StoredEntry = std::optional<std::pair<size_t, Order>>;
+  // A claim's own write of the order into the store (written), and the entry it replaced.
+  struct ClaimWrite {
+    StoredEntry before;
+    StoredEntry written;
+  };
 
   std::shared_ptr<Sdk::AccountStateManager> StateManager() const;
   // A feature made before the process state was last reset (a test's restart) stops at its next
@@ -201,11 +217,12 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Platform::Task<bool> WaitForStorePrices(std::shared_ptr<PayAgent> agent, uint64_t wait);
   ListSkuAnswer OverrideLocalizedPrice(std::vector<SKU> skus);
 
+  // For the sign-in current when it starts.
   Platform::Task<PurchaseAnswer> RunPurchase(Platform::Guid skuId, int32_t quantity);
   Platform::Task<PurchaseAnswer> CreateOrder(Platform::Guid skuId, int32_t quantity, std::string extra);
   // Registers the purchase's pay handler and asks the channel to pay; the wait for the callback
   // (none: its time ran out).
-  std::shared_ptr<PayWait> CallNativePurchase(const Order& order);
+  std::shared_ptr<PayWait> CallNativePurchase(const Order& order, const Sdk::SignIn& ticket);
   // Ends the waiting purchase, if any, as Cancelled and drops its handler.
   void EndPayWait();
   NativePurchase PayResult(const Order& order, const std::optional<PayOutcome>& outcome);
@@ -214,26 +231,37 @@ class Payment : public std::enable_shared_from_this<Payment> {
   // not claimed yet. Only then does "already claimed" mean that this claim (an attempt whose
   // answer was lost, or a request the HTTP stack sent twice) claimed it, and deliver it; what
   // the attempts happen to see never decides.
-  Platform::Task<PurchaseAnswer> ClaimWithRetries(Order order, ParamPay pay, bool mine);
+  Platform::Task<PurchaseAnswer> ClaimWithRetries(Order order, ParamPay pay, bool mine, Sdk::SignIn ticket);
   // After "already claimed" (failure) for an order this device claimed itself: delivered when
-  // the service's record shows it claimed, failure when the record shows it not claimed; when
-  // the record cannot be read, a failure that is not final, the order kept stored for the next
-  // restore.
-  Platform::Task<PurchaseAnswer> ClaimedByThisDevice(Order order, Core::Failure<ClaimOrderErrorKind> failure);
+  // the service's record shows it claimed (unless a restore handed it out), failure when the
+  // record shows it not claimed; when the record cannot be read, a failure that is not final,
+  // the order kept stored as the claim stored it (undecided: that write) for the next restore.
+  Platform::Task<PurchaseAnswer> ClaimedByThisDevice(Order order, Core::Failure<ClaimOrderErrorKind> failure,
+                                                     std::optional<ClaimWrite> undecided, Sdk::SignIn ticket);
   PurchaseAnswer Delivered(const Order& order);
   void ShowLoading();
   void HideLoading();
-  Platform::Task<ClaimOrderAnswer> RunClaim(Order order, std::string extra);
+  // undecided: when given, "already claimed" leaves the claim's write of the order in the store
+  // and hands it there, for the caller to undo once it knows whose claim it was; else it is
+  // undone at once.
+  Platform::Task<ClaimOrderAnswer> RunClaim(Order order, std::string extra, Sdk::SignIn ticket,
+                                            std::optional<ClaimWrite>* undecided = nullptr);
   // The pre-pay step's order, recorded from the service's own record before it is claimed.
-  Platform::Task<PurchaseAnswer> ClaimDirectly(int64_t orderId, ParamPay pay);
+  Platform::Task<PurchaseAnswer> ClaimDirectly(int64_t orderId, ParamPay pay, Sdk::SignIn ticket);
   void ConfirmWithAgent(const std::string& thirdPartyOrderId);
 
   Platform::Task<QueryOrderAnswer> RunQuery(int64_t orderId);
 
   bool IsConfirmed(int64_t orderId) const;
-  // The stored order of that id while this device still waits for it: not claimed (a stored
-  // claimed order was handed to the game, or the next restore hands it) and not confirmed.
-  std::optional<Order> HeldAsWaiting(int64_t orderId) const;
+  // UpsertOrderInCache for user (none: nobody) when the order has not been stored for anyone.
+  Order StoreFor(const Order& order, std::optional<int64_t> user);
+  // The stored order of that id while this device still waits for it for the ticket's player:
+  // not claimed (a stored claimed order was handed to the game, or the next restore hands it),
+  // not confirmed, and not stored for another player.
+  std::optional<Order> HeldAsWaiting(int64_t orderId, const Sdk::SignIn& ticket) const;
+  // The orders confirmed by now count as received: what a restore hands out is decided when it
+  // answers.
+  void CountConfirmedAsReceived(std::vector<ClientOrder>& orders) const;
   StoredEntry EntryOf(int64_t orderId) const;
   // Undoes a claim's write of the order (written: the entry it left): the entry of before comes
   // back (none: no entry), unless the order was confirmed meanwhile (then it has none) or
@@ -243,10 +271,11 @@ class Payment : public std::enable_shared_from_this<Payment> {
   // their status in listed (the service's answer) or else in the store.
   void DropEndedOrders(const std::vector<Order>& listed);
 
-  Platform::Task<ListUnclaimedAnswer> RunListUnclaimed();
-  Platform::Task<ListOrderAnswer> RunListOrder();
-  Platform::Task<std::vector<LegacyOrder>> ChannelHistory(int64_t userId);
-  Platform::Task<RestoreAnswer> RunRestore(int64_t userId);
+  Platform::Task<ListUnclaimedAnswer> RunListUnclaimed(Sdk::SignIn ticket);
+  Platform::Task<ListOrderAnswer> RunListOrder(Sdk::SignIn ticket);
+  // Of the ticket's user.
+  Platform::Task<std::vector<LegacyOrder>> ChannelHistory(Sdk::SignIn ticket);
+  Platform::Task<RestoreAnswer> RunRestore(Sdk::SignIn ticket);
   Platform::Task<std::vector<Order>> IAPOrdersPatch(std::vector<LegacyOrder> nativeOrders, std::vector<Order> orders);
   Platform::Task<std::vector<Order>> BatchClaimOrders(std::vector<std::pair<Order, std::string>> pairs);
   std::pair<std::vector<ClientOrder>, std::vector<LegacyOrder>> FilterOrders(std::vector<ClientOrder> clientOrders,

@@ -80,4 +80,12 @@ inline constexpr ServiceErrorKind<ClaimOrderErrorKind> kClaimUnshippedErrors[] =
 // The pay service's "already claimed".
 inline constexpr int32_t kOrderAlreadyClaimed = 20003;
 
+// Why an answer that came for a sign-in that has ended fails.
+inline constexpr const char* kSignInEnded = "The sign-in this request was made for has ended.";
+
+// Whether the stored order was stored for a player other than the one signed in for userId.
+inline bool StoredForAnother(const Korvane::Payment::V1::Order& stored, int64_t userId) {
+  return stored.Stored_for && *stored.Stored_for != userId;
+}
+
 }  // namespace Korvane::Services::Accounts::Features::detail

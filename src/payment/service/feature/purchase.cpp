@@ -87,8 +87,12 @@ Platform::Rx::Observable<PurchaseAnswer> Payment::Purchase(const Platform::Guid&
     Platform::Log::Info(Platform::Text::FormatIndexed(
         "[MT] Start Purchase: skuid:{0}, quantity:{1},price: {2}",
         {skuId.ToString(), std::to_string(quantity), PriceText(price)}));
+    const auto ticket = Sdk::SignIn::Current();
     return RealNameStateManager::Instance().CanPurchase(price) | Platform::Rx::ObserveOnMainThread() |
-           Platform::Rx::SelectMany([weak, skuId, quantity](const RealNameStateManager::Answer& answer) {
+           Platform::Rx::SelectMany([weak, skuId, quantity, ticket](const RealNameStateManager::Answer& answer) {
+             // The purchase goes on for the sign-in the gate was asked for, or not at all.
+             if (!ticket.Holds("the spending gate"))
+               return Platform::Rx::Return(Err<Order>(PurchaseErrorKind::UnKnowError, {}, detail::kSignInEnded));
              const bool allowed = answer && answer->IsOk();
              Platform::Log::Info(std::string("canPurchase:") + (allowed ? "True" : "False"));
              if (!allowed) {
@@ -137,6 +141,8 @@ void Payment::HideLoading() {
 Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_t quantity) {
   auto self = shared_from_this();
   const std::weak_ptr<Payment> weak = self;
+  const auto ticket = Sdk::SignIn::Current();
+  const auto ended = [] { return Err<Order>(PurchaseErrorKind::UnKnowError, {}, detail::kSignInEnded); };
   // 1-2: module ready, pre-pay.
   bool ready = isReady;
   if (!ready) {
@@ -144,6 +150,7 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
     ready = co_await installing;
   }
   ThrowIfGone();
+  if (!ticket.Holds("the purchase's SKU installation")) co_return ended();
   std::optional<std::string> extra;
   PurchaseAnswer failed;
   if (!ready) {
@@ -160,6 +167,7 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
     self = weak.lock();
     if (!self) co_return Err<Order>(PurchaseErrorKind::Cancelled);
     ThrowIfGone();
+    if (!ticket.Holds("the pre-pay answer")) co_return ended();
     if (prePay.PayWayOptionType == PayAgent::PayWayOptionType::Cancel) {
       detail::AgentLog("打印PrePay Fail Reason" + prePay.Extra.value_or(""));
       failed = Err<Order>(PurchaseErrorKind::Cancelled);
@@ -215,7 +223,7 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
         }
         detail::AgentLog(Platform::Text::FormatIndexed("PrePay直接Claim：{0}, orderid:{1}",
                                                        {pay.ToString(), std::to_string(*id)}));
-        auto claiming = ClaimDirectly(*id, pay);
+        auto claiming = ClaimDirectly(*id, pay, ticket);
         co_return co_await claiming;
       }
     }
@@ -225,6 +233,7 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
   auto creating = CreateOrder(skuId, quantity, E);
   auto created = co_await creating;
   ThrowIfGone();
+  if (!ticket.Holds("the order creation")) co_return ended();
   Korvane::Payment::V1::GenericLoginResultExtensions::ShowUINotification(created, "");
   if (!created->IsOk()) co_return created;
   // Recorded before the channel is asked, so a crash from here on leaves the order known.
@@ -232,7 +241,7 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
 
   // 7-9: the channel's payment. The wait holds no feature: released meanwhile, the feature ends
   // it and the purchase answers Cancelled.
-  auto wait = CallNativePurchase(created->Data());
+  auto wait = CallNativePurchase(created->Data(), ticket);
   auto paying = wait->outcome;
   self.reset();
   auto outcome = co_await paying;
@@ -241,13 +250,15 @@ Platform::Task<PurchaseAnswer> Payment::RunPurchase(Platform::Guid skuId, int32_
   wait->on_pay = {};
   ThrowIfGone();
   if (pay_wait_ == wait) pay_wait_.reset();
+  // The order stays stored for its own sign-in's next restore, which claims it once paid.
+  if (!ticket.Holds("the channel's pay answer")) co_return ended();
   auto native = PayResult(created->Data(), outcome);
   if (!native->IsOk()) {
     Core::Failure<PurchaseErrorKind> failure = native->Error();
     co_return Err<Order>(failure.Error, failure.Exception, failure.Description, failure.Details);
   }
   // 10-11: this purchase's order, or one it finished that the device waited for.
-  auto claiming = ClaimWithRetries(native->Data().first, native->Data().second, true);
+  auto claiming = ClaimWithRetries(native->Data().first, native->Data().second, true, ticket);
   co_return co_await claiming;
 }
 
@@ -272,26 +283,32 @@ Platform::Task<PurchaseAnswer> Payment::CreateOrder(Platform::Guid skuId, int32_
   co_return Err<Order>(kind, error, "", detail::DetailsOf(*service_error));
 }
 
-Platform::Task<PurchaseAnswer> Payment::ClaimDirectly(int64_t orderId, ParamPay pay) {
+Platform::Task<PurchaseAnswer> Payment::ClaimDirectly(int64_t orderId, ParamPay pay, Sdk::SignIn ticket) {
   auto self = shared_from_this();
+  const std::string id = std::to_string(orderId);
+  // Stored for another player: it waits for that player's restore, not for this purchase.
+  if (auto entry = EntryOf(orderId); entry && detail::StoredForAnother(entry->second, ticket.UserId())) {
+    Platform::Log::Warning("The pre-paid order " + id + " was stored for another player; it is not claimed for this one");
+    co_return Err<Order>(PurchaseErrorKind::UnKnowError, {}, "The order was stored for another player.");
+  }
   // An order the service has claimed already is delivered only when this device waits for it
   // (an earlier claim of it got no answer, say); one delivered before, here or elsewhere, is not.
-  const bool waited = HeldAsWaiting(orderId).has_value();
+  const bool waited = HeldAsWaiting(orderId, ticket).has_value();
   // The service's record of the order (its currency, SKU and time among them) is what the claim
   // stores first: a claim whose reply is lost then leaves an order the next restore hands out.
   auto querying = RunQuery(orderId);
   auto queried = co_await querying;
   ThrowIfGone();
+  if (!ticket.Holds("the pre-paid order's record")) co_return Err<Order>(PurchaseErrorKind::UnKnowError, {}, detail::kSignInEnded);
   if (!queried->IsOk() || queried->Data().Id != orderId) {
-    Platform::Log::Error("The pay service gave no record of the pre-paid order " + std::to_string(orderId) +
-                         "; it is not claimed");
+    Platform::Log::Error("The pay service gave no record of the pre-paid order " + id + "; it is not claimed");
     co_return Err<Order>(PurchaseErrorKind::UnKnowError, queried->IsOk() ? nullptr : queried->Error().Exception);
   }
-  auto claiming = ClaimWithRetries(queried->Data(), pay, waited || queried->Data().Status != OrderStatus::Claimed);
+  auto claiming = ClaimWithRetries(queried->Data(), pay, waited || queried->Data().Status != OrderStatus::Claimed, ticket);
   co_return co_await claiming;
 }
 
-std::shared_ptr<Payment::PayWait> Payment::CallNativePurchase(const Order& order) {
+std::shared_ptr<Payment::PayWait> Payment::CallNativePurchase(const Order& order, const Sdk::SignIn& ticket) {
   Platform::Log::Info("CallNativePurchase");
   auto hub = _adaptor.AgentHub();
   auto agent = hub ? hub->GetPayAgent(StateManager()->Config().GetDefaultPayTypeKey()) : nullptr;
@@ -321,8 +338,8 @@ std::shared_ptr<Payment::PayWait> Payment::CallNativePurchase(const Order& order
   pay_wait_ = wait;
   std::weak_ptr<PayWait> weak_wait = wait;
   const int64_t own = order.Id;
-  wait->on_pay = callback.onPay.Subscribe([weak_wait, weak, agent, own](const ParamPay& pay, PayState state,
-                                                                         const std::shared_ptr<PayAgent>& sender) {
+  wait->on_pay = callback.onPay.Subscribe([weak_wait, weak, agent, own, ticket](const ParamPay& pay, PayState state,
+                                                                                 const std::shared_ptr<PayAgent>& sender) {
     auto wait = weak_wait.lock();
     auto self = weak.lock();
     if (!wait || !self) return;
@@ -337,12 +354,12 @@ std::shared_ptr<Payment::PayWait> Payment::CallNativePurchase(const Order& order
     }
     PayOutcome outcome{.pay = pay, .state = state};
     // A callback for another order is this purchase's only when it finishes an order this device
-    // waits for. Any other (a repeated success of a delivered order, an order this device never
-    // made) is left alone: claimed here it would be delivered twice, or stored as a record the
-    // device never had.
+    // waits for, for this player. Any other (a repeated success of a delivered order, an order
+    // this device never made, one of another player) is left alone: claimed here it would be
+    // delivered twice, stored as a record the device never had, or given to the wrong player.
     if (auto named = Platform::Text::ParseInteger<int64_t>(pay.orderId); named && *named != own) {
       try {
-        if (state == PayState::Success) outcome.adopted = self->HeldAsWaiting(*named);
+        if (state == PayState::Success) outcome.adopted = self->HeldAsWaiting(*named, ticket);
       } catch (...) {
         Platform::Log::Exception(std::current_exception(), "pay callback");
       }
@@ -398,20 +415,26 @@ Payment::NativePurchase Payment::PayResult(const Order& order, const std::option
   }
 }
 
-Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay pay, bool mine) {
+Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay pay, bool mine, Sdk::SignIn ticket) {
   auto self = shared_from_this();
   for (int attempt = 1;; ++attempt) {
-    auto claiming = RunClaim(order, pay.extra);
+    std::optional<ClaimWrite> undecided;
+    auto claiming = RunClaim(order, pay.extra, ticket, &undecided);
     auto claim = co_await claiming;
     ThrowIfGone();
+    // The claim dropped its answer (or sent nothing): nothing more is claimed for an ended sign-in.
+    if (!ticket.IsCurrent()) co_return Err<Order>(PurchaseErrorKind::UnKnowError, {}, detail::kSignInEnded);
     if (!claim->IsOk()) {
       const auto& failure = claim->Error();
       Platform::Log::Info("ClaimOrder.MapErr: " + failure.ToString());
       if (failure.Error == ClaimOrderErrorKind::OrderAlreadyClaimed) {
         // Not this claim's: delivered before, here or elsewhere.
-        if (!mine) co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
+        if (!mine) {
+          if (undecided) PutBack(order.Id, undecided->before, undecided->written);
+          co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
+        }
         // This claim's (or a restore's), its answer lost on the way.
-        auto claimed = ClaimedByThisDevice(order, failure);
+        auto claimed = ClaimedByThisDevice(order, failure, undecided, ticket);
         co_return co_await claimed;
       }
       if (failure.Error == ClaimOrderErrorKind::InvalidArguments)
@@ -438,27 +461,39 @@ Platform::Task<PurchaseAnswer> Payment::ClaimWithRetries(Order order, ParamPay p
   }
 }
 
-Platform::Task<PurchaseAnswer> Payment::ClaimedByThisDevice(Order order, Core::Failure<ClaimOrderErrorKind> failure) {
+Platform::Task<PurchaseAnswer> Payment::ClaimedByThisDevice(Order order, Core::Failure<ClaimOrderErrorKind> failure,
+                                                            std::optional<ClaimWrite> undecided, Sdk::SignIn ticket) {
   auto self = shared_from_this();
+  const std::string id = std::to_string(order.Id);
   auto querying = RunQuery(order.Id);
   auto queried = co_await querying;
   ThrowIfGone();
+  // Undecided for an ended sign-in: the order stays as the claim stored it, for its next restore.
+  if (!ticket.Holds("the query of order " + id)) co_return Err<Order>(PurchaseErrorKind::UnKnowError, {}, detail::kSignInEnded);
+  const auto undo = [&] {
+    if (undecided) PutBack(order.Id, undecided->before, undecided->written);
+  };
   if (queried->IsOk() && queried->Data().Id == order.Id) {
-    if (queried->Data().Status != OrderStatus::Claimed)
+    if (queried->Data().Status != OrderStatus::Claimed) {
+      undo();
       co_return Err<Order>(PurchaseErrorKind::OrderAlreadyClaimed, failure.Exception, "", failure.Details);
-    // Stored as claimed: a restore handed it to the game, or hands it at its next run.
-    if (auto entry = EntryOf(order.Id); entry && entry->second.Status == OrderStatus::Claimed) {
-      Platform::Log::Info("Order " + std::to_string(order.Id) + " was handed out by a restore; not delivered again");
+    }
+    // Stored as claimed, before this claim or since: a restore handed it to the game, or hands
+    // it when it answers.
+    const auto now = EntryOf(order.Id);
+    const bool handedOut = (undecided && undecided->before && undecided->before->second.Status == OrderStatus::Claimed) ||
+                           (now && now->second.Status == OrderStatus::Claimed);
+    if (handedOut) {
+      undo();
+      Platform::Log::Info("Order " + id + " was handed out by a restore; not delivered again");
       co_return Ok<Order, PurchaseErrorKind>(queried->Data());
     }
     co_return Delivered(queried->Data());
   }
-  // Nobody could read the outcome: the order stays known (as it was before the claim), so the
-  // next restore finds it claimed and hands it out. The player has nothing of it yet, so the
+  // Nobody could read the outcome: the order stays stored as the claim stored it, unclaimed, so
+  // the next restore finds it claimed and hands it out. The player has nothing of it yet, so the
   // answer is a failure that is not final, never "already claimed".
-  if (!EntryOf(order.Id)) UpsertOrderInCache(order);
-  Platform::Log::Warning("Order " + std::to_string(order.Id) +
-                         " is claimed already and its record could not be read; the next restore delivers it");
+  Platform::Log::Warning("Order " + id + " is claimed already and its record could not be read; the next restore delivers it");
   co_return Err<Order>(PurchaseErrorKind::UnKnowError, queried->IsOk() ? nullptr : queried->Error().Exception);
 }
 

@@ -43,7 +43,7 @@ TEST(Purchase, BuysThroughTheChannelClaimsRecordsAndDeliversOnceWithTheLoadingWi
   std::vector<Order> storedAtDelivery;
   env.payment->OnPurchaseResolved = [&](const Order& claimed) {
     storedAtDelivery = env.payment->CachedOrders();
-    env.delivered.Add(claimed);
+    env.Give(claimed);
     env.payment->ConfirmOrder(claimed);
   };
   auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1, 6.0));

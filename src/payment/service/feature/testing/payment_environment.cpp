@@ -59,11 +59,10 @@ void PaymentEnvironment::Start() {
   ScriptedPayAgent::Register();
   if (setup_.register_agents) setup_.register_agents();
   account = std::make_unique<Accounts::Testing::AccountEnvironment>(engine, GameConfig(setup_));
-  http = std::make_shared<Platform::Http::HttpClient>();
+  // The shared client, as the facade hands it over: its session header follows the sign-in.
+  http = account->Core().Context()->HttpClient();
   http->SetBaseAddress(sandbox.BaseUrl());
-  auto reply = Platform::Json::Parse<UserAuthService::LoginReply>(
-      Accounts::Testing::AccountEnvironment::LoginReplyJson(Sandbox::PayStore::kPlayerId, "session-token"));
-  account->Manager()->Login(Halvern::Config::UniversalSdkType::Guest, reply);
+  SignInAs(kPlayer, kToken);
 
   auto hub = Halvern::AgentHub::Instance();
   // The Android side announces its agents in a frame of its own; the pay agent is ready once
@@ -81,9 +80,27 @@ void PaymentEnvironment::Start() {
   payment = std::make_shared<Payment>(http, setup_.disable_loading_screen);
   // The game's part: it gives the items, then confirms the order.
   payment->OnPurchaseResolved = [this](const Korvane::Payment::V1::Order& order) {
-    delivered.Add(order);
+    Give(order);
     payment->ConfirmOrder(order);
   };
+}
+
+void PaymentEnvironment::SignInAs(int64_t userId, const std::string& token) {
+  auto reply = Platform::Json::Parse<UserAuthService::LoginReply>(
+      Accounts::Testing::AccountEnvironment::LoginReplyJson(userId, token));
+  account->Manager()->Login(Halvern::Config::UniversalSdkType::Guest, reply);
+}
+
+void PaymentEnvironment::Give(const Korvane::Payment::V1::Order& order) {
+  const auto& state = account->Manager()->State();
+  delivered.Add(order);
+  given_to_.push_back(state && state->Status == Sdk::LoginStatus::LoggedIn ? state->User.Id : 0);
+}
+
+size_t PaymentEnvironment::Deliveries(int64_t orderId, int64_t userId) const {
+  size_t n = 0;
+  for (size_t i = 0; i < delivered.Count(); ++i) n += delivered.At(i).Id == orderId && given_to_.at(i) == userId;
+  return n;
 }
 
 void PaymentEnvironment::Restart() {
@@ -108,13 +125,17 @@ void PaymentEnvironment::StartAgain() {
 
 Payment::RestoreAnswer PaymentEnvironment::RestoreAndDeliver() {
   auto answer = AwaitOne(payment->RestoreOrders());
-  if (!answer || !answer->IsOk()) return answer;
+  HandOut(answer);
+  return answer;
+}
+
+void PaymentEnvironment::HandOut(const Payment::RestoreAnswer& answer) {
+  if (!answer || !answer->IsOk()) return;
   for (const auto& client : answer->Data().Orders) {
     if (client.Order.Status != Korvane::Payment::V1::OrderStatus::Claimed || client.Received) continue;
-    delivered.Add(client.Order);
+    Give(client.Order);
     payment->ConfirmOrder(client.Order);
   }
-  return answer;
 }
 
 size_t PaymentEnvironment::Deliveries(int64_t orderId) const {

@@ -3,7 +3,8 @@
 // programmable fake Android side, and the feature made as the facade makes it. The channel
 // tells the pay service of a payment as the real one does (server to server): when its agent
 // reports a success, the sandbox marks the order paid with the channel's order id, unless the
-// test turns that off.
+// test turns that off. The feature's client is the account SDK's shared client, pointed at the
+// sandbox: its requests carry the session of whoever is signed in.
 //
 //   PaymentEnvironment env;
 //   auto answer = env.AwaitOne(env.payment->Purchase(env.GemSku(), 1));
@@ -61,11 +62,23 @@ class PaymentEnvironment {
   // check at the test binary's exit is off from now on.
   void Crash();
 
-  // RestoreOrders as the game runs it: every claimed order not yet received is given (recorded
-  // in delivered) and confirmed.
+  // The player signed in at the start of each process, and the session token of that sign-in.
+  static constexpr int64_t kPlayer = Sandbox::PayStore::kPlayerId;
+  static constexpr const char* kToken = "session-token";
+  // A login of userId with token, as a sign-in of the account SDK records it (no event).
+  void SignInAs(int64_t userId, const std::string& token);
+
+  // RestoreOrders as the game runs it: every claimed order not yet received is given and
+  // confirmed (HandOut).
   Payment::RestoreAnswer RestoreAndDeliver();
-  // How often the game was given orderId, over every process of the test.
+  // What the game does with a restore's answer: every claimed order not yet received is given
+  // and confirmed.
+  void HandOut(const Payment::RestoreAnswer& answer);
+  // The game gives order to the player signed in now: recorded in delivered.
+  void Give(const Korvane::Payment::V1::Order& order);
+  // How often the game was given orderId, over every process of the test; to userId.
   size_t Deliveries(int64_t orderId) const;
+  size_t Deliveries(int64_t orderId, int64_t userId) const;
 
   Platform::Android::FakePayChannel Channel() const;
   Sandbox::PayStore& Pay() const { return sandbox.State().pay; }
@@ -95,7 +108,7 @@ class PaymentEnvironment {
   std::unique_ptr<Accounts::Testing::AccountEnvironment> account;
   std::shared_ptr<Payment> payment;
   // Every order the game was given (OnPurchaseResolved, which also confirms it, and
-  // RestoreAndDeliver), oldest first.
+  // RestoreAndDeliver), oldest first; through Give.
   Platform::Testing::EventRecorder<Korvane::Payment::V1::Order> delivered;
   // Whether the channel tells the pay service of the payments it takes.
   bool notify_service = true;
@@ -106,6 +119,8 @@ class PaymentEnvironment {
   void StartAgain();
 
   PaymentSetup setup_;
+  // The user signed in at each delivery (0: nobody), beside delivered.
+  std::vector<int64_t> given_to_;
   Platform::Subscription on_pay_;
   std::vector<Platform::Rx::Disposable> subscriptions_;
 };

@@ -29,6 +29,12 @@ void ScriptedPayAgent::ReleaseHistory() {
   for (auto& source : held) source.TrySetResult(State().history.value_or(std::vector<Halvern::Agent::ParamPay>{}));
 }
 
+void ScriptedPayAgent::ReleasePrePay() {
+  auto held = std::move(State().held_prepay);
+  State().hold_prepay = false;
+  for (auto& source : held) source.TrySetResult(State().prePay);
+}
+
 ScriptedPayAgent::Script& ScriptedPayAgent::Current() { return State(); }
 
 void ScriptedPayAgent::callPay(const std::string& orderId, const std::string& productId, const std::string&,
@@ -48,6 +54,10 @@ void ScriptedPayAgent::callConfirmPaySuccess(const std::string& thirdPartyOrderI
 
 Platform::Task<ScriptedPayAgent::PrePayResult> ScriptedPayAgent::callPrePayInfo(const Halvern::Agent::PrePayExtraInfo& info) {
   State().calls.emplace_back("callPrePayInfo", info.SkuId);
+  if (State().hold_prepay) {
+    State().held_prepay.emplace_back();
+    return State().held_prepay.back().GetTask();
+  }
   return Platform::FromResult(State().prePay);
 }
 

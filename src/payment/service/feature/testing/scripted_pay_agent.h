@@ -30,6 +30,9 @@ class ScriptedPayAgent : public Halvern::Agent::BasePayAgent {
 
   struct Script {
     PrePayResult prePay{};
+    // Pre-pay queries wait until ReleasePrePay.
+    bool hold_prepay = false;
+    std::vector<Platform::TaskCompletionSource<PrePayResult>> held_prepay{};
     // The store-price answers, one per query; none left: the query is never answered.
     std::deque<IResult<std::vector<MetaProductInfo>>> meta{};
     // The channel history; nullopt: the query is never answered.
@@ -49,6 +52,8 @@ class ScriptedPayAgent : public Halvern::Agent::BasePayAgent {
   static void Register();
   // Answers every held history query with history.
   static void ReleaseHistory();
+  // Answers every held pre-pay query with prePay.
+  static void ReleasePrePay();
   static Script& Current();
 
   bool SdkInited() const override { return true; }
