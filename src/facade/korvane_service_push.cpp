@@ -13,6 +13,7 @@
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/engine/frame_waits.h"
 #include "platform/json/number_text.h"
 #include "transport/messaging/messaging_client.h"
 
@@ -167,7 +168,10 @@ Platform::Task<void> KorvaneService::ConnectToMessageBroker(SignIn signIn) {
   if (!client) co_return;
   // The session there is ends first. Who the next one is for is decided after that wait, on
   // this thread, where sign-ins change: a sign-out or another sign-in meanwhile leaves none.
+  // Never before the next frame, even when nothing was left to end, so that whatever the
+  // event's own frame does to the sign-in counts.
   co_await client->Disconnect();
+  co_await Platform::NextFrameAsync();
   if (!signIn.Holds("the push session's connect")) co_return;
   std::optional<SignedInUser> user = CurrentUser();
   if (!user) {
