@@ -96,6 +96,10 @@ namespace Korvane::Infra::Messaging {
 class MessagingClient;
 }
 
+namespace Korvane::Services::Accounts::Sdk {
+class SignIn;
+}
+
 namespace Generated::KorvaneSdkClient {
 
 using ClientLanguage = Korvane::Services::Core::Libs::Localization::ClientLanguage;
@@ -137,7 +141,8 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   std::shared_ptr<Korvane::Infra::Messaging::MessagingClient> MessagingClient;
 
   // Raised on the main thread: mailbox attachments arrived (one event per burst of pushes), a
-  // gift code was redeemed, the account signed in elsewhere (the broker ended the session).
+  // gift code was redeemed, the account signed in elsewhere (the broker ended the session of
+  // the player still signed in here).
   static Platform::Event<> MailboxClaimEvent;
   static Platform::Event<> GiftCodeRedeemEvent;
   static Platform::Event<> DisConnect;
@@ -225,8 +230,10 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   KorvaneService& AddPaymentIntegration(bool disableLoadingScreen);
   // The push client on the game id and the push broker setting, hooked to the account SDK's
   // events: it connects as the signed-in user after a successful sign-in or renewal and on every
-  // account change, and disconnects at sign-out. FormatException for a game id that is not a
-  // 32-bit decimal number; then no client is made.
+  // account change, and disconnects at sign-out, one change at a time in that order. A connect
+  // first ends the session there is, then connects only when its sign-in is still the current
+  // one and someone is signed in. FormatException for a game id that is not a 32-bit decimal
+  // number; then no client is made.
   KorvaneService& AddMessagingIntegration();
 
   // The "x-game-lang" header and the SDK's interface language: the language's name, where the
@@ -260,8 +267,14 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   Platform::Task<void> StopMessaging();
 
   // ---- push glue ----
-  Platform::Task<void> ConnectToMessageBroker();
-  Platform::Task<void> SubscribeUserStatusTopic();
+  // The push session changes one step at a time, in the order of the account events
+  // (korvane_service_push.cpp).
+  struct PushSession;
+  void InTurn(std::function<Platform::Task<void>(KorvaneService&)> change, const char* what);
+  // Connects for signIn when it is still the current one once the session before has ended;
+  // otherwise that session stays ended.
+  Platform::Task<void> ConnectToMessageBroker(Korvane::Services::Accounts::Sdk::SignIn signIn);
+  Platform::Task<void> SubscribeUserStatusTopic(int64_t userId);
   void MessagingClient_OnConnect();
   void MessagingClient_OnDisConnect(Platform::Mqtt::DisconnectReason reason, bool wasConnected);
   void MessagingClient_Login(const Korvane::Services::Accounts::Sdk::AccountEventResult& result);
@@ -291,6 +304,7 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
   std::shared_ptr<InvokeTimer> invokeTimer = std::make_shared<InvokeTimer>();
   int32_t delayTime = 500;
   std::vector<Platform::Subscription> messaging_hooks_;
+  std::shared_ptr<PushSession> push_session_;
   // The handlers on the account events, kept to take them off again.
   struct AccountHooks {
     Korvane::Services::Accounts::Utils::Handler<void(const Korvane::Services::Accounts::Sdk::AccountEventResult&)> login;

@@ -1,5 +1,9 @@
 // The push glue of the facade: the account events drive the push session, and the player's
 // topics become the facade's main-thread events.
+#include <exception>
+#include <functional>
+#include <mutex>
+
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/state/sdk_events.h"
 #include "agent_hub/config/sdk_config_manager.h"
@@ -9,6 +13,7 @@
 #include "platform/async/thread_pool.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/engine/frame_waits.h"
 #include "platform/json/number_text.h"
 #include "transport/messaging/messaging_client.h"
 
@@ -18,6 +23,16 @@ using Korvane::Services::Accounts::AccountSdk;
 using Korvane::Services::Accounts::Sdk::AccountEventResult;
 using Korvane::Services::Accounts::Sdk::AccountStateManager;
 using Korvane::Services::Accounts::Sdk::SdkEvents;
+using Korvane::Services::Accounts::Sdk::SignIn;
+
+// The order of the session's changes, and the sign-in the session was last started for: the
+// broker's disconnect reads it on the protocol client's thread.
+struct KorvaneService::PushSession {
+  std::mutex lock;
+  // Ends when the last change queued has ended; it holds no earlier one.
+  Platform::Task<void> last;
+  SignIn started_for;
+};
 
 namespace {
 
@@ -41,6 +56,26 @@ auto WithFacade(std::weak_ptr<KorvaneService> weak, Call call) {
   };
 }
 
+// Runs change once previous has ended, however it ended (its failure was logged where it was
+// queued), then ends turn, which the next change waits for.
+Platform::Task<void> After(Platform::Task<void> previous, std::function<Platform::Task<void>()> change,
+                           Platform::TaskCompletionSource<void> turn) {
+  if (previous.Valid()) {
+    try {
+      co_await previous;
+    } catch (...) {
+    }
+  }
+  std::exception_ptr failed;
+  try {
+    co_await change();
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  turn.TrySetResult();
+  if (failed) std::rethrow_exception(failed);
+}
+
 }  // namespace
 
 KorvaneService& KorvaneService::AddMessagingIntegration() {
@@ -51,6 +86,7 @@ KorvaneService& KorvaneService::AddMessagingIntegration() {
   _gameId = *game_id;
   auto client = std::make_shared<Korvane::Infra::Messaging::MessagingClient>(_gameId, _liveUrl);
   MessagingClient = client;
+  if (!push_session_) push_session_ = std::make_shared<PushSession>();
 
   std::weak_ptr<KorvaneService> weak = weak_from_this();
   messaging_hooks_.clear();
@@ -86,19 +122,36 @@ void KorvaneService::UnhookAccountEvents() {
   account_hooks_.reset();
 }
 
+void KorvaneService::InTurn(std::function<Platform::Task<void>(KorvaneService&)> change, const char* what) {
+  std::function<Platform::Task<void>()> step = [weak = weak_from_this(), change = std::move(change)] {
+    auto self = weak.lock();
+    return self ? change(*self) : Platform::CompletedTask();
+  };
+  Platform::TaskCompletionSource<void> turn;
+  Platform::Task<void> previous;
+  {
+    std::lock_guard lock(push_session_->lock);
+    previous = std::exchange(push_session_->last, turn.GetTask());
+  }
+  Platform::Forget(After(std::move(previous), std::move(step), turn), what);
+}
+
 void KorvaneService::MessagingClient_Login(const AccountEventResult& result) {
   if (!result || !result->IsOk()) return;
   Platform::Log::Info("账户登录成功，准备连接到 MQTT server");
-  Platform::Forget(ConnectToMessageBroker(), "ConnectToMessageBroker");
+  InTurn([signIn = SignIn::Current()](KorvaneService& self) { return self.ConnectToMessageBroker(signIn); },
+         "ConnectToMessageBroker");
 }
 
 void KorvaneService::MessagingClient_AccountChange(const AccountSdk::LoginResult& /*result*/) {
-  Platform::Forget(ConnectToMessageBroker(), "ConnectToMessageBroker");
+  InTurn([signIn = SignIn::Current()](KorvaneService& self) { return self.ConnectToMessageBroker(signIn); },
+         "ConnectToMessageBroker");
 }
 
 void KorvaneService::MessagingClient_Logout(bool /*flag*/) {
   Platform::Log::Info("账户登出成功，断开到 MQTT server 的连接");
-  if (MessagingClient) Platform::Forget(MessagingClient->Disconnect(), "MQTT disconnect");
+  if (std::shared_ptr<Korvane::Infra::Messaging::MessagingClient> client = MessagingClient)
+    InTurn([client](KorvaneService&) { return client->Disconnect(); }, "MQTT disconnect");
 }
 
 std::optional<KorvaneService::SignedInUser> KorvaneService::CurrentUser() {
@@ -109,23 +162,29 @@ std::optional<KorvaneService::SignedInUser> KorvaneService::CurrentUser() {
   return SignedInUser{state.User.Id, state.Session.Token};
 }
 
-Platform::Task<void> KorvaneService::ConnectToMessageBroker() {
+Platform::Task<void> KorvaneService::ConnectToMessageBroker(SignIn signIn) {
   auto keep = shared_from_this();
   std::shared_ptr<Korvane::Infra::Messaging::MessagingClient> client = MessagingClient;
   if (!client) co_return;
+  // The session there is ends first. Who the next one is for is decided after that wait, on
+  // this thread, where sign-ins change: a sign-out or another sign-in meanwhile leaves none.
+  // Never before the next frame, even when nothing was left to end, so that whatever the
+  // event's own frame does to the sign-in counts.
+  co_await client->Disconnect();
+  co_await Platform::NextFrameAsync();
+  if (!signIn.Holds("the push session's connect")) co_return;
   std::optional<SignedInUser> user = CurrentUser();
   if (!user) {
     // An account change can come with nobody signed in: there is no one to connect as.
     Platform::Log::Warning("No signed-in user: the push client stays disconnected");
     co_return;
   }
-  co_await client->ConnectAsUser(user->Id, user->Token);
-  co_await SubscribeUserStatusTopic();
-  user = CurrentUser();
-  if (!user) {
-    Platform::Log::Warning("No signed-in user: the push client stays disconnected");
-    co_return;
+  {
+    std::lock_guard lock(push_session_->lock);
+    push_session_->started_for = signIn;
   }
+  co_await client->ConnectAsUser(user->Id, user->Token);
+  co_await SubscribeUserStatusTopic(user->Id);
   const std::string id = std::to_string(user->Id);
   std::weak_ptr<KorvaneService> weak = weak_from_this();
   client->OpenSubscribingConnection("emberwake/new-item/" + id)
@@ -145,10 +204,8 @@ Platform::Task<void> KorvaneService::ConnectToMessageBroker() {
       }));
 }
 
-Platform::Task<void> KorvaneService::SubscribeUserStatusTopic() {
-  std::optional<SignedInUser> user = CurrentUser();
-  if (!user) throw Platform::InvalidOperationException("No signed-in user for the user-status topic.");
-  const std::string id = std::to_string(user->Id);
+Platform::Task<void> KorvaneService::SubscribeUserStatusTopic(int64_t userId) {
+  const std::string id = std::to_string(userId);
   MessagingClient->OpenSubscribingConnection("common/user-status/" + id);
   Platform::Log::Info("uid:" + id);
   co_return;
@@ -160,8 +217,15 @@ void KorvaneService::MessagingClient_OnConnect() { Platform::Log::Info("MQTT ser
 
 void KorvaneService::MessagingClient_OnDisConnect(Platform::Mqtt::DisconnectReason reason, bool wasConnected) {
   if (reason == Platform::Mqtt::DisconnectReason::AdministrativeAction) {
-    // The broker ended the session: the same account signed in on another device.
-    Halvern::KorvaneMainThreadDispatcher::ExecuteUpdate([] {
+    SignIn session;
+    if (push_session_) {
+      std::lock_guard lock(push_session_->lock);
+      session = push_session_->started_for;
+    }
+    // The broker ended the session: the same account signed in on another device. The game
+    // hears it only while that account is the one signed in here.
+    Halvern::KorvaneMainThreadDispatcher::ExecuteUpdate([session] {
+      if (!session.Holds("the broker's disconnect")) return;
       if (!DisConnect.Empty()) DisConnect.Raise();
       Platform::Log::Info("顶号事件触发了");
     });
@@ -211,6 +275,18 @@ Platform::Task<void> KorvaneService::StopMessaging() {
     std::lock_guard lock(invokeTimer->lock);
     if (invokeTimer->id) Platform::TimerQueue::Shared().Cancel(*invokeTimer->id);
     invokeTimer->id.reset();
+  }
+  // The changes queued before end first, so none meets a disposed client.
+  Platform::Task<void> last;
+  if (push_session_) {
+    std::lock_guard lock(push_session_->lock);
+    last = push_session_->last;
+  }
+  if (last.Valid()) {
+    try {
+      co_await last;
+    } catch (...) {
+    }
   }
   if (std::shared_ptr<Korvane::Infra::Messaging::MessagingClient> client = MessagingClient) {
     try {

@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "accounts/clients/user_auth_records.h"
 #include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/state/sdk_events.h"
 #include "facade/korvane_service.h"
@@ -26,6 +27,7 @@ namespace Generated::KorvaneSdkClient {
 namespace {
 
 namespace Sdk = Korvane::Services::Accounts::Sdk;
+namespace UserAuthService = Korvane::Services::UserAuthService;
 
 using Korvane::Services::Accounts::AccountSdk;
 using Korvane::Services::Accounts::Sdk::AccountFailResult;
@@ -75,6 +77,19 @@ struct Account {
                   : Outcome::Err(Failure<AccountSdk::LoginErrorCode>{.Error = AccountSdk::LoginErrorCode::Unauthenticated}));
   }
   void Logout() { manager->Events().OnLogoutAction(true); }
+
+  // Through the account state itself, as the app's flows do: each opens a new sign-in.
+  void SignInAs(int64_t id) {
+    manager->Login(UniversalSdkType::Guest,
+                   UserAuthService::LoginReply{
+                       .Session = UserAuthService::SessionInfoLite{.Uid = id, .Token = "token-" + std::to_string(id)},
+                       .User = UserAuthService::UserProfile{.Id = id},
+                       .Player = UserAuthService::Player{.Id = 9}});
+    LoginResult(true);
+  }
+  // A renewal keeps the sign-in there is and raises the sign-in event again.
+  void RenewedSignIn() { LoginResult(true); }
+  void SignOut() { manager->Logout(); }
 };
 
 class PushTest : public ::testing::Test {
@@ -89,6 +104,34 @@ class PushTest : public ::testing::Test {
     sdk->AddMessagingIntegration();
     account.Install(*sdk);
     account.Set(std::pair<int64_t, std::string>{1001, "token-1001"});
+  }
+
+  // Connected as id, with id's four receivers.
+  bool ConnectedAs(int64_t id) {
+    auto& session = sdk->MessagingClient->Session();
+    const auto options = session.Options().client_options;
+    return session.IsConnected() && options && options->user_name == std::to_string(id) &&
+           sdk->MessagingClient->ReceiverCount() == 4;
+  }
+  // The client id of the push client's last session.
+  std::string ClientId() {
+    const auto options = sdk->MessagingClient->Session().Options().client_options;
+    return options ? options->client_id : std::string();
+  }
+  size_t TopicsSubscribed(int64_t id) {
+    size_t n = 0;
+    for (const char* topic : {"common/user-status/", "emberwake/new-item/", "emberwake/mailbox-attachments/",
+                              "emberwake/gift-code/"})
+      n += broker->LogCount("\tc/" + std::string(topic) + std::to_string(id) + " (QoS 1)");
+    return n;
+  }
+  // Signed in as id, and connected with id's four topics granted.
+  void SignInAndWait(int64_t id) {
+    const std::string before = ClientId();
+    account.SignInAs(id);
+    ASSERT_TRUE(engine.RunUntil([&] {
+      return ConnectedAs(id) && ClientId() != before && broker->LogCount("Sending SUBACK to " + ClientId()) >= 4;
+    }));
   }
 
   // Frames run until the broker has granted n subscriptions to the game's clients.
@@ -182,6 +225,72 @@ TEST_F(PushTest, SignOutDisconnectsAndTheNextSignInConnectsAgain) {
   env->Shutdown();
   EXPECT_TRUE(broker->WaitForLogCount("Received DISCONNECT from 7_1001_", 2)) << "shutting down says goodbye";
 }
+
+// What comes in the frame of a renewed sign-in, whose connect first waits for the session there
+// is to end; and whom the session is for once everything has settled.
+struct SwitchRow {
+  const char* name;
+  enum { kSignOut, kOtherSignsIn, kNothing } meanwhile;
+  int rounds;
+  friend void PrintTo(const SwitchRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class PushSwitchTest : public PushTest, public ::testing::WithParamInterface<SwitchRow> {};
+
+// Only a sign-in that is still current once the wait has ended is connected, with its own topics.
+TEST_P(PushSwitchTest, AConnectThatWaitedStartsOnlyForTheSignInStillCurrent) {
+  const SwitchRow& row = GetParam();
+  const std::string dropped_line = "The answer of the push session's connect came for a sign-in that has ended";
+  auto& client = *sdk->MessagingClient;
+  int64_t renewed = 1001, other = 1002;
+  for (int round = 0; round < row.rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    if (!ConnectedAs(renewed)) SignInAndWait(renewed);
+    const std::string old_session = ClientId();
+    const size_t connections = broker->LogCount("New client connected");
+    const size_t closed = broker->LogCount("Received DISCONNECT from " + old_session);
+    const size_t topics[] = {TopicsSubscribed(renewed), TopicsSubscribed(other)};
+    const size_t dropped = logs.Count(dropped_line);
+
+    account.RenewedSignIn();
+    std::optional<int64_t> expected = renewed;
+    if (row.meanwhile == SwitchRow::kSignOut) {
+      account.SignOut();
+      expected.reset();
+    } else if (row.meanwhile == SwitchRow::kOtherSignsIn) {
+      account.SignInAs(other);
+      expected = other;
+    }
+    if (expected) {
+      // Connected anew as expected, and the broker has granted the four topics.
+      ASSERT_TRUE(engine.RunUntil([&] {
+        return ConnectedAs(*expected) && ClientId() != old_session &&
+               broker->LogCount("Sending SUBACK to " + ClientId()) >= 4;
+      }));
+    } else {
+      ASSERT_TRUE(engine.RunUntil([&] { return logs.Count(dropped_line) > dropped; }));
+    }
+    engine.RunFrames(10);
+    EXPECT_TRUE(broker->WaitForLogCount("Received DISCONNECT from " + old_session, closed + 1)) << "the old session ends";
+    EXPECT_EQ(broker->LogCount("New client connected"), connections + (expected ? 1 : 0));
+    if (expected) {
+      EXPECT_TRUE(ConnectedAs(*expected));
+    } else {
+      EXPECT_FALSE(client.Session().IsStarted()) << "a session is left";
+      EXPECT_EQ(client.ReceiverCount(), 0u);
+    }
+    EXPECT_EQ(TopicsSubscribed(renewed), topics[0] + (expected == renewed ? 4 : 0));
+    EXPECT_EQ(TopicsSubscribed(other), topics[1] + (expected == other ? 4 : 0));
+    if (expected == other) std::swap(renewed, other);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PushSwitchTest,
+    ::testing::Values(SwitchRow{"ASignOutInTheSameFrame", SwitchRow::kSignOut, 10},
+                      SwitchRow{"AnotherSignInBeforeTheWaitEnds", SwitchRow::kOtherSignsIn, 10},
+                      SwitchRow{"NothingSwitches", SwitchRow::kNothing, 3}),
+    [](const ::testing::TestParamInfo<SwitchRow>& info) { return std::string(info.param.name); });
 
 TEST_F(PushTest, MailboxPushesInABurstGiveOneEventHalfASecondAfterTheLast) {
   SignIn();
@@ -293,6 +402,34 @@ TEST_F(PushDisconnectTest, AdministrativeActionRaisesDisConnectOnceOnTheMainThre
   account.LoginResult(true);
   ASSERT_TRUE(engine.RunUntil([&] { return logs.Count("MQTT server connected") == 2; }));
   EXPECT_EQ(peer.Connects().size(), 2u);
+}
+
+// The broker's "signed in elsewhere" is the game's disconnect only while the player whose session
+// it ended is the one signed in here.
+TEST_F(PushDisconnectTest, SignedInElsewhereAfterASignOutIsNoDisconnectForNobody) {
+  const std::string connect_dropped = "The answer of the push session's connect came for a sign-in that has ended";
+  // A renewed sign-in and a sign-out in one frame leave no session for the broker to end.
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const size_t connects = peer.Connects().size();
+    const size_t dropped = logs.Count(connect_dropped);
+    account.RenewedSignIn();
+    account.SignOut();
+    ASSERT_TRUE(engine.RunUntil([&] { return logs.Count(connect_dropped) > dropped && !peer.ConnectionOpen(); }));
+    engine.RunFrames(10);
+    EXPECT_EQ(peer.Connects().size(), connects);
+    EXPECT_FALSE(peer.SendDisconnect(152, "signed in elsewhere")) << "a session is left";
+    account.SignInAs(1001);
+    ASSERT_TRUE(engine.RunUntil([&] { return peer.ConnectionOpen() && sdk->MessagingClient->ReceiverCount() == 4; }));
+  }
+  // A sign-out that raises no event leaves the session there; its end is not the game's.
+  const std::string disconnect_dropped = "The answer of the broker's disconnect came for a sign-in that has ended";
+  account.manager->ExternalLogout();
+  ASSERT_TRUE(peer.SendDisconnect(152, "signed in elsewhere"));
+  ASSERT_TRUE(engine.RunUntil([&] { return logs.Contains(disconnect_dropped); }));
+  engine.RunFrames(10);
+  EXPECT_TRUE(raised_on_main.empty());
+  EXPECT_FALSE(logs.Contains("顶号事件触发了"));
 }
 
 TEST_F(PushDisconnectTest, AnyOtherReasonIsOnlyLoggedAndTheSessionReconnects) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -346,6 +347,30 @@ TEST(Files, MoveAsideNeverReplacesAnEarlierKeptFile) {
   size_t files = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
   EXPECT_EQ(files, 4u) << "a temporary was left behind";
+}
+
+// A text kept aside once is answered by its name wherever it lies, and no name is taken for
+// it again, not even when every name is taken; only other texts then find no room.
+TEST(Files, KeepAsideKeepsOneTextOnce) {
+  Testing::TempDir dir;
+  const std::string path = dir / "settings";
+  auto aside = [&](int n) { return path + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n)); };
+  Files::WriteAtomic(aside(1), "other");
+  std::filesystem::create_directory(aside(2));  // a name that holds no file
+  Files::WriteAtomic(aside(3), "as rea");       // a shorter text
+  EXPECT_EQ(Files::KeepAside(path, "as read"), aside(4));
+  EXPECT_EQ(Files::KeepAside(path, "as read"), aside(4));
+  std::filesystem::remove(aside(1));
+  EXPECT_EQ(Files::KeepAside(path, "as read"), aside(4)) << "a free earlier name is not taken for it";
+
+  for (int n = 1; n <= 1000; ++n)
+    if (n != 2 && n != 4) std::ofstream(aside(n)) << "other " << n;
+  EXPECT_EQ(Files::KeepAside(path, "as read"), aside(4)) << "every name taken";
+  EXPECT_EQ(Files::ReadAll(aside(4)), "as read");
+  EXPECT_THROW(Files::KeepAside(path, "another text"), IOException);
+  size_t files = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1000u) << "nothing was added, no temporary left behind";
 }
 
 }  // namespace

@@ -205,10 +205,33 @@ void SyncFolderOf(const fs::path& target) {
   }
 }
 
+// How many names a file's kept texts may take: "<path>.unreadable", then ".2" up to this.
+constexpr int kAsideNames = 1000;
+
+std::string AsideName(const std::string& path, int n) {
+  return path + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n));
+}
+
+// The name under which text is kept aside for path already, if any. A copy that cannot be read
+// holds some other text as far as anyone can tell.
+std::optional<std::string> KeptAlready(const std::string& path, std::string_view text) {
+  for (int n = 1; n <= kAsideNames; ++n) {
+    const std::string aside = AsideName(path, n);
+    struct stat st {};
+    if (::stat(aside.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != text.size())
+      continue;
+    try {
+      if (ReadIfPresent(aside) == text) return aside;
+    } catch (const IOException&) {
+    }
+  }
+  return std::nullopt;
+}
+
 // Renames from to the first free "<path>.unreadable[.N]" and answers that name.
 std::string RenameAside(const std::string& from, const std::string& path) {
-  for (int n = 1; n <= 1000; ++n) {
-    const std::string aside = path + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n));
+  for (int n = 1; n <= kAsideNames; ++n) {
+    const std::string aside = AsideName(path, n);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) throw IOException(ErrnoText("Cannot move aside", from));
@@ -239,6 +262,9 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode) {
 std::string MoveAside(const std::string& path) { return RenameAside(path, path); }
 
 std::string KeepAside(const std::string& path, std::string_view text, mode_t mode) {
+  // A writer killed after its copy and before its write meets the same text at the next start:
+  // kept once, it takes no further name, and a full set of names does not stop that write.
+  if (auto kept = KeptAlready(path, text)) return *kept;
   const std::string temp = WriteTemporary(fs::path(path), text, mode);
   std::string aside;
   try {

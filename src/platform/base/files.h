@@ -36,8 +36,10 @@ void WriteAtomic(const std::string& path, std::string_view data, mode_t mode = 0
 std::string MoveAside(const std::string& path);
 // The same for a text that was read from path and is about to be left out of it: a copy of
 // text is kept under the next free one of those names (written to a temporary first, so a
-// crash leaves no torn copy), and the file at path stays as it is. Answers the new path;
-// IOException when it cannot be kept.
+// crash leaves no torn copy), and the file at path stays as it is. A text that one of those
+// names holds already, byte for byte, is kept once: that name is answered and nothing is
+// written, whether or not a name is free. Answers the path that keeps text; IOException when
+// it cannot be kept (every name taken by other texts among them).
 std::string KeepAside(const std::string& path, std::string_view text, mode_t mode = 0600);
 
 // Makes the folder and its missing parents, and gives the folder itself mode 0700, for folders

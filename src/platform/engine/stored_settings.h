@@ -9,8 +9,9 @@
 // One entry of the file that does not read as its type (a float that is null, a text or out of
 // float range, an int out of 32-bit range, an unknown type...) costs that entry alone: it is
 // logged by key and kind and left out, and the other values read. The first save that would
-// drop it from the file first keeps the text as read aside (Files::KeepAside), and does not
-// save when that fails; a set or delete of its key, or DeleteAll, replaces it and needs no copy.
+// drop it from the file first keeps the text as read aside (Files::KeepAside: a text kept there
+// already, as by a save killed before its write, is not kept again), and does not save when
+// that fails; a set or delete of its key, or DeleteAll, replaces it and needs no copy.
 //
 // A file that is there and does not read as a whole is never lost: a damaged one (not settings
 // JSON) is moved aside (Files::MoveAside) and the values start empty; one that cannot be read

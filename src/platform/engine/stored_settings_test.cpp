@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/engine/stored_settings.h"
 #include "testing/log_capture.h"
 #include "testing/test_engine.h"
@@ -256,6 +257,50 @@ TEST(StoredSettings, WhatDidNotReadIsNeverDroppedUnseen) {
     StoredSettings::Reload();
     EXPECT_EQ(StoredSettings::GetFloat("bad", -1), delete_all ? -1 : 2);
   }
+}
+
+// A save killed after it kept the file as read aside and before it wrote meets the same file at
+// the next start: the copy is not made again, and the save that is not killed goes through.
+TEST(StoredSettings, ASaveKilledBetweenItsCopyAndItsWriteLeavesOneCopy) {
+  TestEngine engine;
+  const std::string path = StoredSettings::FilePath();
+  const std::string text = GuestFileWith(R"({"type": "float", "value": null})");
+  Files::WriteAtomic(path, text, 0600);
+  auto kept = [&] {
+    std::set<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+      if (e.path().filename().string().starts_with("stored_settings.json.unreadable"))
+        names.insert(e.path().filename().string());
+    return names;
+  };
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      StoredSettings::Reload();
+      auto killer = Log::Subscribe([](const std::string& message, const std::string&, LogType) {
+        if (message.find("kept aside as") != std::string::npos) ::kill(::getpid(), SIGKILL);
+      });
+      StoredSettings::SetString("session", "session-8");
+      StoredSettings::Save();
+      ::_exit(0);  // never run the test's teardown in the child
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed between the copy and the write";
+    EXPECT_EQ(Files::ReadAll(path), text);
+    EXPECT_EQ(kept(), std::set<std::string>{"stored_settings.json.unreadable"});
+  }
+  EXPECT_EQ(Files::ReadIfPresent(path + ".unreadable"), text);
+
+  StoredSettings::Reload();
+  StoredSettings::SetString("session", "session-8");
+  StoredSettings::Save();
+  StoredSettings::Reload();
+  EXPECT_EQ(StoredSettings::GetString("session"), "session-8");
+  EXPECT_EQ(StoredSettings::GetInt("guestId"), 10001);
+  EXPECT_EQ(kept(), std::set<std::string>{"stored_settings.json.unreadable"});
 }
 
 // A file that is there but cannot be read (an I/O error, not damage) holds the guest account

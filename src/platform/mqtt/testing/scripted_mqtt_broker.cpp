@@ -231,6 +231,11 @@ bool ScriptedMqttBroker::SendDisconnect(uint8_t reason, const std::string& reaso
   return true;
 }
 
+bool ScriptedMqttBroker::ConnectionOpen() const {
+  std::lock_guard lock(impl_->mu);
+  return impl_->connection_open;
+}
+
 std::vector<ReceivedConnect> ScriptedMqttBroker::Connects() const {
   std::lock_guard lock(impl_->mu);
   return impl_->connects;

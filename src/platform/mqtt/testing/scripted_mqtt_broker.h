@@ -51,6 +51,8 @@ class ScriptedMqttBroker {
   void Script(ScriptedSession session);
   // Sends a DISCONNECT to the open connection and closes it. False when none is open.
   bool SendDisconnect(uint8_t reason, const std::string& reason_string = {});
+  // Whether a connection is open (accepted, and not yet ended by either side).
+  bool ConnectionOpen() const;
 
   std::vector<ReceivedConnect> Connects() const;
   // SUBSCRIBE packets so far, over all connections.
