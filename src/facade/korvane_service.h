@@ -40,6 +40,7 @@
 
 #include "accounts/sdk/state/account_results.h"
 #include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/state/account_state_manager.h"
 #include "accounts/sdk/ui_hubs/handler_list.h"
 #include "agent_hub/config/game_config.h"
 #include "game_api/client/app_client.h"
@@ -94,10 +95,6 @@ class TestClient;
 
 namespace Korvane::Infra::Messaging {
 class MessagingClient;
-}
-
-namespace Korvane::Services::Accounts::Sdk {
-class SignIn;
 }
 
 namespace Generated::KorvaneSdkClient {
@@ -286,6 +283,11 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
     std::string Token;
   };
   static std::optional<SignedInUser> CurrentUser();
+  // The sign-in the push session was last started for.
+  Korvane::Services::Accounts::Sdk::SignIn SessionSignIn() const;
+  // Whether a push of the session started for session may reach the game: only while that
+  // sign-in holds. When it has ended (a sign-out can come without an event), that session ends.
+  bool PushForCurrentSignIn(const Korvane::Services::Accounts::Sdk::SignIn& session, const char* what);
   // Takes the glue off the account events.
   void UnhookAccountEvents();
   // The mailbox debounce: the armed timer, none while idle; shared by the receive and timer
@@ -294,6 +296,8 @@ class KorvaneService : public std::enable_shared_from_this<KorvaneService> {
     std::mutex lock;
     std::optional<Platform::TimerQueue::Id> id;
     uint64_t armings = 0;
+    // The sign-in of the session the burst's last push came from.
+    Korvane::Services::Accounts::Sdk::SignIn session;
   };
   // The timer of one arming fired: queue the event, and go idle unless re-armed meanwhile.
   static void InvokeCallback(const std::shared_ptr<InvokeTimer>& timer, uint64_t arming);

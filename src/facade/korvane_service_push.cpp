@@ -162,6 +162,27 @@ std::optional<KorvaneService::SignedInUser> KorvaneService::CurrentUser() {
   return SignedInUser{state.User.Id, state.Session.Token};
 }
 
+SignIn KorvaneService::SessionSignIn() const {
+  if (!push_session_) return SignIn();
+  std::lock_guard lock(push_session_->lock);
+  return push_session_->started_for;
+}
+
+bool KorvaneService::PushForCurrentSignIn(const SignIn& session, const char* what) {
+  if (session.Holds(what)) return true;
+  std::shared_ptr<Korvane::Infra::Messaging::MessagingClient> client = MessagingClient;
+  if (!client || !push_session_) return false;
+  InTurn(
+      [client, session](KorvaneService& self) {
+        // Only the session the push came from: one started since for a later sign-in stays.
+        if (self.SessionSignIn().Generation() != session.Generation()) return Platform::CompletedTask();
+        Platform::Log::Info("The push session's sign-in has ended: it disconnects");
+        return client->Disconnect();
+      },
+      "MQTT disconnect");
+  return false;
+}
+
 Platform::Task<void> KorvaneService::ConnectToMessageBroker(SignIn signIn) {
   auto keep = shared_from_this();
   std::shared_ptr<Korvane::Infra::Messaging::MessagingClient> client = MessagingClient;
@@ -236,8 +257,11 @@ void KorvaneService::MessagingClient_OnDisConnect(Platform::Mqtt::DisconnectReas
 
 void KorvaneService::OnMailboxClaimAttachments(const std::string& message, const std::string& /*contentType*/) {
   Platform::Log::Info("receive mail attachments " + message);
+  const SignIn session = SessionSignIn();
+  if (!PushForCurrentSignIn(session, "a mailbox push")) return;
   std::shared_ptr<InvokeTimer> timer = invokeTimer;
   std::lock_guard lock(timer->lock);
+  timer->session = session;
   // Re-arming is a new timer: one that is already firing still raises its event, for the
   // burst it closed.
   if (timer->id) Platform::TimerQueue::Shared().Cancel(*timer->id);
@@ -247,7 +271,13 @@ void KorvaneService::OnMailboxClaimAttachments(const std::string& message, const
 }
 
 void KorvaneService::InvokeCallback(const std::shared_ptr<InvokeTimer>& timer, uint64_t arming) {
-  Loom::QueueOnMainThread([] {
+  SignIn session;
+  {
+    std::lock_guard lock(timer->lock);
+    session = timer->session;
+  }
+  Loom::QueueOnMainThread([session] {
+    if (!session.Holds("the mailbox pushes")) return;
     RaiseThenLog([] { if (!MailboxClaimEvent.Empty()) MailboxClaimEvent.Raise(); }, "MailboxClaimAttachments Invoked");
   });
   std::lock_guard lock(timer->lock);
@@ -256,14 +286,18 @@ void KorvaneService::InvokeCallback(const std::shared_ptr<InvokeTimer>& timer, u
 
 void KorvaneService::OnPaymentCallback(const std::string& message, const std::string& /*contentType*/) {
   Platform::Log::Info("OnPaymentCallback " + message);
-  Loom::QueueOnMainThread([message] {
+  Loom::QueueOnMainThread([message, session = SessionSignIn(), weak = weak_from_this()] {
+    auto self = weak.lock();
+    if (!self || !self->PushForCurrentSignIn(session, "a payment push")) return;
     RaiseThenLog([&] { if (!PaymentEvent.Empty()) PaymentEvent.Raise(message); }, "PaymentAction Invoked");
   });
 }
 
 void KorvaneService::OnGiftCodeRedeem(const std::string& message, const std::string& /*contentType*/) {
   Platform::Log::Info("OnGiftCodeRedeem " + message);
-  Loom::QueueOnMainThread([] {
+  Loom::QueueOnMainThread([session = SessionSignIn(), weak = weak_from_this()] {
+    auto self = weak.lock();
+    if (!self || !self->PushForCurrentSignIn(session, "a gift-code push")) return;
     RaiseThenLog([] { if (!GiftCodeRedeemEvent.Empty()) GiftCodeRedeemEvent.Raise(); }, "GiftCodeRedeem Invoked");
   });
 }

@@ -362,6 +362,25 @@ TEST_F(PushTest, PaymentAndGiftCodePushesBecomeMainThreadEventsInArrivalOrder) {
   EXPECT_EQ(logs.Count("GiftCodeRedeem Invoked"), 1u);
 }
 
+// A sign-out that raises no event leaves the session up until its next push: that push, and
+// every one after, reaches no game handler, and the session ends.
+TEST_F(PushTest, PushesOfASessionWhoseSignInEndedUnannouncedRaiseNothingAndEndIt) {
+  SignIn();
+  int events = 0;
+  auto payment = KorvaneService::PaymentEvent.Subscribe([&](const std::string&) { ++events; });
+  auto gift = KorvaneService::GiftCodeRedeemEvent.Subscribe([&] { ++events; });
+  auto mailbox = KorvaneService::MailboxClaimEvent.Subscribe([&] { ++events; });
+  account.manager->ExternalLogout();
+  Publish("emberwake/new-item/1001", "order-1");
+  ASSERT_TRUE(engine.RunUntil([&] { return !sdk->MessagingClient->Session().IsConnected(); }));
+  EXPECT_TRUE(logs.Contains("OnPaymentCallback order-1"));
+  EXPECT_TRUE(logs.Contains("The answer of a payment push came for a sign-in that has ended"));
+  engine.Advance(1);
+  engine.RunFrames(5);
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(logs.Count("PaymentAction Invoked"), 0u);
+}
+
 // The broker ending the session on its own: a scripted MQTT peer, since a plain broker does
 // not send the administrative disconnect.
 class PushDisconnectTest : public ::testing::Test {
