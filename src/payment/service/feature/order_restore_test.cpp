@@ -356,7 +356,7 @@ TEST(OrderStore, AKillDuringTheWriteLeavesAReadableStore) {
   EXPECT_FALSE(Platform::Files::Exists(path + ".unreadable")) << "the settings file read whole after the kill";
 }
 
-// A store text that does not read is kept aside, and a second damage never replaces the first.
+// A store text that does not read is kept aside once, and a second damage never replaces the first.
 TEST(OrderStore, EveryDamagedTextIsKeptAsideAndTheStoreStartsAnew) {
   PaymentEnvironment env;
   auto& cache = env.account->Manager()->Core().Cache();
@@ -366,6 +366,11 @@ TEST(OrderStore, EveryDamagedTextIsKeptAsideAndTheStoreStartsAnew) {
   EXPECT_TRUE(env.payment->CachedOrders().empty());
   EXPECT_EQ(cache.GetString(std::string(Payment::CacheTag) + ".unreadable", ""), "[{\"id\":\"1\",");
   EXPECT_EQ(cache.GetString(std::string(Payment::CacheTag) + ".unreadable.2", ""), "second damage");
+  // Killed between its copy and its delete, a start meets the same text again: no third copy.
+  cache.SetString(Payment::CacheTag, "[{\"id\":\"1\",");
+  EXPECT_TRUE(env.payment->CachedOrders().empty());
+  EXPECT_EQ(cache.GetString(std::string(Payment::CacheTag) + ".unreadable.3", ""), "");
+  EXPECT_EQ(cache.GetString(Payment::CacheTag, ""), "") << "the damaged text is gone from the store";
   Order order;
   order.Id = 7;
   order.Currency = "CNY";

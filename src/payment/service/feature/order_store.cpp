@@ -49,9 +49,18 @@ int64_t OldestKept() { return Platform::DateTime::Now().AddDays(-kKeptDays).UtcT
 }  // namespace
 
 void detail::KeepAside(Core::Libs::SdkCache& cache, const std::string& tag) {
+  const std::string text = cache.GetString(tag);
   std::string aside = tag + ".unreadable";
-  for (int n = 2; !cache.GetString(aside, "").empty(); ++n) aside = tag + ".unreadable." + std::to_string(n);
-  cache.SetString(aside, cache.GetString(tag));
+  for (int n = 2;; ++n) {
+    const std::string kept = cache.GetString(aside, "");
+    if (kept.empty()) {
+      cache.SetString(aside, text);
+      break;
+    }
+    // Kept already by a start that died before the delete below: never a second copy.
+    if (kept == text) break;
+    aside = tag + ".unreadable." + std::to_string(n);
+  }
   cache.Delete(tag);
 }
 
